@@ -1,0 +1,40 @@
+# Front door: `make play` and `make test` install what is missing, configure, build and go.
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
+            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: play test bench deps configure build debug-test clean
+
+play: build
+	./build/murkhollow
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+bench: deps
+	cmake --preset default -DMURKHOLLOW_BENCH=ON
+	cmake --build build -j $(JOBS)
+	./build/bench/murkhollow_bench
+
+# The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
+debug-test: deps
+	cmake --preset debug
+	cmake --build build-debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+deps:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+configure: deps
+	cmake --preset default
+
+build: configure
+	cmake --build build -j $(JOBS)
+
+clean:
+	rm -rf build build-debug

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mh {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> prefsPath;
+    std::string scene = "Title";
+    std::optional<std::string> script;
+    bool logFeed = false;
+    std::optional<std::string> dumpTree;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> window;  // "WxH"
+    std::optional<std::string> adGameId;
+    bool noAds = false;
+    // The first word that is not an option ("prefs", "simulate") and the words after it.
+    std::vector<std::string> command;
+};
+
+// Throws std::invalid_argument with a one-line reason.
+CommandLine parseCommandLine(int argc, char** argv);
+const char* usageText();
+
+}  // namespace mh

@@ -1,0 +1,49 @@
+#include "app/GameSession.h"
+
+namespace mh {
+
+GameSession::GameSession(SessionConfig config)
+{
+    prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferences>();
+    random_ = config.random ? std::move(config.random) : std::make_unique<SeededRandom>(config.seed);
+    audio_ = config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>();
+    links_ = config.links ? std::move(config.links) : std::make_unique<RecordingLinkOpener>();
+    ads_ = std::make_unique<HouseAdService>(config.adReadyDelay, config.ads);
+    templates_ = std::make_unique<TemplateLibrary>(config.assets / "templates");
+    scenes_ = std::make_unique<FileSceneLoading>(config.assets / "scenes", *templates_);
+    adGameId_ = resolveAdGameId(config.adGameId);
+
+    services_.prefs = prefs_.get();
+    services_.random = random_.get();
+    services_.ads = ads_.get();
+    services_.links = links_.get();
+    services_.audio = audio_.get();
+    services_.scenes = scenes_.get();
+    services_.templates = templates_.get();
+    services_.adGameId = adGameId_;
+
+    tree_ = std::make_unique<SceneTree>(services_);
+    ads_->attach(tree_.get());
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::start(const std::string& sceneName)
+{
+    tree_->setRoot(scenes_->load(sceneName));
+    tree_->setSceneName(sceneName);
+}
+
+void GameSession::frame(double seconds)
+{
+    tree_->runFrame(seconds);
+    if (prefs_->dirty()) prefs_->flush();
+}
+
+void GameSession::quit()
+{
+    tree_->quit();
+    prefs_->flush();
+}
+
+}  // namespace mh

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/AdService.h"
+#include "platform/AudioOutput.h"
+#include "platform/LinkOpener.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/SceneLoading.h"
+#include "platform/Services.h"
+#include "scene/SceneTree.h"
+#include "scene/Templates.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mh {
+
+// Everything one running game needs, wired together: the services, the tree and the frame step
+// with its end-of-frame flush. The client, the headless runner, the simulator and the tests all
+// run the game through this, so they run exactly the same code.
+struct SessionConfig {
+    std::filesystem::path assets = MURKHOLLOW_ASSETS;
+    std::unique_ptr<Preferences> prefs;  // default: an in-memory store
+    std::unique_ptr<Random> random;      // default: seeded from `seed`
+    std::uint64_t seed = 1;
+    std::unique_ptr<AudioOutput> audio;       // default: RecordingAudio
+    std::unique_ptr<LinkOpener> links;        // default: RecordingLinkOpener
+    std::optional<std::string> adGameId;      // --ad-game-id
+    bool ads = true;                          // --no-ads turns the house adverts off
+    double adReadyDelay = 3.0;
+};
+
+class GameSession {
+public:
+    explicit GameSession(SessionConfig config);
+    ~GameSession();
+
+    // Loads a scene by name and makes it the tree's root. Throws SceneError.
+    void start(const std::string& sceneName);
+    // One frame of `seconds`, then the store is flushed if the frame changed it.
+    void frame(double seconds);
+    // onQuit() of every behaviour, then a last flush.
+    void quit();
+
+    SceneTree& tree() { return *tree_; }
+    Services& services() { return services_; }
+    Preferences& prefs() { return *prefs_; }
+    Random& random() { return *random_; }
+    AudioOutput& audio() { return *audio_; }
+    LinkOpener& links() { return *links_; }
+    HouseAdService& ads() { return *ads_; }
+    TemplateLibrary& templates() { return *templates_; }
+    FileSceneLoading& scenes() { return *scenes_; }
+    const std::string& adGameId() const { return adGameId_; }
+
+private:
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<HouseAdService> ads_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<FileSceneLoading> scenes_;
+    Services services_;
+    std::unique_ptr<SceneTree> tree_;
+    std::string adGameId_;
+};
+
+}  // namespace mh

@@ -1,0 +1,86 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace mh {
+
+namespace {
+std::string trim(const std::string& s)
+{
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::vector<ScriptStep> parseScript(const std::string& text, const std::string& source)
+{
+    std::vector<ScriptStep> steps;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        // A comment starts at a '#' that begins a word; "#2" after a '/' is a child index.
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+                raw.resize(i);
+                break;
+            }
+        }
+        std::string line = trim(raw);
+        if (line.empty()) continue;
+        auto space = line.find_first_of(" \t");
+        std::string verb = line.substr(0, space);
+        std::string arg = space == std::string::npos ? "" : trim(line.substr(space));
+        auto fail = [&](const std::string& why) {
+            throw ScriptError(source + ":" + std::to_string(lineNumber) + ": " + why);
+        };
+
+        ScriptStep step{};
+        step.line = lineNumber;
+        if (verb == "wait") {
+            step.kind = ScriptStep::Kind::Wait;
+            double v = 0;
+            auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), v);
+            if (ec != std::errc{} || end != arg.data() + arg.size() || !std::isfinite(v) || v < 0 || v > 86400)
+                fail("wait takes seconds between 0 and 86400, found '" + arg + "'");
+            step.seconds = v;
+        } else if (verb == "frames") {
+            step.kind = ScriptStep::Kind::Frames;
+            long v = 0;
+            auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), v);
+            if (ec != std::errc{} || end != arg.data() + arg.size() || v < 0 || v > 10'000'000)
+                fail("frames takes a whole number up to 10000000, found '" + arg + "'");
+            step.frames = v;
+        } else if (verb == "tap" || verb == "enter" || verb == "exit") {
+            step.kind = verb == "tap" ? ScriptStep::Kind::Tap
+                                      : (verb == "enter" ? ScriptStep::Kind::Enter : ScriptStep::Kind::Exit);
+            if (arg.empty()) fail(verb + " needs a node path");
+            step.argument = arg;
+        } else if (verb == "screenshot") {
+            step.kind = ScriptStep::Kind::Screenshot;
+            if (arg.empty()) fail("screenshot needs a file name");
+            step.argument = arg;
+        } else {
+            fail("unknown step '" + verb + "'");
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+std::vector<ScriptStep> loadScript(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseScript(buffer.str(), file);
+}
+
+}  // namespace mh

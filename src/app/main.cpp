@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/PrefsCommand.h"
+#include "platform/PreferencesFile.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    mh::CommandLine cl;
+    try {
+        cl = mh::parseCommandLine(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "murkhollow: " << e.what() << " (see murkhollow --help)\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << mh::usageText();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "murkhollow " << MURKHOLLOW_VERSION << "\n";
+        return 0;
+    }
+    if (!cl.command.empty()) {
+        if (cl.command[0] == "prefs") {
+            auto file = cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : mh::FilePreferences::defaultLocation();
+            return mh::runPrefsCommand({cl.command.begin() + 1, cl.command.end()}, file, std::cout, std::cerr);
+        }
+        std::cerr << "murkhollow: unknown command '" << cl.command[0] << "' (see murkhollow --help)\n";
+        return 2;
+    }
+    if (!cl.headless) std::cout << "murkhollow: the window comes with the client; running the title scene headless.\n";
+    return mh::runHeadless(cl);
+}

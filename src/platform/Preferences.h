@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace mh {
+
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+// Typed persistent keys. A missing key, or one of another type, reads 0, 0.0 or "".
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+
+    bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    std::int32_t getInt(std::string_view key) const;
+    float getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+    void setInt(std::string_view key, std::int32_t value) { set(key, value); }
+    void setFloat(std::string_view key, float value) { set(key, value); }
+    void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
+    void deleteKey(std::string_view key);
+
+    const std::map<std::string, PrefValue, std::less<>>& values() const { return values_; }
+    void replaceAll(std::map<std::string, PrefValue, std::less<>> values);
+
+    // Changed since the last flush.
+    bool dirty() const { return dirty_; }
+    // Makes the current values durable; false (with the reason on stderr) when that failed.
+    bool flush();
+
+protected:
+    virtual bool write() = 0;
+    void markClean() { dirty_ = false; }
+
+private:
+    void set(std::string_view key, PrefValue value);
+    std::map<std::string, PrefValue, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+// For tests and the simulator: keeps everything in memory and counts flushes.
+class MemoryPreferences final : public Preferences {
+public:
+    int flushCount = 0;
+
+protected:
+    bool write() override
+    {
+        ++flushCount;
+        return true;
+    }
+};
+
+}  // namespace mh

@@ -1,0 +1,245 @@
+#include "platform/PreferencesFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mh {
+
+namespace {
+constexpr const char* kFormatKey = "murkhollow-preferences";
+constexpr int kFormatVersion = 1;
+
+std::string formatFloat(float f)
+{
+    if (!std::isfinite(f)) return "0.0";  // JSON has no infinities; a store never needs one
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    std::string s(buf, end);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void fsyncDirectory(const std::filesystem::path& dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string timestamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+}  // namespace
+
+std::string serializePreferences(const PrefMap& values)
+{
+    std::string out = "{\n  \"";
+    out += kFormatKey;
+    out += "\": " + std::to_string(kFormatVersion) + ",\n  \"keys\": {";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        out += nlohmann::json(key).dump() + ": ";
+        if (auto* i = std::get_if<std::int32_t>(&value)) {
+            out += "{\"int\": " + std::to_string(*i) + "}";
+        } else if (auto* f = std::get_if<float>(&value)) {
+            out += "{\"float\": " + formatFloat(*f) + "}";
+        } else {
+            out += "{\"string\": " + nlohmann::json(std::get<std::string>(value)).dump() + "}";
+        }
+    }
+    out += first ? "}\n}\n" : "\n  }\n}\n";
+    return out;
+}
+
+bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
+{
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = "not valid JSON (truncated or damaged)";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains(kFormatKey) || !doc[kFormatKey].is_number_integer()) {
+        error = "not a preferences file (no \"murkhollow-preferences\" version)";
+        return false;
+    }
+    if (doc[kFormatKey].get<long long>() != kFormatVersion) {
+        error = "unknown preferences format version " + doc[kFormatKey].dump();
+        return false;
+    }
+    if (!doc.contains("keys") || !doc["keys"].is_object()) {
+        error = "no \"keys\" object";
+        return false;
+    }
+    PrefMap values;
+    for (const auto& [key, wrapped] : doc["keys"].items()) {
+        if (!wrapped.is_object() || wrapped.size() != 1) {
+            error = "key \"" + key + "\" is not written as {\"int\"|\"float\"|\"string\": value}";
+            return false;
+        }
+        const auto& [type, value] = *wrapped.items().begin();
+        if (type == "int" && value.is_number_integer()) {
+            long long v = value.get<long long>();
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+                error = "key \"" + key + "\" holds an integer outside 32 bits";
+                return false;
+            }
+            values.emplace(key, static_cast<std::int32_t>(v));
+        } else if (type == "float" && value.is_number()) {
+            values.emplace(key, static_cast<float>(value.get<double>()));
+        } else if (type == "string" && value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+        } else {
+            error = "key \"" + key + "\" has a value of the wrong type for \"" + type + "\"";
+            return false;
+        }
+    }
+    out = std::move(values);
+    return true;
+}
+
+FilePreferences::FilePreferences(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::filesystem::path FilePreferences::backupFile() const
+{
+    auto p = file_;
+    p += ".last-good";
+    return p;
+}
+
+std::filesystem::path FilePreferences::defaultLocation()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
+    }
+    return base / "murkhollow" / "preferences.json";
+}
+
+bool FilePreferences::readFile(const std::filesystem::path& path, PrefMap& out, std::string& error) const
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parsePreferences(buffer.str(), out, error);
+}
+
+void FilePreferences::load()
+{
+    std::error_code ec;
+    PrefMap values;
+    std::string error;
+    bool mainExists = std::filesystem::exists(file_, ec);
+    if (mainExists && readFile(file_, values, error)) {
+        replaceAll(std::move(values));
+        markClean();
+        return;
+    }
+
+    std::string report;
+    if (mainExists) {
+        auto kept = file_;
+        kept += ".damaged-" + timestamp();
+        std::filesystem::rename(file_, kept, ec);
+        keptDamaged_ = kept;
+        report = "murkhollow: preferences file " + file_.string() + " is damaged (" + error + "); kept it as " +
+                 kept.string();
+    }
+
+    PrefMap backup;
+    std::string backupError;
+    if (std::filesystem::exists(backupFile(), ec) && readFile(backupFile(), backup, backupError)) {
+        replaceAll(std::move(backup));
+        if (report.empty()) report = "murkhollow: preferences file " + file_.string() + " is missing";
+        std::cerr << report << "; restored the last good copy\n";
+        flush();
+        return;
+    }
+    if (!report.empty()) std::cerr << report << "; starting with empty preferences\n";
+    replaceAll({});
+    markClean();
+}
+
+bool FilePreferences::write()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path().empty() ? "." : file_.parent_path(), ec);
+    auto tmp = file_;
+    tmp += ".tmp";
+    const std::string data = serializePreferences(values());
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::cerr << "murkhollow: cannot write " << tmp.string() << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        std::cerr << "murkhollow: cannot write " << tmp.string() << ": " << std::strerror(errno) << "\n";
+        ::unlink(tmp.c_str());
+        return false;
+    }
+
+    // The current file becomes the last good copy by a hard link, so the main name never vanishes.
+    if (std::filesystem::exists(file_, ec)) {
+        auto backupTmp = backupFile();
+        backupTmp += ".tmp";
+        ::unlink(backupTmp.c_str());
+        if (::link(file_.c_str(), backupTmp.c_str()) == 0) ::rename(backupTmp.c_str(), backupFile().c_str());
+    }
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        std::cerr << "murkhollow: cannot replace " << file_.string() << ": " << std::strerror(errno) << "\n";
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    fsyncDirectory(file_.parent_path().empty() ? "." : file_.parent_path());
+    return true;
+}
+
+}  // namespace mh

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Preferences.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mh {
+
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// The text form of the store: JSON with each value wrapped in its type, {"int": 5}, so a reader can
+// tell 1 from 1.0 and a hand-edited file with a wrong type is caught instead of half-read.
+std::string serializePreferences(const PrefMap& values);
+// Fills `out` only on success; otherwise says why in `error`.
+bool parsePreferences(std::string_view text, PrefMap& out, std::string& error);
+
+// The store on disk. A flush writes a temporary file, fsyncs it, keeps the previous file as the
+// last good copy and renames the new one over it, so a crash at any moment leaves a whole file.
+class FilePreferences final : public Preferences {
+public:
+    explicit FilePreferences(std::filesystem::path file);
+
+    // Reads the file. A damaged file is reported in one line on stderr, moved aside, and the last
+    // good copy (or an empty store) is used instead; it is never overwritten in place.
+    void load();
+
+    const std::filesystem::path& file() const { return file_; }
+    std::filesystem::path backupFile() const;
+    // Where the last damaged file was moved to, if load() found one.
+    const std::optional<std::filesystem::path>& keptDamagedFile() const { return keptDamaged_; }
+
+    // $XDG_DATA_HOME/murkhollow/preferences.json, else ~/.local/share/murkhollow/preferences.json.
+    static std::filesystem::path defaultLocation();
+
+protected:
+    bool write() override;
+
+private:
+    bool readFile(const std::filesystem::path& path, PrefMap& out, std::string& error) const;
+
+    std::filesystem::path file_;
+    std::optional<std::filesystem::path> keptDamaged_;
+};
+
+}  // namespace mh

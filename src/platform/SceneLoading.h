@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mh {
+
+class Node;
+class TemplateLibrary;
+
+// A background load: progress runs 0..1 and done turns true once the scene is ready to swap in.
+struct LoadOperation {
+    std::atomic<float> progress{0};
+    std::atomic<bool> done{false};
+    std::string sceneName;
+    std::string error;             // set when the load failed
+    std::unique_ptr<Node> result;  // valid once done, taken by the tree
+    std::future<void> worker;
+};
+
+// Scenes by name or by build index (assets/scenes/index.json lists the build order).
+class SceneLoading {
+public:
+    virtual ~SceneLoading() = default;
+    // Throws SceneError for an unknown name or a damaged file.
+    virtual std::unique_ptr<Node> load(const std::string& name) = 0;
+    virtual std::shared_ptr<LoadOperation> loadAsync(int buildIndex) = 0;
+    virtual std::string nameOf(int buildIndex) const = 0;
+};
+
+// Extra work a background load reports progress for, after the scene itself is parsed (the client
+// decodes its sprites and renders its sounds here). Each stage reports its own 0..1 fraction.
+using LoadStage = std::function<void(const std::function<void(float)>& progress)>;
+
+class FileSceneLoading final : public SceneLoading {
+public:
+    FileSceneLoading(std::filesystem::path scenesDirectory, TemplateLibrary& templates);
+
+    std::unique_ptr<Node> load(const std::string& name) override;
+    std::shared_ptr<LoadOperation> loadAsync(int buildIndex) override;
+    std::string nameOf(int buildIndex) const override;
+    const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+
+    // Stages run once, by the first background load.
+    void addStage(LoadStage stage);
+
+private:
+    std::filesystem::path directory_;
+    TemplateLibrary& templates_;
+    std::vector<std::string> buildOrder_;
+    std::mutex stagesMutex_;
+    std::vector<LoadStage> stages_;
+};
+
+}  // namespace mh

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace mh {
+
+class Preferences;
+class Random;
+class AdService;
+class LinkOpener;
+class AudioOutput;
+class SceneLoading;
+class TemplateLibrary;
+
+// What the engine is given by whoever runs it: the client, the headless runner or a test.
+struct Services {
+    Preferences* prefs = nullptr;
+    Random* random = nullptr;
+    AdService* ads = nullptr;
+    LinkOpener* links = nullptr;
+    AudioOutput* audio = nullptr;
+    SceneLoading* scenes = nullptr;
+    TemplateLibrary* templates = nullptr;
+    // The advertising service's game id, already validated; empty when none was configured.
+    std::string adGameId;
+    // Receives every feed line as it starts (--log-feed); empty when nobody listens.
+    std::function<void(const std::string&)> feedLog;
+};
+
+}  // namespace mh

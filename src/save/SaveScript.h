@@ -1,0 +1,15 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+namespace mh {
+
+// Sits on one node of the game scene so the preferences store is flushed when the application quits.
+class SaveScript : public BehaviourOf<SaveScript> {
+public:
+    static constexpr const char* TypeName = "SaveScript";
+
+    void onQuit() override;
+};
+
+}  // namespace mh

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "scene/Elements.h"
+#include "scene/Node.h"
+#include "scene/NodeRef.h"
+#include "scene/Sequence.h"
+#include "scene/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mh {
+
+class SceneTree;
+struct Services;
+
+// What a node reference field must point at, checked when a scene file is loaded.
+struct RefRequirement {
+    enum class Kind { Any, Text, Image, Button, Toggle, Audio, Behaviour } kind = Kind::Any;
+    std::string_view behaviour;  // for Kind::Behaviour
+};
+
+// A reference to a behaviour of type T on some node; reads as none with the node.
+template <typename T>
+struct Ref {
+    NodeRef node;
+    Ref() = default;
+    Ref(T* behaviour) : node(behaviour ? behaviour->node() : nullptr) {}  // NOLINT(google-explicit-constructor)
+    T* get() const { return node ? node->template get<T>() : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+};
+
+// A reference to a node's UI element, the way the scene hands a label or image to a behaviour.
+template <typename E>
+struct ElementRef {
+    NodeRef node;
+    ElementRef() = default;
+    ElementRef(Node* n) : node(n) {}  // NOLINT(google-explicit-constructor)
+    E* get() const;
+    E* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+};
+template <> inline Text* ElementRef<Text>::get() const { return node ? node->text() : nullptr; }
+template <> inline Image* ElementRef<Image>::get() const { return node ? node->image() : nullptr; }
+template <> inline Button* ElementRef<Button>::get() const { return node ? node->button() : nullptr; }
+template <> inline Toggle* ElementRef<Toggle>::get() const { return node ? node->toggle() : nullptr; }
+template <> inline AudioSource* ElementRef<AudioSource>::get() const { return node ? node->audio() : nullptr; }
+
+using TextRef = ElementRef<Text>;
+using ImageRef = ElementRef<Image>;
+using ButtonRef = ElementRef<Button>;
+using ToggleRef = ElementRef<Toggle>;
+using AudioRef = ElementRef<AudioSource>;
+
+// Each behaviour lists its public fields once; loading, copying and the tree dump all walk this list.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void field(std::string_view name, int& value) = 0;
+    virtual void field(std::string_view name, float& value) = 0;
+    virtual void field(std::string_view name, bool& value) = 0;
+    virtual void field(std::string_view name, std::string& value) = 0;
+    virtual void field(std::string_view name, Color& value) = 0;
+    virtual void field(std::string_view name, std::vector<std::string>& value) = 0;
+    virtual void field(std::string_view name, std::vector<int>& value) = 0;
+    virtual void field(std::string_view name, std::vector<float>& value) = 0;
+    virtual void field(std::string_view name, NodeRef& value, RefRequirement requirement) = 0;
+    virtual void field(std::string_view name, std::vector<NodeRef>& value, RefRequirement requirement) = 0;
+
+    template <typename T>
+    void operator()(std::string_view name, T& value)
+    {
+        field(name, value);
+    }
+    void operator()(std::string_view name, NodeRef& value) { field(name, value, {}); }
+    void operator()(std::string_view name, std::vector<NodeRef>& value) { field(name, value, {}); }
+    template <typename T>
+    void operator()(std::string_view name, Ref<T>& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Behaviour, T::TypeName});
+    }
+    void operator()(std::string_view name, TextRef& value) { field(name, value.node, {RefRequirement::Kind::Text, {}}); }
+    void operator()(std::string_view name, ImageRef& value) { field(name, value.node, {RefRequirement::Kind::Image, {}}); }
+    void operator()(std::string_view name, ButtonRef& value) { field(name, value.node, {RefRequirement::Kind::Button, {}}); }
+    void operator()(std::string_view name, ToggleRef& value) { field(name, value.node, {RefRequirement::Kind::Toggle, {}}); }
+    void operator()(std::string_view name, AudioRef& value) { field(name, value.node, {RefRequirement::Kind::Audio, {}}); }
+};
+
+// The operations a scene file may bind to a button, toggle or pointer event.
+class MethodVisitor {
+public:
+    virtual ~MethodVisitor() = default;
+    virtual void method(std::string_view name, const std::function<void(const Value&)>& call) = 0;
+};
+
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    virtual std::string_view typeName() const = 0;
+    virtual std::unique_ptr<Behaviour> clone() const = 0;
+
+    // Called once, on the first frame the node is active in the hierarchy, before any update().
+    virtual void start() {}
+    // Called every frame, in tree order.
+    virtual void update() {}
+    // Called for every whole fixed step (0.02 s) that the frame time has accumulated.
+    virtual void fixedUpdate() {}
+    // Called when the application quits, before the store's last flush.
+    virtual void onQuit() {}
+
+    virtual void fields(FieldVisitor& /*visitor*/) {}
+    virtual void methods(MethodVisitor& /*visitor*/) {}
+    // Calls a bound method by name; false when this behaviour has none of that name.
+    bool invoke(std::string_view method, const Value& argument);
+
+    Node* node() const { return node_; }
+    SceneTree& tree() const;
+    Services& services() const;
+    bool started() const { return started_; }
+
+    // Runs the sequence's first step now; refused when the node is not active in a tree.
+    void startSequence(Sequence sequence);
+
+protected:
+    Behaviour() = default;
+    // A copy starts fresh: not attached, not started.
+    Behaviour(const Behaviour&) {}
+
+private:
+    friend class Node;
+    friend class SceneTree;
+    Node* node_ = nullptr;
+    bool started_ = false;
+};
+
+// Gives a behaviour its type name and copy.
+template <typename T>
+class BehaviourOf : public Behaviour {
+public:
+    std::string_view typeName() const override { return T::TypeName; }
+    std::unique_ptr<Behaviour> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
+
+}  // namespace mh

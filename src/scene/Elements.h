@@ -1,0 +1,144 @@
+#pragma once
+
+#include "scene/Geometry.h"
+#include "scene/NodeRef.h"
+#include "scene/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mh {
+
+class Node;
+
+// A call stored in a scene file: a method of a behaviour on the target node, with an optional argument.
+struct PersistentCall {
+    NodeRef target;
+    std::string targetPath;  // as written in the file, for error messages and the tree dump
+    std::string behaviour;
+    std::string method;
+    Value argument;
+};
+
+// A UI event. Calls written in the scene are copied with the node; listeners added by code are not,
+// and a listener whose owner node is gone is skipped rather than called on a dead behaviour.
+template <typename... Args>
+class EventOf {
+public:
+    EventOf() = default;
+    EventOf(const EventOf& other) : persistent(other.persistent) {}
+    EventOf& operator=(const EventOf& other)
+    {
+        persistent = other.persistent;
+        listeners_.clear();
+        return *this;
+    }
+
+    std::vector<PersistentCall> persistent;
+
+    void addListener(NodeRef owner, std::function<void(Args...)> fn) { listeners_.push_back({owner, std::move(fn)}); }
+    void removeAllListeners() { listeners_.clear(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+    void invoke(Args... args) const
+    {
+        auto calls = persistent;  // a call may rebind the event it came from
+        for (const auto& call : calls) invokePersistent(call, toValue(args...));
+        auto listeners = listeners_;
+        for (const auto& l : listeners)
+            if (l.owner) l.fn(args...);
+    }
+
+private:
+    struct Listener {
+        NodeRef owner;
+        std::function<void(Args...)> fn;
+    };
+    std::vector<Listener> listeners_;
+
+    static Value toValue() { return {}; }
+    static Value toValue(bool b) { return b; }
+};
+
+// Defined with the behaviours, which know how to find a method by name.
+void invokePersistent(const PersistentCall& call, const Value& dynamicArgument);
+
+using Event = EventOf<>;
+using BoolEvent = EventOf<bool>;
+
+enum class TextAlign { Left, Center, Right };
+
+struct Text {
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 0;  // 0: the largest size that fits the rect
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+};
+
+enum class FillMethod { None, Horizontal, Vertical };
+
+struct Image {
+    Color color{1, 1, 1, 1};
+    std::string sprite;  // empty: a plain rectangle in `color`
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::None;
+    bool raycastTarget = true;
+};
+
+enum class PressState { Normal, Highlighted, Pressed };
+
+struct ButtonColors {
+    Color normal = Color::fromBytes(255, 255, 255);
+    Color highlighted = Color::fromBytes(245, 245, 245);
+    Color pressed = Color::fromBytes(200, 200, 200);
+};
+
+struct Button {
+    Event onClick;
+    ButtonColors colors;
+    bool interactable = true;
+    PressState state = PressState::Normal;  // set by the pointer, read by the renderer
+
+    Color tint() const
+    {
+        switch (state) {
+        case PressState::Highlighted: return colors.highlighted;
+        case PressState::Pressed: return colors.pressed;
+        case PressState::Normal: break;
+        }
+        return colors.normal;
+    }
+};
+
+struct Toggle {
+    BoolEvent onValueChanged;
+    bool interactable = true;
+
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on)
+    {
+        if (on == isOn_) return;
+        isOn_ = on;
+        onValueChanged.invoke(on);
+    }
+    void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+private:
+    bool isOn_ = false;
+};
+
+// Pointer enter and exit calls, the hover entry points of cards and buttons.
+struct PointerEvents {
+    Event onEnter;
+    Event onExit;
+};
+
+struct AudioSource {
+    std::string clip;
+    float volume = 1;
+    float pitch = 1;
+};
+
+}  // namespace mh

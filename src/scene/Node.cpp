@@ -1,0 +1,301 @@
+#include "scene/Node.h"
+
+#include "platform/AudioOutput.h"
+#include "platform/Services.h"
+#include "scene/Behaviour.h"
+#include "scene/SceneTree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+namespace mh {
+
+NodeRef::NodeRef(Node* node) : anchor_(node ? node->anchor_ : nullptr) {}
+
+Node::Node(std::string name) : name_(std::move(name)), anchor_(std::make_shared<NodeAnchor>())
+{
+    anchor_->node = this;
+}
+
+Node::~Node()
+{
+    anchor_->node = nullptr;
+    // Children go first so that their references read as none before their parent's do.
+    children_.clear();
+    behaviours_.clear();
+}
+
+bool Node::activeInHierarchy() const
+{
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return tree() != nullptr;
+}
+
+void Node::setActive(bool active)
+{
+    if (active_ == active) return;
+    active_ = active;
+    if (SceneTree* t = tree()) {
+        t->markStructureChanged();
+        if (!active) t->onDeactivated(this);
+    }
+}
+
+Node* Node::child(std::string_view name) const
+{
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+
+std::size_t Node::siblingIndex() const
+{
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return i;
+    return 0;
+}
+
+void Node::setSiblingIndex(std::size_t index)
+{
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::size_t from = siblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    if (from == index) return;
+    auto self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    structureChanged();
+}
+
+bool Node::isDescendantOf(const Node* ancestor) const
+{
+    for (const Node* n = parent_; n; n = n->parent_)
+        if (n == ancestor) return true;
+    return false;
+}
+
+std::unique_ptr<Node> Node::detach()
+{
+    if (!parent_) return nullptr;
+    SceneTree* oldTree = tree();
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    if (oldTree) {
+        oldTree->markStructureChanged();
+        oldTree->onDeactivated(this);  // a node outside the tree runs no sequences
+    }
+    return self;
+}
+
+Node* Node::addChild(std::unique_ptr<Node> child)
+{
+    if (!child) return nullptr;
+    if (child->parent_) throw std::logic_error("addChild: node '" + child->name_ + "' already has a parent");
+    if (this == child.get() || isDescendantOf(child.get()))
+        throw std::logic_error("addChild: node '" + child->name_ + "' would become its own ancestor");
+    child->parent_ = this;
+    Node* raw = child.get();
+    children_.push_back(std::move(child));
+    structureChanged();
+    return raw;
+}
+
+void Node::setParent(Node* parent)
+{
+    if (parent == parent_ || !parent) return;
+    if (parent == this || parent->isDescendantOf(this))
+        throw std::logic_error("setParent: node '" + name_ + "' would become its own ancestor");
+    if (!parent_) throw std::logic_error("setParent: a detached node is adopted with addChild");
+    auto self = detach();
+    parent->addChild(std::move(self));
+}
+
+std::string Node::path() const
+{
+    if (!parent_) return "";
+    std::string up = parent_->path();
+    return up.empty() ? name_ : up + "/" + name_;
+}
+
+Text& Node::addText()
+{
+    if (!text_) text_ = std::make_unique<Text>();
+    return *text_;
+}
+Image& Node::addImage()
+{
+    if (!image_) image_ = std::make_unique<Image>();
+    return *image_;
+}
+Button& Node::addButton()
+{
+    if (!button_) button_ = std::make_unique<Button>();
+    return *button_;
+}
+Toggle& Node::addToggle()
+{
+    if (!toggle_) toggle_ = std::make_unique<Toggle>();
+    return *toggle_;
+}
+AudioSource& Node::addAudio()
+{
+    if (!audio_) audio_ = std::make_unique<AudioSource>();
+    return *audio_;
+}
+PointerEvents& Node::addPointerEvents()
+{
+    if (!pointer_) pointer_ = std::make_unique<PointerEvents>();
+    return *pointer_;
+}
+
+void Node::playAudio() const
+{
+    SceneTree* t = tree();
+    if (!audio_ || !t || !t->services().audio) return;
+    t->services().audio->play(audio_->clip, audio_->volume, audio_->pitch);
+}
+
+Behaviour* Node::addBehaviour(std::unique_ptr<Behaviour> behaviour)
+{
+    behaviour->node_ = this;
+    behaviours_.push_back(std::move(behaviour));
+    structureChanged();
+    return behaviours_.back().get();
+}
+
+Behaviour* Node::behaviourByType(std::string_view typeName) const
+{
+    for (const auto& b : behaviours_)
+        if (b->typeName() == typeName) return b.get();
+    return nullptr;
+}
+
+SceneTree* Node::tree() const
+{
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n->ownerTree_;
+}
+
+void Node::structureChanged() const
+{
+    if (SceneTree* t = tree()) t->markStructureChanged();
+}
+
+namespace {
+
+// Redirects references that point into the copied subtree to the matching copy.
+class RemapVisitor final : public FieldVisitor {
+public:
+    explicit RemapVisitor(const std::vector<std::pair<const Node*, Node*>>& map) : map_(map) {}
+    void field(std::string_view, int&) override {}
+    void field(std::string_view, float&) override {}
+    void field(std::string_view, bool&) override {}
+    void field(std::string_view, std::string&) override {}
+    void field(std::string_view, Color&) override {}
+    void field(std::string_view, std::vector<std::string>&) override {}
+    void field(std::string_view, std::vector<int>&) override {}
+    void field(std::string_view, std::vector<float>&) override {}
+    void field(std::string_view, NodeRef& ref, RefRequirement) override { ref = remap(ref); }
+    void field(std::string_view, std::vector<NodeRef>& refs, RefRequirement) override
+    {
+        for (auto& r : refs) r = remap(r);
+    }
+    NodeRef remap(const NodeRef& ref) const
+    {
+        for (const auto& [original, copy] : map_)
+            if (ref.get() == original) return copy;
+        return ref;
+    }
+
+private:
+    const std::vector<std::pair<const Node*, Node*>>& map_;
+};
+
+template <typename EventT>
+void remapEvent(EventT& event, const RemapVisitor& remap)
+{
+    for (auto& call : event.persistent) call.target = remap.remap(call.target);
+}
+
+template <typename T>
+std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
+{
+    return source ? std::make_unique<T>(*source) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> Node::cloneShallowRecursive(std::vector<std::pair<const Node*, Node*>>& map) const
+{
+    auto copy = std::make_unique<Node>(name_);
+    copy->tag_ = tag_;
+    copy->active_ = active_;
+    copy->rect = rect;
+    copy->text_ = copyElement(text_);
+    copy->image_ = copyElement(image_);
+    copy->button_ = copyElement(button_);
+    if (copy->button_) copy->button_->state = PressState::Normal;
+    copy->toggle_ = copyElement(toggle_);
+    copy->audio_ = copyElement(audio_);
+    copy->pointer_ = copyElement(pointer_);
+    for (const auto& b : behaviours_) {
+        auto behaviourCopy = b->clone();
+        behaviourCopy->node_ = copy.get();
+        copy->behaviours_.push_back(std::move(behaviourCopy));
+    }
+    map.emplace_back(this, copy.get());
+    for (const auto& c : children_) {
+        auto childCopy = c->cloneShallowRecursive(map);
+        childCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+std::unique_ptr<Node> Node::clone() const
+{
+    std::vector<std::pair<const Node*, Node*>> map;
+    auto copy = cloneShallowRecursive(map);
+    RemapVisitor remap(map);
+    for (const auto& [original, copied] : map) {
+        for (auto& b : copied->behaviours_) b->fields(remap);
+        if (copied->button_) remapEvent(copied->button_->onClick, remap);
+        if (copied->toggle_) remapEvent(copied->toggle_->onValueChanged, remap);
+        if (copied->pointer_) {
+            remapEvent(copied->pointer_->onEnter, remap);
+            remapEvent(copied->pointer_->onExit, remap);
+        }
+    }
+    return copy;
+}
+
+Node* findPath(Node* root, std::string_view path)
+{
+    Node* n = root;
+    while (n && !path.empty()) {
+        auto slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        if (step.size() > 1 && step[0] == '#' && step.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+            std::size_t index = 0;
+            auto [end, ec] = std::from_chars(step.data() + 1, step.data() + step.size(), index);
+            n = ec == std::errc{} ? n->child(index) : nullptr;
+        } else {
+            n = n->child(step);
+        }
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return n;
+}
+
+}  // namespace mh

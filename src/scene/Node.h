@@ -1,0 +1,119 @@
+#pragma once
+
+#include "scene/Elements.h"
+#include "scene/Geometry.h"
+#include "scene/NodeRef.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mh {
+
+class Behaviour;
+class SceneTree;
+
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    // The node's own flag, and whether it and every ancestor are active.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    Node* parent() const { return parent_; }
+    // The first direct child with exactly this name; grandchildren are never searched.
+    Node* child(std::string_view name) const;
+    Node* child(std::size_t index) const;
+    std::size_t childCount() const { return children_.size(); }
+    std::size_t siblingIndex() const;
+    void setSiblingIndex(std::size_t index);
+    // Moves this node under `parent` as its last child (detached nodes are adopted).
+    void setParent(Node* parent);
+    Node* addChild(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> detach();
+    bool isDescendantOf(const Node* ancestor) const;
+    // "HUD/ActionCards" from the root of this node's tree, for messages.
+    std::string path() const;
+
+    RectLayout rect;
+
+    Text* text() const { return text_.get(); }
+    Image* image() const { return image_.get(); }
+    Button* button() const { return button_.get(); }
+    Toggle* toggle() const { return toggle_.get(); }
+    AudioSource* audio() const { return audio_.get(); }
+    PointerEvents* pointerEvents() const { return pointer_.get(); }
+    Text& addText();
+    Image& addImage();
+    Button& addButton();
+    Toggle& addToggle();
+    AudioSource& addAudio();
+    PointerEvents& addPointerEvents();
+    // Plays this node's audio source through the tree's audio output; silent outside a tree.
+    void playAudio() const;
+
+    Behaviour* addBehaviour(std::unique_ptr<Behaviour> behaviour);
+    template <typename T>
+    T* addBehaviour()
+    {
+        return static_cast<T*>(addBehaviour(std::make_unique<T>()));
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    template <typename T>
+    T* get() const
+    {
+        for (const auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    Behaviour* behaviourByType(std::string_view typeName) const;
+
+    // Deep copy: children, elements and behaviours with their field values. References that point
+    // inside the copied subtree are redirected to the copies; others keep their target.
+    std::unique_ptr<Node> clone() const;
+
+    // The tree this node is attached to through its root, or none.
+    SceneTree* tree() const;
+
+    bool destroyRequested() const { return destroyRequested_; }
+
+private:
+    friend class SceneTree;
+    friend class NodeRef;
+
+    std::unique_ptr<Node> cloneShallowRecursive(std::vector<std::pair<const Node*, Node*>>& map) const;
+    void structureChanged() const;
+
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    bool destroyRequested_ = false;
+    Node* parent_ = nullptr;
+    SceneTree* ownerTree_ = nullptr;  // set on a tree's root only
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::unique_ptr<Text> text_;
+    std::unique_ptr<Image> image_;
+    std::unique_ptr<Button> button_;
+    std::unique_ptr<Toggle> toggle_;
+    std::unique_ptr<AudioSource> audio_;
+    std::unique_ptr<PointerEvents> pointer_;
+    std::shared_ptr<NodeAnchor> anchor_;
+};
+
+// Walks a path of direct-child names ("HUD/ActionCards"); "#N" stands for the child at index N.
+// An empty path is the node itself; a step that matches nothing gives none.
+Node* findPath(Node* root, std::string_view path);
+
+}  // namespace mh

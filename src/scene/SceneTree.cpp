@@ -1,0 +1,250 @@
+#include "scene/SceneTree.h"
+
+#include "platform/SceneLoading.h"
+#include "platform/Services.h"
+#include "scene/Behaviour.h"
+#include "scene/SceneFile.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace mh {
+
+SceneTree::SceneTree(Services& services)
+    : services_(services),
+      scheduler_([this](const Behaviour* b, std::exception_ptr e) { reportError(b, std::move(e)); })
+{
+}
+
+SceneTree::~SceneTree()
+{
+    // Sequences may hold references into the tree: stop them before the nodes go.
+    if (root_) scheduler_.cancelUnder(root_.get());
+}
+
+void SceneTree::setRoot(std::unique_ptr<Node> root)
+{
+    if (root_) {
+        scheduler_.cancelUnder(root_.get());
+        root_->ownerTree_ = nullptr;
+    }
+    pendingDestroy_.clear();
+    pendingInput_.clear();
+    walk_.clear();
+    root_ = std::move(root);
+    if (root_) root_->ownerTree_ = this;
+    fixedAccumulator_ = 0;
+    markStructureChanged();
+}
+
+void SceneTree::reportError(const Behaviour* behaviour, std::exception_ptr error)
+{
+    ++errorCount_;
+    if (rethrowErrors_) std::rethrow_exception(error);
+    std::string where = behaviour ? std::string(behaviour->typeName()) : std::string("a behaviour");
+    if (behaviour && behaviour->node()) where += " on '" + behaviour->node()->path() + "'";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::cerr << "murkhollow: error in " << where << ": " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "murkhollow: unknown error in " << where << "\n";
+    }
+}
+
+template <typename F>
+void SceneTree::guarded(const Behaviour* behaviour, F&& call)
+{
+    try {
+        call();
+    } catch (...) {
+        reportError(behaviour, std::current_exception());
+    }
+}
+
+void SceneTree::rebuildWalk()
+{
+    walk_.clear();
+    if (!root_) return;
+    // Depth-first, parent before children, siblings in order: the order updates run in.
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (const auto& b : n->behaviours_) walk_.push_back(b.get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    walkVersion_ = structureVersion_;
+}
+
+void SceneTree::click(Node* node)
+{
+    if (node) pendingInput_.push_back({InputKind::Click, node});
+}
+void SceneTree::pointerEnter(Node* node)
+{
+    if (node) pendingInput_.push_back({InputKind::Enter, node});
+}
+void SceneTree::pointerExit(Node* node)
+{
+    if (node) pendingInput_.push_back({InputKind::Exit, node});
+}
+
+void SceneTree::dispatchInput()
+{
+    auto inputs = std::move(pendingInput_);
+    pendingInput_.clear();
+    for (const auto& input : inputs) {
+        Node* n = input.node.get();
+        if (!n || !n->activeInHierarchy()) continue;
+        guarded(nullptr, [&] {
+            switch (input.kind) {
+            case InputKind::Click:
+                if (n->button() && n->button()->interactable) {
+                    n->button()->onClick.invoke();
+                } else if (n->toggle() && n->toggle()->interactable) {
+                    n->toggle()->setIsOn(!n->toggle()->isOn());
+                }
+                break;
+            case InputKind::Enter:
+                if (n->pointerEvents()) n->pointerEvents()->onEnter.invoke();
+                break;
+            case InputKind::Exit:
+                if (n->pointerEvents()) n->pointerEvents()->onExit.invoke();
+                break;
+            }
+        });
+    }
+}
+
+void SceneTree::startNewBehaviours()
+{
+    // start() may activate or create nodes whose behaviours must start this frame too.
+    for (int pass = 0; pass < 8; ++pass) {
+        if (walkVersion_ != structureVersion_) rebuildWalk();
+        auto snapshot = walk_;
+        bool startedAny = false;
+        for (Behaviour* b : snapshot) {
+            if (b->started_ || !b->node_->activeInHierarchy() || b->node_->destroyRequested_) continue;
+            b->started_ = true;
+            startedAny = true;
+            guarded(b, [b] { b->start(); });
+        }
+        if (!startedAny || walkVersion_ == structureVersion_) break;
+    }
+}
+
+void SceneTree::runFrame(double deltaSeconds)
+{
+    ++frame_;
+    deltaTime_ = deltaSeconds;
+    time_ += deltaSeconds;
+    scheduler_.beginFrame(time_, frame_);
+
+    dispatchInput();
+    startNewBehaviours();
+
+    fixedAccumulator_ += deltaSeconds;
+    while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
+        fixedAccumulator_ -= kFixedStep;
+        if (walkVersion_ != structureVersion_) rebuildWalk();
+        auto snapshot = walk_;
+        for (Behaviour* b : snapshot)
+            if (b->started_ && b->node_->activeInHierarchy()) guarded(b, [b] { b->fixedUpdate(); });
+    }
+
+    if (walkVersion_ != structureVersion_) rebuildWalk();
+    auto snapshot = walk_;
+    for (Behaviour* b : snapshot)
+        if (b->started_ && b->node_->activeInHierarchy()) guarded(b, [b] { b->update(); });
+
+    scheduler_.resumeDue();
+    destroyDue();
+
+    if (pendingLoad_ && pendingLoad_->done.load()) {
+        auto op = std::move(pendingLoad_);
+        if (op->worker.valid()) op->worker.wait();
+        if (!op->error.empty()) {
+            std::cerr << "murkhollow: cannot load scene '" << op->sceneName << "': " << op->error << "\n";
+        } else {
+            nextRoot_ = std::move(op->result);
+            nextSceneName_ = op->sceneName;
+        }
+    }
+    if (nextRoot_) {
+        setRoot(std::move(nextRoot_));
+        sceneName_ = std::move(nextSceneName_);
+    }
+}
+
+void SceneTree::destroy(Node* node, double delaySeconds)
+{
+    if (!node) return;
+    if (delaySeconds <= 0) node->destroyRequested_ = true;
+    pendingDestroy_.push_back({node, time_ + std::max(0.0, delaySeconds)});
+}
+
+void SceneTree::destroyDue()
+{
+    if (pendingDestroy_.empty()) return;
+    std::vector<PendingDestroy> keep;
+    std::vector<NodeRef> due;
+    for (auto& p : pendingDestroy_) {
+        if (!p.node) continue;
+        if (p.at <= time_ + 1e-9) {
+            due.push_back(p.node);
+        } else {
+            keep.push_back(p);
+        }
+    }
+    pendingDestroy_ = std::move(keep);
+    for (auto& ref : due) {
+        Node* n = ref.get();
+        if (!n) continue;  // already gone with an ancestor
+        scheduler_.cancelUnder(n);
+        if (n == root_.get()) {
+            setRoot(nullptr);
+            continue;
+        }
+        auto owned = n->detach();
+        owned.reset();
+    }
+    markStructureChanged();
+}
+
+Node* SceneTree::findWithTag(std::string_view tag) const
+{
+    if (!root_) return nullptr;
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->tag() == tag) return n;
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void SceneTree::loadScene(const std::string& name)
+{
+    if (!services_.scenes) throw SceneError("no scene loading in this tree");
+    nextRoot_ = services_.scenes->load(name);
+    nextSceneName_ = name;
+}
+
+std::shared_ptr<LoadOperation> SceneTree::loadSceneAsync(int buildIndex)
+{
+    if (!services_.scenes) throw SceneError("no scene loading in this tree");
+    pendingLoad_ = services_.scenes->loadAsync(buildIndex);
+    return pendingLoad_;
+}
+
+void SceneTree::quit()
+{
+    if (walkVersion_ != structureVersion_) rebuildWalk();
+    auto snapshot = walk_;
+    for (Behaviour* b : snapshot)
+        if (b->started_) guarded(b, [b] { b->onQuit(); });
+}
+
+}  // namespace mh

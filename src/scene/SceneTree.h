@@ -1,0 +1,116 @@
+#pragma once
+
+#include "scene/Node.h"
+#include "scene/SequenceScheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mh {
+
+struct Services;
+class Behaviour;
+struct LoadOperation;
+
+// One running scene: the node tree, its frame loop, its sequences and its pending destructions.
+//
+// The order of one frame (runFrame):
+//   1. dispatch queued input: clicks, toggle taps, pointer enter and exit
+//   2. start() of behaviours whose node became active in the hierarchy
+//   3. fixedUpdate() once per whole fixed step accumulated
+//   4. update() in tree order
+//   5. resume the sequences whose wait is over
+//   6. destroy the nodes whose destruction is due, then swap in a requested scene
+// Rendering, when there is any, follows outside the tree.
+class SceneTree {
+public:
+    static constexpr double kFixedStep = 0.02;
+
+    explicit SceneTree(Services& services);
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Services& services() const { return services_; }
+
+    // Replaces the whole tree now (before the first frame, or from the scene loader).
+    void setRoot(std::unique_ptr<Node> root);
+    Node* root() const { return root_.get(); }
+    const std::string& sceneName() const { return sceneName_; }
+    void setSceneName(std::string name) { sceneName_ = std::move(name); }
+
+    void runFrame(double deltaSeconds);
+    double deltaTime() const { return deltaTime_; }
+    double time() const { return time_; }
+    std::uint64_t frameCount() const { return frame_; }
+
+    // Queued for the input phase of the next frame. Inactive or non-interactable targets are ignored.
+    void click(Node* node);
+    void pointerEnter(Node* node);
+    void pointerExit(Node* node);
+
+    // Takes effect at the end of this frame, or at the end of the first frame `delaySeconds` later.
+    void destroy(Node* node, double delaySeconds = 0);
+    Node* findWithTag(std::string_view tag) const;
+
+    // Scene replacement happens at the end of the frame that asked for it.
+    void loadScene(const std::string& name);
+    std::shared_ptr<LoadOperation> loadSceneAsync(int buildIndex);
+
+    void startSequence(Behaviour* owner, Sequence sequence) { scheduler_.start(owner, std::move(sequence)); }
+    std::size_t runningSequences() const { return scheduler_.runningCount(); }
+
+    // Calls onQuit() on every behaviour; the caller then flushes the store.
+    void quit();
+
+    // Errors thrown by behaviours: reported on stderr and counted, or rethrown (tests).
+    void setRethrowErrors(bool rethrow) { rethrowErrors_ = rethrow; }
+    int errorCount() const { return errorCount_; }
+
+    // Called by nodes when children, parents or active flags change, so the frame's walk is rebuilt.
+    void markStructureChanged() { ++structureVersion_; }
+    void onDeactivated(const Node* node) { scheduler_.cancelUnder(node); }
+
+private:
+    struct PendingDestroy {
+        NodeRef node;
+        double at;
+    };
+    enum class InputKind { Click, Enter, Exit };
+    struct PendingInput {
+        InputKind kind;
+        NodeRef node;
+    };
+
+    void dispatchInput();
+    void startNewBehaviours();
+    void rebuildWalk();
+    void destroyDue();
+    void reportError(const Behaviour* behaviour, std::exception_ptr error);
+    template <typename F>
+    void guarded(const Behaviour* behaviour, F&& call);
+
+    Services& services_;
+    std::unique_ptr<Node> root_;
+    std::string sceneName_;
+    SequenceScheduler scheduler_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<PendingInput> pendingInput_;
+    std::vector<Behaviour*> walk_;  // behaviours in tree order, rebuilt when the structure changes
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t walkVersion_ = 0;
+    std::unique_ptr<Node> nextRoot_;
+    std::string nextSceneName_;
+    std::shared_ptr<LoadOperation> pendingLoad_;
+    double time_ = 0;
+    double deltaTime_ = 0;
+    double fixedAccumulator_ = 0;
+    std::uint64_t frame_ = 0;
+    bool rethrowErrors_ = false;
+    int errorCount_ = 0;
+};
+
+}  // namespace mh

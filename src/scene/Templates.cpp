@@ -1,0 +1,70 @@
+#include "scene/Templates.h"
+
+#include "scene/SceneFile.h"
+
+namespace mh {
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+bool TemplateLibrary::isValidPath(std::string_view path)
+{
+    if (path.empty() || path.size() > 200 || path.front() == '/' || path.back() == '/') return false;
+    char previous = '/';
+    for (char c : path) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                     c == '-' || c == ' ';
+        if (c == '/') {
+            if (previous == '/') return false;
+        } else if (!plain) {
+            return false;
+        }
+        previous = c;
+    }
+    return true;
+}
+
+const Node& TemplateLibrary::prototype(std::string_view path)
+{
+    std::lock_guard lock(mutex_);
+    if (auto it = prototypes_.find(path); it != prototypes_.end()) return *it->second;
+    if (!isValidPath(path)) throw SceneError("template '" + std::string(path) + "': not a valid resource path");
+    auto file = directory_ / (std::string(path) + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw SceneError(file.string() + ": no template '" + std::string(path) + "'");
+    auto node = loadSceneFile(file.string(), this);
+    auto [it, inserted] = prototypes_.emplace(std::string(path), std::move(node));
+    return *it->second;
+}
+
+bool TemplateLibrary::exists(std::string_view path)
+{
+    if (!isValidPath(path)) return false;
+    try {
+        prototype(path);
+        return true;
+    } catch (const SceneError&) {
+        return false;
+    }
+}
+
+std::unique_ptr<Node> TemplateLibrary::instantiate(std::string_view path) { return prototype(path).clone(); }
+
+Node* TemplateLibrary::instantiate(std::string_view path, Node* parent)
+{
+    auto node = instantiate(path);
+    return parent ? parent->addChild(std::move(node)) : nullptr;
+}
+
+void TemplateLibrary::preloadAll()
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory_, ec)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory_, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        auto relative = std::filesystem::relative(entry.path(), directory_).replace_extension().generic_string();
+        prototype(relative);
+    }
+}
+
+}  // namespace mh

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "scene/Node.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace mh {
+
+// Templates by resource path: "Cards/Enemies/Slime" is assets/templates/Cards/Enemies/Slime.json.
+// Each file is read once and kept as a prototype; instantiate() hands out deep copies.
+// Safe to use from the background scene loader and the main thread at once.
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path directory);
+
+    // Only plain resource names are looked up: letters, digits, '_', '-', ' ' and '/' between
+    // names. A saved enemy name comes from a file a player can edit, so nothing else may reach
+    // the file system.
+    static bool isValidPath(std::string_view path);
+
+    // Never throws: false for a malformed path, a missing file or a file that does not load.
+    bool exists(std::string_view path);
+    // Throws SceneError naming the file when the template is missing or damaged.
+    std::unique_ptr<Node> instantiate(std::string_view path);
+    Node* instantiate(std::string_view path, Node* parent);
+    // Reads every template under the directory (the loader's preload step).
+    void preloadAll();
+
+    const std::filesystem::path& directory() const { return directory_; }
+
+private:
+    const Node& prototype(std::string_view path);
+
+    std::filesystem::path directory_;
+    std::recursive_mutex mutex_;  // a template may instantiate other templates while it loads
+    std::map<std::string, std::unique_ptr<Node>, std::less<>> prototypes_;
+};
+
+}  // namespace mh
