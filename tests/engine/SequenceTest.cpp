@@ -1,0 +1,161 @@
+#include "platform/Services.h"
+#include "scene/Behaviour.h"
+#include "scene/SceneTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Records which step of its sequences ran in which frame.
+class Recorder : public BehaviourOf<Recorder> {
+public:
+    static constexpr const char* TypeName = "Recorder";
+    std::vector<std::string>* log = nullptr;
+    bool flag = true;
+
+    void note(const std::string& what) { log->push_back(what + "@" + std::to_string(tree().frameCount())); }
+
+    Sequence waits(double first)
+    {
+        note("a");
+        co_await seconds(first);
+        note("b");
+        co_await nextFrame();
+        note("c");
+    }
+    Sequence condition()
+    {
+        note("start");
+        co_await waitWhile([this] { return flag; });
+        note("released");
+    }
+    Sequence inner()
+    {
+        note("inner-a");
+        co_await seconds(0);
+        note("inner-b");
+    }
+    Sequence outer()
+    {
+        note("outer-a");
+        co_await inner();
+        note("outer-b");
+    }
+};
+
+struct SequenceFixture : ::testing::Test {
+    Services services;
+    SceneTree tree{services};
+    std::vector<std::string> log;
+    Node* holder = nullptr;
+    Recorder* recorder = nullptr;
+
+    void SetUp() override
+    {
+        tree.setRethrowErrors(true);
+        auto root = std::make_unique<Node>("Root");
+        holder = root->addChild(std::make_unique<Node>("Holder"));
+        recorder = holder->addBehaviour<Recorder>();
+        recorder->log = &log;
+        tree.setRoot(std::move(root));
+        tree.runFrame(kFrame);  // frame 1: start()
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) tree.runFrame(kFrame);
+    }
+};
+
+TEST_F(SequenceFixture, FirstStepRunsInsideTheStartingCallAndZeroWaitLastsOneFrame)
+{
+    recorder->startSequence(recorder->waits(0));
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1"}));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@2"}));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@2", "c@3"}));
+    EXPECT_EQ(tree.runningSequences(), 0u);
+}
+
+TEST_F(SequenceFixture, SecondsWaitEndsOnTheFirstFrameAtOrPastItsTime)
+{
+    recorder->startSequence(recorder->waits(0.5));  // started at t = 1/60
+    frames(29);
+    EXPECT_EQ(log.size(), 1u);
+    frames(1);  // frame 31: t = 31/60 = 1/60 + 0.5
+    EXPECT_EQ(log.back(), "b@31");
+}
+
+TEST_F(SequenceFixture, ConditionWaitResumesOnTheFirstFrameItIsFalse)
+{
+    recorder->startSequence(recorder->condition());
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"start@1"}));
+    recorder->flag = false;
+    frames(1);
+    EXPECT_EQ(log.back(), "released@5");
+}
+
+TEST_F(SequenceFixture, ConditionAlreadyFalseStillWaitsForTheNextFrame)
+{
+    recorder->flag = false;
+    recorder->startSequence(recorder->condition());
+    EXPECT_EQ(log, (std::vector<std::string>{"start@1"}));
+    frames(1);
+    EXPECT_EQ(log.back(), "released@2");
+}
+
+TEST_F(SequenceFixture, AwaitedSequenceRunsAtOnceAndHandsBack)
+{
+    recorder->startSequence(recorder->outer());
+    EXPECT_EQ(log, (std::vector<std::string>{"outer-a@1", "inner-a@1"}));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer-a@1", "inner-a@1", "inner-b@2", "outer-b@2"}));
+}
+
+TEST_F(SequenceFixture, StopsWithoutRunningTheRestWhenTheNodeIsDeactivated)
+{
+    recorder->startSequence(recorder->waits(0));
+    holder->setActive(false);
+    frames(3);
+    holder->setActive(true);
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1"}));
+    EXPECT_EQ(tree.runningSequences(), 0u);
+}
+
+TEST_F(SequenceFixture, StopsWhenAnAncestorIsDeactivated)
+{
+    recorder->startSequence(recorder->waits(0));
+    tree.root()->setActive(false);
+    frames(1);
+    tree.root()->setActive(true);
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1"}));
+}
+
+TEST_F(SequenceFixture, StopsWhenTheNodeIsDestroyed)
+{
+    recorder->startSequence(recorder->waits(0));
+    tree.destroy(holder);
+    // The destruction takes effect at the end of frame 2, so that frame's step still runs.
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@2"}));
+    EXPECT_EQ(tree.root()->childCount(), 0u);
+}
+
+TEST_F(SequenceFixture, RefusedOnAnInactiveNode)
+{
+    holder->setActive(false);
+    recorder->startSequence(recorder->waits(0));
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace mh
