@@ -113,7 +113,10 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             error = "key \"" + key + "\" is not written as {\"int\"|\"float\"|\"string\": value}";
             return false;
         }
-        const auto& [type, value] = *wrapped.items().begin();
+        // Read through a named iterator: a binding to *items().begin() outlives the proxy it refers to.
+        const auto entry = wrapped.begin();
+        const std::string& type = entry.key();
+        const nlohmann::json& value = entry.value();
         if (type == "int" && value.is_number_integer()) {
             long long v = value.get<long long>();
             if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
@@ -122,7 +125,14 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             }
             values.emplace(key, static_cast<std::int32_t>(v));
         } else if (type == "float" && value.is_number()) {
-            values.emplace(key, static_cast<float>(value.get<double>()));
+            // Below this every double rounds to a finite float (it is halfway from the largest to 2^128).
+            constexpr double kFloatLimit = 0x1.ffffffp127;
+            double v = value.get<double>();
+            if (!(std::fabs(v) < kFloatLimit)) {
+                error = "key \"" + key + "\" holds a number too large for a 32-bit float";
+                return false;
+            }
+            values.emplace(key, static_cast<float>(v));
         } else if (type == "string" && value.is_string()) {
             values.emplace(key, value.get<std::string>());
         } else {
@@ -168,38 +178,54 @@ bool FilePreferences::readFile(const std::filesystem::path& path, PrefMap& out, 
     return parsePreferences(buffer.str(), out, error);
 }
 
+// Moves a damaged file aside under a name of its own, never over an earlier one, and says where.
+std::string FilePreferences::keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept)
+{
+    std::error_code ec;
+    auto base = damaged;
+    base += ".damaged-" + timestamp();
+    auto target = base;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = base;
+        target += "-" + std::to_string(n);
+    }
+    std::filesystem::rename(damaged, target, ec);
+    if (ec) return "could not move it aside (" + ec.message() + ")";
+    kept = target;
+    return "kept it as " + target.string();
+}
+
 void FilePreferences::load()
 {
     std::error_code ec;
     PrefMap values;
     std::string error;
-    bool mainExists = std::filesystem::exists(file_, ec);
+    const bool mainExists = std::filesystem::exists(file_, ec);
     if (mainExists && readFile(file_, values, error)) {
         replaceAll(std::move(values));
         markClean();
         return;
     }
 
-    std::string report;
-    if (mainExists) {
-        auto kept = file_;
-        kept += ".damaged-" + timestamp();
-        std::filesystem::rename(file_, kept, ec);
-        keptDamaged_ = kept;
-        report = "murkhollow: preferences file " + file_.string() + " is damaged (" + error + "); kept it as " +
-                 kept.string();
-    }
+    // Whatever went wrong, the player hears about it in one line and the game starts.
+    std::string report = "murkhollow: preferences file " + file_.string();
+    if (mainExists) report += " is damaged (" + error + "); " + keepAside(file_, keptDamaged_);
+    else report += " is missing";
 
-    PrefMap backup;
-    std::string backupError;
-    if (std::filesystem::exists(backupFile(), ec) && readFile(backupFile(), backup, backupError)) {
-        replaceAll(std::move(backup));
-        if (report.empty()) report = "murkhollow: preferences file " + file_.string() + " is missing";
-        std::cerr << report << "; restored the last good copy\n";
-        flush();
-        return;
+    const auto backup = backupFile();
+    if (std::filesystem::exists(backup, ec)) {
+        PrefMap backupValues;
+        std::string backupError;
+        if (readFile(backup, backupValues, backupError)) {
+            replaceAll(std::move(backupValues));
+            std::cerr << report << "; restored the last good copy\n";
+            flush();
+            return;
+        }
+        std::optional<std::filesystem::path> keptBackup;
+        report += "; its last good copy is damaged too (" + backupError + "); " + keepAside(backup, keptBackup);
     }
-    if (!report.empty()) std::cerr << report << "; starting with empty preferences\n";
+    std::cerr << report << "; starting with empty preferences\n";
     replaceAll({});
     markClean();
 }
