@@ -177,6 +177,10 @@ private:
     Color colorBytes(const json& v, const std::string& path, const std::string& field) const
     {
         auto n = numbers(v, 3, 4, path, field);
+        // Checked before the conversion: a float outside int's range has no int value at all.
+        for (float byte : n)
+            if (!(byte >= 0.0f && byte <= 255.0f))
+                fail(path, field, "expected bytes from 0 to 255, found " + v.dump());
         return Color::fromBytes(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
                                 n.size() > 3 ? static_cast<int>(n[3]) : 255);
     }
