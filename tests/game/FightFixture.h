@@ -15,7 +15,8 @@ namespace mh::test {
 // The real game scene, started on a fresh store, with handles on the player node's behaviours.
 class Fight : public Headless {
 public:
-    Fight() { start("Game"); }
+    // A store given here is what an earlier launch left, as the next launch finds it.
+    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr) : Headless(std::move(prefs)) { start("Game"); }
 
     Node* player() { return node("Player"); }
     FightManager& fm() { return *player()->get<FightManager>(); }
