@@ -8,6 +8,8 @@ namespace mh {
 
 void ScriptPlayer::beforeFrame(SceneTree& tree)
 {
+    // Frames run far faster than real time here: a load must not race the script's waits.
+    tree.waitForPendingLoad();
     if (waitFrames_ > 0 || waitSeconds_ > 1e-9) return;
     while (next_ < steps_.size()) {
         const ScriptStep& step = steps_[next_++];

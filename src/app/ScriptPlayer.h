@@ -13,7 +13,8 @@ namespace mh {
 class SceneTree;
 
 // Plays a script against a running tree, one frame at a time: the steps that are due go in before
-// the frame (taps are queued for its input phase), waits count the frames down after it.
+// the frame (taps are queued for its input phase), waits count the frames down after it. A
+// background scene load is waited for before each frame, so a script sees it land on a fixed frame.
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
