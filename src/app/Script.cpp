@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -61,6 +63,12 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             step.kind = verb == "tap" ? ScriptStep::Kind::Tap
                                       : (verb == "enter" ? ScriptStep::Kind::Enter : ScriptStep::Kind::Exit);
             if (arg.empty()) fail(verb + " needs a node path");
+            step.argument = arg;
+        } else if (verb == "key") {
+            step.kind = ScriptStep::Kind::Key;
+            bool plain = !arg.empty() && arg.size() <= 16 &&
+                         std::all_of(arg.begin(), arg.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+            if (!plain) fail("key takes one key name of letters and digits (Q, 1, Space, Escape), found '" + arg + "'");
             step.argument = arg;
         } else if (verb == "screenshot") {
             step.kind = ScriptStep::Kind::Screenshot;

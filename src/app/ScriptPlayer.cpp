@@ -33,6 +33,12 @@ void ScriptPlayer::beforeFrame(SceneTree& tree)
         case ScriptStep::Kind::Screenshot:
             if (onScreenshot) onScreenshot(step.argument);
             break;
+        case ScriptStep::Kind::Key:
+            if (!onKey)
+                throw ScriptError("script line " + std::to_string(step.line) + ": no key map here to press '" +
+                                  step.argument + "' with");
+            onKey(step.argument);
+            break;
         }
     }
 }

@@ -23,6 +23,8 @@ public:
 
     // Called for a screenshot step with its file name; without one the step is skipped.
     std::function<void(const std::string&)> onScreenshot;
+    // Presses a key through the key map; without one a key step is an error, never silently skipped.
+    std::function<void(const std::string&)> onKey;
 
 private:
     std::vector<ScriptStep> steps_;

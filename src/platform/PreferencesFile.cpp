@@ -113,7 +113,9 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             error = "key \"" + key + "\" is not written as {\"int\"|\"float\"|\"string\": value}";
             return false;
         }
-        const auto& [type, value] = *wrapped.items().begin();
+        // Copied out of the iterator: a key bound through a temporary items() proxy dangles.
+        const std::string type = wrapped.begin().key();
+        const nlohmann::json& value = wrapped.begin().value();
         if (type == "int" && value.is_number_integer()) {
             long long v = value.get<long long>();
             if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
