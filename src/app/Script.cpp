@@ -1,7 +1,8 @@
 #include "app/Script.h"
 
-#include <algorithm>
-#include <cctype>
+#include "app/KeyMap.h"
+#include "scene/RectMath.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -66,10 +67,17 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             step.argument = arg;
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::Key;
-            bool plain = !arg.empty() && arg.size() <= 16 &&
-                         std::all_of(arg.begin(), arg.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-            if (!plain) fail("key takes one key name of letters and digits (Q, 1, Space, Escape), found '" + arg + "'");
-            step.argument = arg;
+            if (canonicalKey(arg).empty()) fail("key needs a mapped key (1-6, Q W E R, C, I, M, Space, Escape, Return), found '" + arg + "'");
+            step.argument = canonicalKey(arg);
+        } else if (verb == "touch") {
+            step.kind = ScriptStep::Kind::Touch;
+            std::istringstream words(arg);
+            float x = -1, y = -1;
+            std::string extra;
+            if (!(words >> x >> y) || (words >> extra) || !(x >= 0 && x <= kScreenWidth) || !(y >= 0 && y <= kScreenHeight))
+                fail("touch takes x and y in screen pixels (0-720, 0-1280 from the top-left), found '" + arg + "'");
+            step.x = x;
+            step.y = y;
         } else if (verb == "screenshot") {
             step.kind = ScriptStep::Kind::Screenshot;
             if (arg.empty()) fail("screenshot needs a file name");

@@ -1,11 +1,15 @@
 #include "app/ScriptPlayer.h"
 
+#include "app/KeyMap.h"
+#include "scene/RectMath.h"
 #include "scene/SceneTree.h"
 
 namespace mh {
 
 void ScriptPlayer::beforeFrame(SceneTree& tree)
 {
+    // Frames run far faster than real time here: a load must not race the script's waits.
+    tree.waitForPendingLoad();
     if (waitFrames_ > 0 || waitSeconds_ > 1e-9) return;
     while (next_ < steps_.size()) {
         const ScriptStep& step = steps_[next_++];
@@ -30,14 +34,16 @@ void ScriptPlayer::beforeFrame(SceneTree& tree)
             else tree.pointerExit(target);
             break;
         }
+        case ScriptStep::Kind::Key: applyKey(tree, step.argument); break;
+        case ScriptStep::Kind::Touch:
+            if (!pointer_ || pointerTree_ != &tree) {
+                pointer_ = std::make_unique<PointerInput>(tree);
+                pointerTree_ = &tree;
+            }
+            pointer_->tap({step.x, kScreenHeight - step.y});
+            break;
         case ScriptStep::Kind::Screenshot:
             if (onScreenshot) onScreenshot(step.argument);
-            break;
-        case ScriptStep::Kind::Key:
-            if (!onKey)
-                throw ScriptError("script line " + std::to_string(step.line) + ": no key map here to press '" +
-                                  step.argument + "' with");
-            onKey(step.argument);
             break;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/PointerInput.h"
 #include "app/Script.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ namespace mh {
 class SceneTree;
 
 // Plays a script against a running tree, one frame at a time: the steps that are due go in before
-// the frame (taps are queued for its input phase), waits count the frames down after it.
+// the frame (taps are queued for its input phase), waits count the frames down after it. A
+// background scene load is waited for before each frame, so a script sees it land on a fixed frame.
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
@@ -23,11 +26,11 @@ public:
 
     // Called for a screenshot step with its file name; without one the step is skipped.
     std::function<void(const std::string&)> onScreenshot;
-    // Presses a key through the key map; without one a key step is an error, never silently skipped.
-    std::function<void(const std::string&)> onKey;
 
 private:
     std::vector<ScriptStep> steps_;
+    std::unique_ptr<PointerInput> pointer_;
+    SceneTree* pointerTree_ = nullptr;
     std::size_t next_ = 0;
     long waitFrames_ = 0;
     double waitSeconds_ = 0;

@@ -67,6 +67,30 @@ void invokePersistent(const PersistentCall& call, const Value& dynamicArgument);
 using Event = EventOf<>;
 using BoolEvent = EventOf<bool>;
 
+// A timed change of the alpha an element is drawn with, on top of its colour's own alpha: the
+// rising feed lines and the loot notices fade out this way. The renderer asks at(now).
+struct AlphaFade {
+    float from = 1;
+    float to = 1;
+    double start = 0;
+    double duration = 0;
+
+    float at(double now) const
+    {
+        if (duration <= 0 || now >= start + duration) return to;
+        if (now <= start) return from;
+        return from + (to - from) * static_cast<float>((now - start) / duration);
+    }
+    // Starts a fade from wherever the current one stands.
+    void fadeTo(float target, double seconds, double now)
+    {
+        from = at(now);
+        to = target;
+        start = now;
+        duration = seconds;
+    }
+};
+
 enum class TextAlign { Left, Center, Right };
 
 struct Text {
@@ -75,6 +99,7 @@ struct Text {
     float fontSize = 0;  // 0: the largest size that fits the rect
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    AlphaFade fade;
 };
 
 enum class FillMethod { None, Horizontal, Vertical };
@@ -85,6 +110,7 @@ struct Image {
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::None;
     bool raycastTarget = true;
+    AlphaFade fade;
 };
 
 enum class PressState { Normal, Highlighted, Pressed };

@@ -307,4 +307,11 @@ Node* findPath(Node* root, std::string_view path)
     return n;
 }
 
+Node& requireChild(const Node& parent, std::string_view name)
+{
+    if (Node* c = parent.child(name)) return *c;
+    std::string where = parent.path().empty() ? "'" + parent.name() + "'" : "'" + parent.path() + "'";
+    throw std::runtime_error("node " + where + " has no child '" + std::string(name) + "'");
+}
+
 }  // namespace mh

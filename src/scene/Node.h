@@ -116,4 +116,8 @@ private:
 // An empty path is the node itself; a step that matches nothing gives none.
 Node* findPath(Node* root, std::string_view path);
 
+// The direct child a behaviour cannot work without; a missing one throws a message naming the
+// parent's path and the child, which the tree reports against the behaviour.
+Node& requireChild(const Node& parent, std::string_view name);
+
 }  // namespace mh

@@ -239,6 +239,11 @@ std::shared_ptr<LoadOperation> SceneTree::loadSceneAsync(int buildIndex)
     return pendingLoad_;
 }
 
+void SceneTree::waitForPendingLoad() const
+{
+    if (pendingLoad_ && pendingLoad_->worker.valid()) pendingLoad_->worker.wait();
+}
+
 void SceneTree::quit()
 {
     if (walkVersion_ != structureVersion_) rebuildWalk();

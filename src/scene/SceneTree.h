@@ -59,6 +59,9 @@ public:
     // Scene replacement happens at the end of the frame that asked for it.
     void loadScene(const std::string& name);
     std::shared_ptr<LoadOperation> loadSceneAsync(int buildIndex);
+    // Blocks until the background load in flight, if any, has finished; it is swapped in at the end
+    // of the next frame. Scripted runs use this so a scene change lands on a known frame.
+    void waitForPendingLoad() const;
 
     void startSequence(Behaviour* owner, Sequence sequence) { scheduler_.start(owner, std::move(sequence)); }
     std::size_t runningSequences() const { return scheduler_.runningCount(); }

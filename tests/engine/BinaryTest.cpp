@@ -124,7 +124,6 @@ const Refusal kRefusals[] = {
     {"missing script", {"--headless", "--script", "{dir}/absent.txt"}, "absent.txt"},
     {"bad script step", {"--headless", "--script", "{dir}/bad.txt"}, "bad.txt:2"},
     {"script taps a missing node", {"--headless", "--script", "{dir}/lost.txt"}, "no node at path 'Nope/Button'"},
-    {"key step with no key map", {"--headless", "--script", "{dir}/keys.txt"}, "no key map"},
     {"frames not a number", {"--headless", "--frames", "ten"}, "--frames"},
     {"negative frames", {"--headless", "--frames", "-3"}, "--frames"},
     {"unknown option", {"--headles"}, "unknown option --headles"},
@@ -139,7 +138,6 @@ TEST_P(BinaryRefuses, WithOneLineAndANonZeroExitNeverACrash)
     dir.write("assets/scenes/Misspelt.json", R"({"name": "Misspelt", "chidlren": []})");
     dir.write("bad.txt", "wait 0.5\nfly away\n");
     dir.write("lost.txt", "frames 2\ntap Nope/Button\n");
-    dir.write("keys.txt", "key Space\n");
     std::vector<std::string> args{"--prefs", prefs};
     for (std::string a : GetParam().args) {
         if (a == "{assets}") a = assetsDir;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+namespace mh {
+
+// The shopkeeper figure: an idle loop of three pictures and, now and then, a spell of talking with
+// two mouth pictures flapping under one of ten sayings.
+class EybyAnimate : public BehaviourOf<EybyAnimate> {
+public:
+    static constexpr const char* TypeName = "EybyAnimate";
+
+    void update() override;
+
+    // One flap of the mouth pictures; started by a spell of talking.
+    Sequence TalkingAnimation();
+
+private:
+    Sequence NormalAnimation();
+    Sequence Talk();
+    void show(const char* picture, bool shown) const;
+    Text& saying() const;
+
+    bool Animating = false;
+};
+
+}  // namespace mh

@@ -1,0 +1,52 @@
+#include "ambient/TorchAnimate.h"
+
+#include "scene/BehaviourRegistry.h"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(TorchAnimate)
+
+namespace {
+constexpr Color kShown{1, 1, 1, 1};
+constexpr Color kHidden{1, 1, 1, 0};
+constexpr std::array<std::pair<const char*, const char*>, 4> kHandOvers = {{
+    {"Torch1", "Torch2"},
+    {"Torch2", "Torch3"},
+    {"Torch3", "Torch4"},
+    {"Torch4", "Torch1"},
+}};
+}  // namespace
+
+void TorchAnimate::fixedUpdate()
+{
+    if (Currently) return;
+    Currently = true;
+    startSequence(UpdateTexture());
+}
+
+Image& TorchAnimate::flame(const char* name) const
+{
+    Node& picture = requireChild(*node(), name);
+    if (!picture.image()) throw std::runtime_error("node '" + picture.path() + "' has no image");
+    return *picture.image();
+}
+
+Sequence TorchAnimate::UpdateTexture()
+{
+    // Only the first shown flame moves on, so two shown flames stay two until the cycle catches up.
+    for (const auto& [from, to] : kHandOvers) {
+        if (flame(from).color.a == 1.0f) {
+            flame(from).color = kHidden;
+            flame(to).color = kShown;
+            break;
+        }
+    }
+    co_await seconds(0.15);
+    Currently = false;
+}
+
+}  // namespace mh

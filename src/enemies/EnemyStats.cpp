@@ -1,0 +1,131 @@
+#include "enemies/EnemyStats.h"
+
+#include "enemies/EnemyRewards.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "run/FightManager.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(EnemyStats)
+
+namespace {
+
+// The card's parent is the enemy row and its parent the player node.
+Node* playerOf(const Node* card)
+{
+    Node* row = card->parent();
+    return row ? row->parent() : nullptr;
+}
+
+float randomPitch(Random& random) { return static_cast<float>(random.range(75, 125)) / 100.0f; }
+
+}  // namespace
+
+void EnemyStats::fields(FieldVisitor& v)
+{
+    v("Health", Health);
+    v("MaxHealth", MaxHealth);
+    v("Boss", Boss);
+    v("HasTurn", HasTurn);
+    v("FireResistance", FireResistance);
+    v("WaterResistance", WaterResistance);
+    v("PoisonResistance", PoisonResistance);
+    v("WindResistance", WindResistance);
+    v("Poisoned", Poisoned);
+    v("OnFire", OnFire);
+    v("BaseXP", BaseXP);
+    v("Ultimate", Ultimate);
+}
+
+void EnemyStats::methods(MethodVisitor& v)
+{
+    v.method("TakeDamage", [this](const Value& a) { TakeDamage(valueAsInt(a)); });
+}
+
+void EnemyStats::start()
+{
+    if (Button* button = node()->button()) button->onClick.addListener(node(), [this] { TargetThis(); });
+}
+
+std::string EnemyStats::displayName() const
+{
+    Node* name = node()->child("CardName");
+    return name && name->text() ? name->text()->text : node()->name();
+}
+
+void EnemyStats::TakeDamage(int Amount)
+{
+    Health -= Amount;
+    if (Health < 1) return;
+    if (AudioSource* hurt = node()->audio()) {
+        hurt->volume = static_cast<float>(Amount / 10) + 0.1f;
+        hurt->pitch = randomPitch(*services().random);
+        node()->playAudio();
+    }
+}
+
+void EnemyStats::TargetThis()
+{
+    Node* player = playerOf(node());
+    auto* attack = player ? player->get<AttackScript>() : nullptr;
+    auto* fight = player ? player->get<FightManager>() : nullptr;
+    if (!attack || !fight) return;
+    if (attack->Target == node()) attack->Target = {};
+    else if (fight->CurrentTurn == "Player") attack->Target = node();
+}
+
+Sequence EnemyStats::GrowThis(NodeRef card, int Negative)
+{
+    const float step = static_cast<float>(Negative) * 0.04f;
+    co_await seconds(0.01);
+    for (float sign : {-1.0f, 1.0f}) {
+        for (int i = 0; i < 5; ++i) {
+            if (!card) continue;
+            card->rect.scale.x += sign * step;
+            card->rect.scale.y += sign * step;
+            co_await seconds(0.01);
+        }
+    }
+}
+
+void EnemyStats::update()
+{
+    Node* healthLabel = node()->child("Health");
+    Text* healthText = healthLabel ? healthLabel->text() : nullptr;
+    if (healthText) healthText->text = std::to_string(Health) + "/" + std::to_string(MaxHealth) + " HP";
+
+    Node* player = playerOf(node());
+    if (Health < 1) {
+        if (Node* died = player ? findPath(player, "Music/EnemyDied") : nullptr; died && died->audio()) {
+            died->audio()->pitch = randomPitch(*services().random);
+            died->playAudio();
+        }
+        // Started on the player node so the line outlives this card, removed at the end of the frame.
+        if (auto* stats = player ? player->get<PlayerStats>() : nullptr)
+            stats->startSequence(PlayerStats::Action(&tree(), node()->name() + " has died!", feed::Green));
+        giveRewards(*this);
+        tree().destroy(node());
+    }
+
+    if (Node* fire = node()->child("Fire"); fire && fire->image())
+        fire->image()->color = {1, 1, 1, static_cast<float>(OnFire) / 5.0f};
+    if (Node* poison = node()->child("Poison"); poison && poison->image())
+        poison->image()->color = {1, 1, 1, static_cast<float>(Poisoned) / 3.0f};
+    if (MaxHealth == 0 && healthText) healthText->text = std::to_string(Health) + " HP";
+
+    auto* attack = player ? player->get<AttackScript>() : nullptr;
+    bool targeted = attack && attack->Target == node();
+    if (Image* face = node()->image()) {
+        face->color = targeted ? Color{1, 0.9f, 0.9f, 1} : Color{1, 1, 1, 1};
+        if (Boss) face->color = {1, 0.4f, 0.85f, 1};
+    }
+    // The faint tint alone is easy to miss on a phone, so the card also lights its own frame.
+    if (Node* marker = node()->child("Targeted"); marker && marker->image()) marker->image()->color.a = targeted ? 1 : 0;
+}
+
+}  // namespace mh

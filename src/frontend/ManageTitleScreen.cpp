@@ -1,0 +1,86 @@
+#include "frontend/ManageTitleScreen.h"
+
+#include "platform/AdService.h"
+#include "platform/Preferences.h"
+#include "platform/SceneLoading.h"
+#include "platform/Services.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(ManageTitleScreen)
+
+namespace {
+constexpr const char* kStartPlacement = "StartAdvertisement";
+constexpr int kGameScene = 1;
+constexpr int kTutorialScene = 2;
+
+// The read-out on a title button; the scene must give every button a text child "Text".
+Text& buttonLabel(const NodeRef& button)
+{
+    if (!button) throw std::runtime_error("ManageTitleScreen needs its EndlessMode and StoryMode buttons set");
+    Text* text = requireChild(*button, "Text").text();
+    if (!text) throw std::runtime_error("node '" + button->path() + "/Text' has no text label");
+    return *text;
+}
+}  // namespace
+
+void ManageTitleScreen::fields(FieldVisitor& visitor)
+{
+    visitor("Highscore", Highscore);
+    visitor.field("EndlessMode", EndlessMode, {RefRequirement::Kind::Button, {}});
+    visitor("StoryMode", StoryMode);
+}
+
+void ManageTitleScreen::methods(MethodVisitor& visitor)
+{
+    visitor.method("PlayTutorial", [this](const Value&) { startSequence(PlayTutorial()); });
+}
+
+void ManageTitleScreen::start()
+{
+    Services& s = services();
+    if (s.ads) s.ads->initialize(s.adGameId, false);
+    startSequence(ShowAdWhenReady());
+
+    int best = s.prefs ? s.prefs->getInt("BETA_Highscore") : 0;
+    if (Highscore) Highscore->text = "Highscore: " + std::to_string(best);
+
+    buttonLabel(EndlessMode);  // a scene without the label fails here, not on the first press
+    EndlessMode->button()->onClick.addListener(node(), [this] { startSequence(PlayGame()); });
+}
+
+Sequence ManageTitleScreen::ShowAdWhenReady()
+{
+    AdService* ads = services().ads;
+    if (!ads) co_return;
+    // Asks for as long as the title stays loaded; the sequence ends with the scene.
+    while (!ads->isReady(kStartPlacement)) co_await seconds(0.25);
+    ads->show(kStartPlacement);
+}
+
+Sequence ManageTitleScreen::PlayGame()
+{
+    if (Loading) co_return;
+    Loading = true;
+    co_await LoadWithProgress(kGameScene, EndlessMode);
+}
+
+Sequence ManageTitleScreen::PlayTutorial() { co_await LoadWithProgress(kTutorialScene, StoryMode); }
+
+Sequence ManageTitleScreen::LoadWithProgress(int buildIndex, NodeRef button)
+{
+    buttonLabel(button);  // checked before a load starts that nothing could show
+    std::shared_ptr<LoadOperation> load = tree().loadSceneAsync(buildIndex);
+    while (!load->done.load()) {
+        int percent = static_cast<int>(load->progress.load() * 100.0f);
+        buttonLabel(button).text = "Loaded: " + std::to_string(percent) + "%";
+        co_await nextFrame();
+    }
+}
+
+}  // namespace mh

@@ -1,0 +1,271 @@
+#include "player/AttackScript.h"
+
+#include "enemies/EnemyStats.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "player/PlayerStats.h"
+#include "player/SelectedCard.h"
+#include "player/UseActionCard.h"
+#include "run/FightManager.h"
+#include "run/Resistance.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+#include "scene/Templates.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(AttackScript)
+
+namespace {
+
+std::string cardName(const Node* card)
+{
+    Node* name = card ? card->child("CardName") : nullptr;
+    return name && name->text() ? name->text()->text : std::string();
+}
+
+// The draw-order index a replacement takes from the tilt of the slot it replaces: in the fanned
+// hand it restores the slot's place, in the tiled hand (no tilt) every card goes to the middle.
+std::size_t siblingIndexForTilt(float degrees)
+{
+    switch (static_cast<int>(RectLayout::wrapDegrees(degrees))) {
+    case 5: return 1;
+    case 0: return 2;
+    case 355: return 3;
+    case 350: return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void AttackScript::fields(FieldVisitor& v)
+{
+    v("ActiveCard", ActiveCard);
+    v("Target", Target);
+    v("CardInv", CardInv);
+    v("Bolts", Bolts);
+    v("MaxBolts", MaxBolts);
+    v("BoltsShoot", BoltsShoot);
+}
+
+void AttackScript::methods(MethodVisitor& v)
+{
+    v.method("SelectCrossbow", [this](const Value&) { SelectCrossbow(); });
+}
+
+void AttackScript::start()
+{
+    if (Node* crossbow = findPath(node(), "HUD/Crossbow"); crossbow && crossbow->button())
+        crossbow->button()->onClick.addListener(node(), [this] { SelectCrossbow(); });
+}
+
+void AttackScript::update() { startSequence(CheckThrough()); }
+
+void AttackScript::SelectCrossbow()
+{
+    bool crossbowActive = ActiveCard && ActiveCard->name() == "Crossbow";
+    if (BoltsShoot > 0 && Bolts > 0 && !crossbowActive) ActiveCard = findPath(node(), "HUD/Crossbow");
+    else if (crossbowActive) ActiveCard = {};
+}
+
+std::string AttackScript::drawCardName()
+{
+    Choices.clear();
+    TemplateLibrary& templates = *services().templates;
+    for (std::size_t i = 0; CardInv && i < CardInv->childCount(); ++i) {
+        auto* slot = CardInv->child(i)->get<SelectedCard>();
+        if (!slot || slot->Selected.empty()) continue;
+        std::string path = "Cards/Actions/" + slot->Selected;
+        if (!templates.exists(path)) {
+            std::cerr << "murkhollow: card inventory slot '" << CardInv->child(i)->path() << "' names \""
+                      << slot->Selected << "\", which has no card template; it is left out of the draw\n";
+            continue;
+        }
+        auto card = templates.instantiate(path);
+        auto* use = card->get<UseActionCard>();
+        for (int n = 0; use && n < use->Chance; ++n) Choices.push_back(card->name());
+    }
+    if (Choices.empty()) return {};
+    return Choices[static_cast<std::size_t>(services().random->range(0, static_cast<int>(Choices.size())))];
+}
+
+Node* AttackScript::NewCard(std::string Card, Node* Replacement)
+{
+    if (!Replacement || !Replacement->parent()) return nullptr;
+    if (Card == "None") {
+        Card = drawCardName();
+        if (Card.empty()) {
+            std::cerr << "murkhollow: the card inventory offers no card to draw; slot '" << Replacement->path()
+                      << "' keeps its card\n";
+            return nullptr;
+        }
+    }
+    std::string path = "Cards/Actions/" + Card;
+    if (!services().templates->exists(path)) {
+        std::cerr << "murkhollow: there is no action card \"" << Card << "\"; slot '" << Replacement->path()
+                  << "' keeps its card\n";
+        return nullptr;
+    }
+    Node* card = services().templates->instantiate(path, Replacement->parent());
+    card->rect.setEulerAngles(Replacement->rect.eulerAngles());  // same parent: local tilt is the world tilt
+    card->rect.setAnchors(Replacement->rect.anchorMin, Replacement->rect.anchorMax);
+    card->rect.scale = {1, 1, 1};
+    tree().destroy(Replacement);
+    Target = {};
+    card->setSiblingIndex(siblingIndexForTilt(Replacement->rect.eulerAngles().z));
+    return card;
+}
+
+Sequence AttackScript::CheckThrough()
+{
+    auto* fight = node()->get<FightManager>();
+    auto* stats = node()->get<PlayerStats>();
+    if (!fight || !stats || fight->CurrentTurn != "Player" || !ActiveCard) {
+        co_await seconds(0);
+        co_return;
+    }
+    if (auto* use = ActiveCard->get<UseActionCard>(); use && stats->Willpower < use->Willpower) {
+        if (Node* bar = findPath(node(), "HUD/Willpower/Card"))
+            if (Behaviour* bulge = bar->behaviourByType("CardMouseOver")) bulge->invoke("StartBulge", 0);
+        ActiveCard = {};
+        Target = {};
+    }
+    if (ActiveCard && ActiveCard->name() == "Crossbow" && BoltsShoot > 0 && Target) {
+        shoot(Target.get());
+        ActiveCard = {};
+        Target = {};
+    }
+    if (ActiveCard && ActiveCard->get<UseActionCard>() && resolveCard(ActiveCard.get())) {
+        stats->Willpower -= ActiveCard->get<UseActionCard>()->Willpower;
+        fight->CurrentTurn = "PlayerWorking";
+        if (!NewCard("None", ActiveCard.get())) {
+            // The played card stays in its slot; it must not play itself again next turn.
+            ActiveCard = {};
+            Target = {};
+        }
+        co_await seconds(1.5);
+        fight->CurrentTurn = "PlayerDone";
+        co_return;
+    }
+    co_await seconds(0);
+}
+
+// Applies the card if its name, cost and precondition allow; false leaves it selected.
+bool AttackScript::resolveCard(Node* card)
+{
+    auto* stats = node()->get<PlayerStats>();
+    auto* use = card->get<UseActionCard>();
+    const std::string name = cardName(card);
+    if (stats->Willpower < use->Willpower) return false;
+    const bool sc = use->SuperCharged;
+    Random& random = *services().random;
+    auto say = [this](std::string text) { startSequence(PlayerStats::Action(&tree(), std::move(text), feed::White)); };
+    auto roll = [&random](int lo, int hi) { return random.range(lo, hi + 1); };
+
+    if (name == "Defend" && stats->Shield < stats->MaxShield) {
+        say(sc ? "Shielded from 2 incoming attacks!" : "Shielded from one incoming attack!");
+        stats->Shield = std::min(stats->Shield + (sc ? 2 : 1), stats->MaxShield);
+        return true;
+    }
+    if (name == "Whirlwind") {
+        int d = sc ? roll(2, 5) : roll(1, 3);
+        say("Whirlwind damages all enemies for around " + std::to_string(d) + " HP!");
+        Node* row = node()->child("Enemies");
+        for (std::size_t i = 0; row && i < row->childCount(); ++i) {
+            Node* enemy = row->child(i);
+            auto* foe = enemy->get<EnemyStats>();
+            if (!foe) continue;
+            float divisor = resistanceDivisor(foe->WindResistance, enemy->path());
+            foe->TakeDamage(static_cast<int>(static_cast<float>(d) / divisor));
+            startSequence(EnemyStats::GrowThis(enemy, 1));
+        }
+        return true;
+    }
+    if (name == "Heal" && stats->Health < stats->MaxHealth) {
+        int h = sc ? roll(3, 7) : roll(1, 5);
+        stats->Health = std::min(stats->Health + h, stats->MaxHealth);
+        say("Healed " + std::to_string(h) + " HP!");
+        return true;
+    }
+    Node* target = Target.get();
+    auto* foe = target ? target->get<EnemyStats>() : nullptr;
+    if (!foe) return false;
+    const std::string foeName = cardName(target);
+    if (name == "Bash" || name == "Slash") {
+        int d = name == "Bash" ? (sc ? roll(1, 5) : roll(1, 2)) : (sc ? roll(2, 4) : roll(1, 3));
+        say(name + " damages " + foeName + " for " + std::to_string(d) + " HP!");
+        foe->TakeDamage(d);
+        startSequence(EnemyStats::GrowThis(target, 1));
+        return true;
+    }
+    if (name == "Fireball" || name == "Poison Stab") {
+        int d = sc ? roll(1, 3) : roll(0, 2);
+        int t = sc ? roll(2, 4) : roll(1, 2);
+        if (name == "Fireball") {
+            say("Fireball damages " + foeName + " for " + std::to_string(d) + " HP, and sets them on fire for " +
+                std::to_string(t) + " turns!");
+            foe->TakeDamage(d);
+            foe->OnFire += t;
+        } else {
+            say("Poison Stab damages " + foeName + " for " + std::to_string(d) + " HP, and poisons them for " +
+                std::to_string(t) + " turns!");
+            foe->TakeDamage(d);
+            foe->Poisoned += t;
+        }
+        startSequence(EnemyStats::GrowThis(target, 1));
+        return true;
+    }
+    return false;
+}
+
+void AttackScript::shoot(Node* target)
+{
+    auto* stats = node()->get<PlayerStats>();
+    auto* foe = target->get<EnemyStats>();
+    if (!foe) return;
+    const std::string& bow = stats->Crossbow;
+    const bool known = bow == "BasicCrossbow" || bow == "SmallCrossbow" || bow == "StrongCrossbow" ||
+                       bow == "DoubleCrossbow" || bow == "FireCrossbow" || bow == "PoisonousCrossbow";
+    if (!known) return;
+    --BoltsShoot;
+    --Bolts;
+    Random& random = *services().random;
+    const std::string name = cardName(target);
+    std::string line;
+    if (bow == "BasicCrossbow" || bow == "SmallCrossbow") {
+        foe->TakeDamage(1);
+        if (Node* health = target->child("Health")) health->playAudio();
+        line = "Your crossbow deals 1 damage to " + name + "!";
+    } else if (bow == "StrongCrossbow") {
+        int d = random.range(1, 3);
+        foe->TakeDamage(d);
+        line = "Your crossbow deals " + std::to_string(d) + " damage to " + name + "!";
+    } else if (bow == "DoubleCrossbow") {
+        Node* row = target->parent();
+        Node* second = row->child(static_cast<std::size_t>(random.range(0, static_cast<int>(row->childCount()))));
+        foe->TakeDamage(1);
+        if (auto* other = second->get<EnemyStats>()) other->TakeDamage(1);
+        line = "Your crossbow deals 1 damage to " + name + " and " + cardName(second) + "!";
+    } else {
+        const bool fire = bow == "FireCrossbow";
+        float divisor = resistanceDivisor(fire ? foe->FireResistance : foe->PoisonResistance, target->path());
+        int t = static_cast<int>(random.range(0.0f, 3.0f / divisor));
+        foe->TakeDamage(1);
+        if (fire) {
+            foe->OnFire += t;
+            line = "Your crossbow deals 1 damage to " + name + ", and sets them on fire for " + std::to_string(t) +
+                   " turns!";
+        } else {
+            foe->Poisoned += t;
+            line = "Your crossbow deals 1 damage to " + name + ", and poisons them for " + std::to_string(t) +
+                   " turns!";
+        }
+    }
+    startSequence(PlayerStats::Action(&tree(), line, feed::White));
+}
+
+}  // namespace mh

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace mh {
+
+// The hand and the crossbow on the player node: which card or crossbow is selected, what it
+// targets, the bolts, the weighted draw of new cards and the per-frame card resolution.
+class AttackScript : public BehaviourOf<AttackScript> {
+public:
+    static constexpr const char* TypeName = "AttackScript";
+
+    NodeRef ActiveCard;
+    NodeRef Target;
+    NodeRef CardInv;
+    int Bolts = 10;
+    int MaxBolts = 20;
+    int BoltsShoot = 1;
+
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    // Builds the card `Card` ("None": a weighted random draw) in the place of the slot `Replacement`.
+    // Returns the new card, or none when it could not be built (the old card then stays).
+    Node* NewCard(std::string Card, Node* Replacement);
+
+private:
+    void SelectCrossbow();
+    Sequence CheckThrough();
+    bool resolveCard(Node* card);
+    void shoot(Node* target);
+    std::string drawCardName();
+
+    std::vector<std::string> Choices;  // the weighted draw list, rebuilt on every draw
+};
+
+}  // namespace mh

@@ -1,0 +1,212 @@
+#include "player/PlayerStats.h"
+
+#include "player/AttackScript.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "run/FightManager.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+#include "scene/Templates.h"
+
+#include <stdexcept>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(PlayerStats)
+
+namespace {
+
+Node* playerNode(SceneTree* tree)
+{
+    Node* player = tree ? tree->findWithTag("Player") : nullptr;
+    if (!player) throw std::runtime_error("no node tagged \"Player\" in the scene");
+    return player;
+}
+
+// Grey slots for pips the player could fill, hidden ones beyond the maximum.
+Color pipColor(int i, int shield, int maxShield)
+{
+    if (i >= maxShield) return {0.785f, 0.785f, 0.785f, 0};
+    if (i < shield) return {1, 0.5f, 0, 1};
+    return {0.785f, 0.785f, 0.785f, 1};
+}
+
+}  // namespace
+
+void PlayerStats::fields(FieldVisitor& v)
+{
+    v("Health", Health);
+    v("MaxHealth", MaxHealth);
+    v("Shield", Shield);
+    v("MaxShield", MaxShield);
+    v("Willpower", Willpower);
+    v("MaxWillpower", MaxWillpower);
+    v("FloorCount", FloorCount);
+    v("Experience", Experience);
+    v("Level", Level);
+    v("Crossbow", Crossbow);
+    v("HealthText", HealthText);
+    v("WillText", WillText);
+    v("Settings", Settings);
+    v("Inventory", Inventory);
+    v("FireResistance", FireResistance);
+    v("WaterResistance", WaterResistance);
+    v("PoisonResistance", PoisonResistance);
+    v("WindResistance", WindResistance);
+    v("Poisoned", Poisoned);
+    v("OnFire", OnFire);
+    v("Dodging", Dodging);
+    v("Counter", Counter);
+}
+
+void PlayerStats::methods(MethodVisitor& v)
+{
+    v.method("OpenSettings", [this](const Value&) { OpenSettings(); });
+    v.method("OpenInventory", [this](const Value&) { OpenInventory(); });
+}
+
+void PlayerStats::start()
+{
+    NodeRef self = node();
+    if (Node* willBar = WillText.node ? WillText.node->parent() : nullptr; willBar && willBar->button())
+        willBar->button()->onClick.addListener(self, [this] { startSequence(WaitTurn()); });
+    if (Node* settings = node()->child("OpenSettings"); settings && settings->button())
+        settings->button()->onClick.addListener(self, [this] { OpenSettings(); });
+    if (Node* inventory = findPath(node(), "HUD/OpenInventory"); inventory && inventory->button())
+        inventory->button()->onClick.addListener(self, [this] { OpenInventory(); });
+}
+
+void PlayerStats::OpenSettings()
+{
+    if (Settings) Settings->setActive(true);
+}
+
+void PlayerStats::OpenInventory()
+{
+    if (Inventory) Inventory->setActive(true);
+}
+
+void PlayerStats::update()
+{
+    Text* health = HealthText.get();
+    Node* healthBar = HealthText.node ? HealthText.node->parent() : nullptr;
+    if (health) {
+        health->text = std::to_string(Health) + "/" + std::to_string(MaxHealth) + "          HP";
+        if (OnFire > 0 || Poisoned > 0) health->color = {1, 0, 1, 1};
+        else if (Shield >= 1) health->color = {1, 0.5f, 0, 1};
+        else health->color = {1, 0, 0, 1};
+    }
+    if (healthBar) {
+        if (Node* fill = healthBar->child("Filled"); fill && fill->image())
+            fill->image()->fillAmount = static_cast<float>(Health) / static_cast<float>(MaxHealth);
+        if (Node* fire = healthBar->child("Fire"); fire && fire->image())
+            fire->image()->color = {1, 1, 1, static_cast<float>(OnFire) / 5.0f};
+        if (Node* poison = healthBar->child("Poison"); poison && poison->image())
+            poison->image()->color = {1, 1, 1, static_cast<float>(Poisoned) / 3.0f};
+        if (Node* pips = healthBar->child("ShieldPoints")) {
+            for (int i = 0; i < 6; ++i) {
+                Node* pip = pips->child(static_cast<std::size_t>(i));
+                if (pip && pip->image()) pip->image()->color = pipColor(i, Shield, MaxShield);
+            }
+        }
+    }
+    if (Text* will = WillText.get()) {
+        will->text = std::to_string(Willpower) + "/" + std::to_string(MaxWillpower) + "          Will";
+        Node* willBar = WillText.node->parent();
+        if (Node* fill = willBar ? willBar->child("Filled") : nullptr; fill && fill->image())
+            fill->image()->fillAmount = static_cast<float>(Willpower) / static_cast<float>(MaxWillpower);
+    }
+    if (Node* floors = node()->child("FloorCount"); floors && floors->text())
+        floors->text()->text = "Floors Cleared : " + std::to_string(FloorCount);
+}
+
+Sequence PlayerStats::WaitTurn()
+{
+    auto* fight = node()->get<FightManager>();
+    if (!fight || fight->CurrentTurn != "Player") {
+        co_await seconds(0);
+        co_return;
+    }
+    int recovered = services().random->range(2, 6);
+    if (auto* attack = node()->get<AttackScript>()) {
+        attack->ActiveCard = {};
+        attack->Target = {};
+    }
+    Willpower += recovered;
+    startSequence(Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!",
+                         feed::WaitBlue));
+    fight->CurrentTurn = "PlayerWorking";
+    co_await seconds(1.5);
+    fight->CurrentTurn = "PlayerDone";
+    co_await seconds(0);
+}
+
+Sequence PlayerStats::Action(SceneTree* tree, std::string Message, Color TextColor)
+{
+    Node* player = playerNode(tree);
+    if (const auto& log = tree->services().feedLog) log(Message);
+    NodeRef line = tree->services().templates->instantiate("ActionText", player);
+    line->rect.offsetMin = line->rect.offsetMax = {0, 0};
+    if (Text* text = line->text()) {
+        text->text = std::move(Message);
+        text->color = TextColor;
+        text->fade.fadeTo(0, 2.0, tree->time());
+    }
+    for (int i = 0; i < 50; ++i) {
+        if (!line) co_return;
+        line->rect.anchorMin.y += 0.001f;
+        line->rect.anchorMax.y += 0.001f;
+        line->rect.offsetMin = line->rect.offsetMax = {0, 0};
+        co_await seconds(0.01);
+    }
+    if (line) tree->destroy(line.get());
+}
+
+Sequence PlayerStats::Loot(SceneTree* tree, std::string Message, std::string Item)
+{
+    Node* notifications = playerNode(tree)->child("Notifications");
+    if (!notifications) throw std::runtime_error("the player node has no \"Notifications\" child");
+    Node* notice = tree->services().templates->instantiate("GainedText", notifications);
+    notice->rect.offsetMin = notice->rect.offsetMax = {0, 0};
+    double now = tree->time();
+    if (Image* box = notice->image()) box->fade.fadeTo(0, 2.0, now);
+    if (Node* text = notice->child("Text"); text && text->text()) {
+        text->text()->text = std::move(Message);
+        text->text()->fade.fadeTo(0, 2.0, now);
+    }
+    Node* picture = notice->child("Picture");
+    if (Node* shown = picture ? picture->child(Item) : nullptr) {
+        shown->rect.scale = {1, 1, 1};
+        if (shown->image()) shown->image()->fade.fadeTo(0, 2.0, now);
+        if (shown->text()) shown->text()->fade.fadeTo(0, 2.0, now);
+    } else {
+        throw std::runtime_error("the loot notice has no picture for \"" + Item + "\"");
+    }
+    tree->destroy(notice, 2.0);
+    co_await nextFrame();
+}
+
+Sequence PlayerStats::LevelUp(SceneTree* tree)
+{
+    Node* banner = tree->services().templates->instantiate("LevelUpText", playerNode(tree));
+    banner->rect.offsetMin = banner->rect.offsetMax = {0, 0};
+    double now = tree->time();
+    if (Image* image = banner->image()) image->fade.fadeTo(0, 1.0, now);
+    if (Node* text = banner->child("Text"); text && text->text()) text->text()->fade.fadeTo(0, 1.0, now);
+    tree->destroy(banner, 1.0);
+    co_await nextFrame();
+}
+
+Sequence PlayerStats::DamagePlayer(SceneTree* tree)
+{
+    NodeRef cover = playerNode(tree)->child("Cover");
+    if (!cover || !cover->image()) throw std::runtime_error("the player node has no \"Cover\" image");
+    cover->image()->color = {1, 0, 0, 0.25f};
+    for (int i = 0; i < 50; ++i) {
+        if (!cover) co_return;
+        cover->image()->color.a -= 0.005f;
+        co_await seconds(0.01);
+    }
+}
+
+}  // namespace mh

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+#include <string>
+
+namespace mh {
+
+// The player's numbers for the run and the HUD that shows them; also the wait action on the will
+// bar and the four kinds of feedback every other behaviour uses to tell the player what happened.
+class PlayerStats : public BehaviourOf<PlayerStats> {
+public:
+    static constexpr const char* TypeName = "PlayerStats";
+
+    int Health = 10;
+    int MaxHealth = 10;
+    int Shield = 1;
+    int MaxShield = 4;
+    int Willpower = 10;
+    int MaxWillpower = 50;
+    int FloorCount = -1;
+    float Experience = 0;
+    int Level = 1;
+    std::string Crossbow = "BasicCrossbow";
+    TextRef HealthText;
+    TextRef WillText;
+    NodeRef Settings;
+    NodeRef Inventory;
+    int FireResistance = 100;
+    int WaterResistance = 100;
+    int PoisonResistance = 100;
+    int WindResistance = 100;
+    int Poisoned = 0;
+    int OnFire = 0;
+    bool Dodging = false;
+    bool Counter = false;
+
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    void OpenSettings();
+    void OpenInventory();
+
+    // Feedback, started by the caller on one of its own behaviours. They find the player node by
+    // its tag, so they need no PlayerStats of their own.
+    static Sequence Action(SceneTree* tree, std::string Message, Color TextColor);
+    static Sequence Loot(SceneTree* tree, std::string Message, std::string Item);
+    static Sequence LevelUp(SceneTree* tree);
+    static Sequence DamagePlayer(SceneTree* tree);
+
+private:
+    Sequence WaitTurn();
+};
+
+// Feed colours used across the fight.
+namespace feed {
+inline constexpr Color White{1, 1, 1, 1};
+inline constexpr Color Red{1, 0, 0, 1};
+inline constexpr Color Green{0, 1, 0, 1};
+inline constexpr Color Magenta{1, 0, 1, 1};
+inline constexpr Color Orange{1, 0.5f, 0, 1};
+inline constexpr Color PaleRed{1, 0.25f, 0.25f, 1};
+inline constexpr Color WaitBlue{0, 0.4f, 1, 1};
+}  // namespace feed
+
+}  // namespace mh

@@ -1,0 +1,59 @@
+#include "player/SelectedCard.h"
+
+#include "platform/Services.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+#include "scene/Templates.h"
+
+#include <iostream>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(SelectedCard)
+
+void SelectedCard::fields(FieldVisitor& v)
+{
+    v("Selected", Selected);
+    v("Type", Type);
+    v("Locked", Locked);
+}
+
+void SelectedCard::methods(MethodVisitor& v)
+{
+    v.method("ReImage", [this](const Value&) { ReImage(); });
+}
+
+void SelectedCard::start() { ReImage(); }
+
+void SelectedCard::ReImage()
+{
+    for (const char* name : {"Picture", "CardName"})
+        if (Node* old = node()->child(name)) {
+            old->setName(std::string("~") + name);  // so a refill in the same frame does not find it
+            tree().destroy(old);
+        }
+    Image* image = node()->image();
+    if (!image || image->color.a <= 0) return;
+
+    float brightness = 0.4f;
+    if (!Selected.empty()) {
+        TemplateLibrary& templates = *services().templates;
+        std::string path = "Cards/Actions/" + Selected;
+        if (templates.exists(path)) {
+            auto card = templates.instantiate(path);
+            for (const char* name : {"Picture", "CardName"})
+                if (Node* part = card->child(name)) {
+                    Node* copy = node()->addChild(part->clone());
+                    copy->rect.offsetMin = copy->rect.offsetMax = {0, 0};
+                }
+            brightness = 1;
+        } else {
+            std::cerr << "murkhollow: card inventory slot '" << node()->path() << "' names \"" << Selected
+                      << "\", which has no card template; the slot is shown empty\n";
+        }
+    }
+    image->color = {brightness, brightness, brightness, 1};
+    if (Locked) image->color = {0.2f, 0.2f, 0.2f, 1};
+}
+
+}  // namespace mh

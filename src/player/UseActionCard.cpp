@@ -1,0 +1,72 @@
+#include "player/UseActionCard.h"
+
+#include "player/AttackScript.h"
+#include "run/FightManager.h"
+#include "scene/BehaviourRegistry.h"
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(UseActionCard)
+
+namespace {
+
+// The sum of the z angles from this node up to the root: how the node stands on screen.
+float worldRotationZ(const Node* node)
+{
+    float z = 0;
+    for (const Node* n = node; n; n = n->parent()) z += n->rect.eulerAngles().z;
+    return RectLayout::wrapDegrees(z);
+}
+
+}  // namespace
+
+void UseActionCard::fields(FieldVisitor& v)
+{
+    v("Willpower", Willpower);
+    v("Chance", Chance);
+    v("TurnsHeld", TurnsHeld);
+    v("SuperCharged", SuperCharged);
+    v("Type", Type);
+}
+
+void UseActionCard::methods(MethodVisitor& v)
+{
+    v.method("SuperCharge", [this](const Value&) { SuperCharge(); });
+}
+
+void UseActionCard::start()
+{
+    if (Button* button = node()->button()) button->onClick.addListener(node(), [this] { Action(); });
+}
+
+void UseActionCard::Action()
+{
+    // card -> "ActionCards" -> "HUD" -> player node
+    Node* player = node()->parent() && node()->parent()->parent() ? node()->parent()->parent()->parent() : nullptr;
+    auto* fight = player ? player->get<FightManager>() : nullptr;
+    auto* attack = player ? player->get<AttackScript>() : nullptr;
+    if (!fight || !attack || fight->CurrentTurn != "Player") return;
+    if (attack->ActiveCard == node()) attack->ActiveCard = {};
+    else attack->ActiveCard = node();
+}
+
+void UseActionCard::SuperCharge()
+{
+    if (Button* button = node()->button()) {
+        button->colors.normal = Color::fromBytes(251, 205, 83, 255);
+        button->colors.highlighted = Color::fromBytes(251, 205, 83, 255);
+        button->colors.pressed = Color::fromBytes(222, 181, 74, 255);
+    }
+    if (Node* plain = node()->child(std::size_t{2})) plain->rect.scale = {0, 0, 1};
+    if (Node* charged = node()->child(std::size_t{3})) {
+        charged->rect.scale = {1, 1, 1};
+        charged->rect.offsetMin = charged->rect.offsetMax = {0, 0};
+        // Upright on screen even on a tilted card: cancel the tilt of everything above it.
+        float above = charged->parent() ? worldRotationZ(charged->parent()) : 0;
+        Vec3 e = charged->rect.eulerAngles();
+        charged->rect.setEulerAngles({e.x, e.y, -above});
+    }
+    SuperCharged = true;
+}
+
+}  // namespace mh

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+#include <string>
+
+namespace mh {
+
+// One action card in the hand: its cost and draw weight, how long it has been held, and the
+// supercharged form it takes after being held long enough.
+class UseActionCard : public BehaviourOf<UseActionCard> {
+public:
+    static constexpr const char* TypeName = "UseActionCard";
+
+    int Willpower = 0;
+    int Chance = 1;
+    int TurnsHeld = 0;
+    bool SuperCharged = false;
+    std::string Type = "Misc";
+
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+    void start() override;
+
+    void SuperCharge();
+
+private:
+    void Action();
+};
+
+}  // namespace mh

@@ -1,0 +1,422 @@
+#include "run/FightManager.h"
+
+#include "enemies/EnemyMoves.h"
+#include "enemies/EnemyStats.h"
+#include "platform/AdService.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "player/UseActionCard.h"
+#include "run/CrossbowAward.h"
+#include "run/Resistance.h"
+#include "save/SaveScript.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/FieldAccess.h"
+#include "scene/SceneFile.h"
+#include "scene/SceneTree.h"
+#include "scene/Templates.h"
+
+#include <array>
+#include <cmath>
+#include <iostream>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(FightManager)
+
+namespace {
+
+// The nine kinds an ordinary floor draws from, by a draw of 1 to 29.
+const char* enemyForDraw(int c)
+{
+    if (c <= 8) return "Cards/Enemies/Slime";
+    if (c <= 12) return "Cards/Enemies/Skeleton";
+    if (c <= 14) return "Cards/Enemies/Sucker";
+    if (c <= 18) return "Cards/Enemies/Assassin";
+    if (c <= 19) return "Cards/Enemies/Troll";
+    if (c <= 23) return "Cards/Enemies/Fireling";
+    if (c <= 25) return "Cards/Enemies/Zombie";
+    if (c <= 28) return "Cards/Enemies/Ghost";
+    return "Cards/Enemies/HugeRat";
+}
+
+}  // namespace
+
+// Horizontal place of card i in a row of n; in a row of three the first to act stands in the middle.
+std::pair<float, float> enemyRowSpan(int n, int i)
+{
+    static const std::array<std::array<std::pair<float, float>, 4>, 4> spans = {{
+        {{{0.4f, 0.6f}}},
+        {{{0.25f, 0.45f}, {0.55f, 0.75f}}},
+        {{{0.4f, 0.6f}, {0.1f, 0.3f}, {0.7f, 0.9f}}},
+        {{{0.025f, 0.225f}, {0.275f, 0.475f}, {0.525f, 0.725f}, {0.775f, 0.975f}}},
+    }};
+    return spans[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(i)];
+}
+
+void FightManager::fields(FieldVisitor& v)
+{
+    v("Music", Music);
+    v("Map", Map);
+    v("HUD", HUD);
+    v("Enemies", Enemies);
+    v("Shop", Shop);
+    v("PStats", PStats);
+    v("HighscoreText", HighscoreText);
+    v("CurrentTurn", CurrentTurn);
+    v("FloorDifficulty", FloorDifficulty);
+    v("TurnInPlay", TurnInPlay);
+    v("Spawning", Spawning);
+}
+
+AttackScript* FightManager::attack() const { return node()->get<AttackScript>(); }
+PlayerStats* FightManager::stats() const { return PStats ? PStats.get() : node()->get<PlayerStats>(); }
+
+void FightManager::start()
+{
+    if (AdService* ads = services().ads) ads->initialize(services().adGameId, false);
+    Preferences& prefs = *services().prefs;
+    if (!prefs.hasKey("BETA_SaveData")) {
+        prefs.setFloat("BETA_BabyMode", 1.0f);
+        redrawHand();
+    } else {
+        SaveScript::ResumeRun(*this);
+    }
+}
+
+void FightManager::redrawHand()
+{
+    // Slots from the last to the first: a replaced slot keeps its index until the frame ends.
+    Node* hand = HUD ? HUD->child("ActionCards") : nullptr;
+    auto* attackScript = attack();
+    if (!hand || !attackScript) return;
+    std::vector<NodeRef> slots;
+    for (std::size_t i = 0; i < hand->childCount(); ++i)
+        if (!hand->child(i)->destroyRequested()) slots.push_back(hand->child(i));
+    for (auto it = slots.rbegin(); it != slots.rend(); ++it) attackScript->NewCard("None", it->get());
+}
+
+void FightManager::refillShots()
+{
+    auto* attackScript = attack();
+    auto* player = stats();
+    if (!attackScript || !player) return;
+    attackScript->BoltsShoot = player->Crossbow == "SmallCrossbow" ? 2 : 1;
+}
+
+bool FightManager::shopOpen() const { return Shop && Shop->activeSelf(); }
+
+void FightManager::update()
+{
+    Preferences& prefs = *services().prefs;
+    auto* player = stats();
+    auto* attackScript = attack();
+    if (!player || !attackScript) return;
+    Node* row = Enemies.get();
+    auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
+
+    Strength = prefs.getFloat("BETA_BabyMode") * FloorDifficulty;
+
+    if (Node* ammo = HUD ? findPath(HUD.get(), "Crossbow/Ammo") : nullptr; ammo && ammo->text())
+        ammo->text()->text =
+            std::to_string(attackScript->Bolts) + "/" + std::to_string(attackScript->MaxBolts) + " Bolts";
+
+    if (CurrentTurn == "None") {
+        refillShots();
+        CurrentTurn = "Player";
+        if (!Spawning) {
+            Spawning = true;
+            startSequence(SpawnEnemies());
+        }
+    }
+
+    if (CurrentTurn == "PlayerDone" && enemyCount() >= 1) {
+        CurrentTurn = "CheckingDamage";
+        startSequence(CheckPlayerDamage());
+    }
+
+    layOutNotifications();
+
+    if (player->Health < 1) resetAfterDeath();
+
+    for (std::size_t k = 1; k <= 4; ++k) {
+        if (enemyCount() >= k && CurrentTurn == "Enemy" + std::to_string(k) && !TurnInPlay) {
+            TurnInPlay = true;
+            startSequence(AIActivate(row->child(k - 1)));
+        }
+    }
+
+    if (CurrentTurn.rfind("Enemy", 0) == 0 && CurrentTurn.size() == 6 && CurrentTurn[5] >= '1' &&
+        CurrentTurn[5] <= '4' && !TurnInPlay) {
+        CurrentTurn = "Player";
+        refillShots();
+    }
+
+    if (enemyCount() == 0 && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
+        CurrentTurn != "ChoosingMap" && CurrentTurn != "None")
+        openMap();
+}
+
+void FightManager::layOutNotifications()
+{
+    Node* notifications = node()->child("Notifications");
+    for (std::size_t i = 0; notifications && i < notifications->childCount(); ++i) {
+        float step = 0.05f * static_cast<float>(i);
+        notifications->child(i)->rect.setAnchors({0.01f, 0.65f + step}, {0.31f, 0.70f + step});
+    }
+}
+
+void FightManager::resetAfterDeath()
+{
+    auto* player = stats();
+    auto* attackScript = attack();
+    player->FloorCount = 0;
+    player->Health = 10;
+    player->MaxHealth = 10;
+    player->Willpower = 0;
+    player->MaxWillpower = 20;
+    player->Experience = 0;
+    player->Level = 1;
+    player->Shield = 2;
+    player->MaxShield = 2;
+    player->Poisoned = 0;
+    player->OnFire = 0;
+
+    attackScript->Target = {};
+    attackScript->ActiveCard = {};
+    attackScript->Bolts = 10;
+    attackScript->MaxBolts = 10;
+    attackScript->BoltsShoot = 1;
+
+    // The stats page, the shop and the items belong to their panels; reach them by their fields.
+    Behaviour* inventory = player->Inventory ? player->Inventory->behaviourByType("InventoryManager") : nullptr;
+    Node* itemPage = readField<NodeRef>(inventory, "ItemInventory").value_or(NodeRef{}).get();
+    if (Node* statsPage = itemPage && itemPage->parent() ? itemPage->parent()->child("Stats") : nullptr)
+        writeField(statsPage->behaviourByType("StatsManagerScript"), "SP", 0);
+    if (Shop) writeField(Shop->behaviourByType("ShopManager"), "Coins", 10);
+    for (std::size_t i = 1; itemPage && i < itemPage->childCount(); ++i) {
+        Node* item = itemPage->child(i)->child("Item");
+        Behaviour* script = item ? item->behaviourByType("BasicItemScript") : nullptr;
+        if (auto most = readField<float>(script, "MaxAmount")) writeField(script, "Amount", *most);
+    }
+
+    CurrentTurn = "Player";
+    if (!Spawning) {
+        Spawning = true;
+        redrawHand();
+        startSequence(SpawnEnemies());
+    }
+    if (!ShownAd) {
+        startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
+        ShownAd = true;
+    }
+    SaveScript::SaveGame(&tree());
+}
+
+void FightManager::openMap()
+{
+    services().prefs->setString("Enemy0", "None");
+    CurrentTurn = "ChoosingMap";
+    int floors = stats()->FloorCount;
+    int doors = std::fmod(static_cast<float>(floors + 2), 20.0f) == 0.0f ? 1 : 0;
+    if (!Map) return;
+    // The doors are dealt by the map's own sequence, which only runs on a shown panel.
+    Map->setActive(true);
+    if (Behaviour* doorsOf = Map->behaviourByType("MapManagerScript")) doorsOf->invoke("SpawnDoors", doors);
+}
+
+void FightManager::StartAI(NodeRef AI) { startSequence(AIActivate(std::move(AI))); }
+
+void FightManager::Save()
+{
+    Preferences& prefs = *services().prefs;
+    if (prefs.getInt("BETA_Highscore") < stats()->FloorCount) prefs.setInt("BETA_Highscore", stats()->FloorCount);
+}
+
+void FightManager::Load()
+{
+    if (Text* label = HighscoreText.get())
+        label->text = "Highscore: " + std::to_string(services().prefs->getInt("BETA_Highscore"));
+}
+
+Sequence FightManager::ShowAdWhenReady(std::string Advert)
+{
+    AdService* ads = services().ads;
+    if (!ads) co_return;
+    while (!ads->isReady(Advert)) co_await seconds(0.25);
+    ads->show(Advert);
+    ShownAd = false;
+}
+
+Sequence FightManager::SpawnEnemies()
+{
+    Preferences& prefs = *services().prefs;
+    Random& random = *services().random;
+    PlayerStats* player = stats();
+    SceneTree* scene = &tree();
+
+    player->FloorCount += 1;
+    prefs.setInt("BETA_TotalCrossbowHighscore", prefs.getInt("BETA_TotalCrossbowHighscore") + 1);
+    if (prefs.getInt("BETA_TotalCrossbowHighscore") >= 25) awardCrossbow(*this);
+    Save();
+    co_await seconds(0.1);
+
+    Load();
+    if (Node* row = Enemies.get())
+        for (std::size_t i = row->childCount(); i-- > 0;) scene->destroy(row->child(i));
+    co_await seconds(0.9);
+
+    player->Willpower += 10;
+    player->OnFire = 0;
+    player->Poisoned = 0;
+    if (player->Willpower > player->MaxWillpower) player->Willpower = player->MaxWillpower;
+    SaveScript::SaveGame(scene);
+
+    if (player->FloorCount % 10 == 0 && player->FloorCount != 0) {
+        startSequence(PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
+        co_await seconds(2);
+        if (Shop) Shop->setActive(true);
+        SaveScript::SaveGame(scene);
+    }
+    if (shopOpen()) co_await waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
+
+    const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
+    auto place = [this](const std::string& path, Vec2 min, Vec2 max) {
+        if (!Enemies) return;
+        try {
+            Node* card = services().templates->instantiate(path, Enemies.get());
+            card->rect.setAnchors(min, max);
+        } catch (const SceneError& e) {
+            // A floor with one enemy fewer is better than a run that can never go on.
+            std::cerr << "murkhollow: " << e.what() << "; the floor is dealt without it\n";
+        }
+    };
+    if (bossFloor) {
+        startSequence(PlayerStats::Action(scene, "Something is coming..!", feed::Red));
+        co_await seconds(1);
+        CurrentTurn = "Player";
+        place("Cards/Bosses/Slertch", {0.35f, 0.4f}, {0.65f, 0.7f});
+    } else {
+        startSequence(PlayerStats::Action(scene, "Spawning new dungeon...", feed::White));
+        co_await seconds(1);
+        CurrentTurn = "Player";
+        int n = random.range(1, 4);
+        if (player->FloorCount > 39) n = random.range(2, 5);
+        for (int i = 0; i < n; ++i) {
+            auto [x0, x1] = enemyRowSpan(n, i);
+            place(enemyForDraw(random.range(1, 30)), {x0, 0.4f}, {x1, 0.6f});
+        }
+    }
+    SaveScript::SaveGame(scene);
+    TurnInPlay = false;
+    Spawning = false;
+    ShownAd = false;
+}
+
+Sequence FightManager::CheckPlayerDamage()
+{
+    PlayerStats* player = stats();
+    SceneTree* scene = &tree();
+    Random& random = *services().random;
+
+    if (Node* hand = HUD ? HUD->child("ActionCards") : nullptr) {
+        for (std::size_t i = 0; i < hand->childCount(); ++i) {
+            auto* card = hand->child(i)->get<UseActionCard>();
+            if (!card) continue;
+            card->TurnsHeld += 1;
+            if (card->TurnsHeld > 6) card->SuperCharge();
+        }
+    }
+
+    if (player->Poisoned > 0) {
+        int damage = player->Poisoned / wholeResistanceDivisor(player->PoisonResistance, "the player");
+        player->Health -= damage;
+        startSequence(PlayerStats::Action(
+            scene, player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
+            feed::Magenta));
+        player->Poisoned -= 1;
+        if (player->Poisoned >= 4) player->Poisoned = 2;
+        co_await seconds(1.5);
+    }
+
+    if (player->OnFire > 0) {
+        if (random.range(0, player->FireResistance) <= 100) {
+            if (player->Shield <= 0) {
+                bool last = player->Health < 2;
+                player->Health -= 1;
+                startSequence(PlayerStats::Action(scene, last ? "You burnt to a crisp!" : "You burnt for 1 damage!",
+                                                  feed::Magenta));
+                startSequence(PlayerStats::DamagePlayer(scene));
+            } else {
+                player->Shield -= 1;
+                startSequence(PlayerStats::Action(scene, "Your armor burnt for 1 damage!", feed::Orange));
+            }
+            player->OnFire -= 1;
+            if (player->OnFire >= 6) player->OnFire = 4;
+        }
+        co_await seconds(1.5);
+    }
+
+    CurrentTurn = "Enemy1";
+    SaveScript::SaveGame(scene);
+    co_await nextFrame();
+}
+
+Sequence FightManager::AIActivate(NodeRef AI)
+{
+    SceneTree* scene = &tree();
+    Random& random = *services().random;
+    auto foe = [&AI] { return AI ? AI->get<EnemyStats>() : nullptr; };
+
+    if (foe() && foe()->HasTurn) {
+        co_await playMove(this, AI);
+        co_await seconds(1.5);
+    }
+
+    // The move or a tick may have killed the card, which is then gone a frame later: its
+    // remaining ticks are skipped, and the turn still saves and hands on.
+    if (foe()) {
+        foe()->HasTurn = true;
+        if (foe()->OnFire > 0) {
+            EnemyStats* burning = foe();
+            if (random.range(0, burning->FireResistance) <= 100) {
+                burning->Health -= 1;
+                std::string name = burning->displayName();
+                startSequence(PlayerStats::Action(
+                    scene, burning->Health < 1 ? name + " burnt to a crisp!" : name + " burns for 1 damage!",
+                    feed::Magenta));
+                burning->OnFire -= 1;
+                if (burning->OnFire >= 6) burning->OnFire = 4;
+            }
+            co_await seconds(1.5);
+        }
+    }
+    if (EnemyStats* poisoned = foe(); poisoned && poisoned->Poisoned > 0) {
+        poisoned->Health -= poisoned->Poisoned;
+        std::string name = poisoned->displayName();
+        startSequence(PlayerStats::Action(scene,
+                                          poisoned->Health < 1 ? name + " withered away!"
+                                                               : name + " is weakened by " +
+                                                                     std::to_string(poisoned->Poisoned) + " HP!",
+                                          feed::Magenta));
+        poisoned->Poisoned -= 1;
+        if (poisoned->Poisoned >= 6) poisoned->Poisoned = 4;
+        co_await seconds(1.5);
+    }
+
+    SaveScript::SaveGame(scene);
+
+    static const std::array<const char*, 4> states = {"Enemy1", "Enemy2", "Enemy3", "Enemy4"};
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        if (CurrentTurn == states[k] && TurnInPlay) {
+            CurrentTurn = k + 1 < states.size() ? states[k + 1] : "Player";
+            TurnInPlay = false;
+            break;
+        }
+    }
+    co_await nextFrame();
+}
+
+}  // namespace mh

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mh {
+
+class PlayerStats;
+class AttackScript;
+
+// The horizontal span (x0, x1) of place i in a row of n enemies, as the floor deal places them;
+// the restore of a saved run places its enemies the same way.
+std::pair<float, float> enemyRowSpan(int n, int i);
+
+// The spine of a run, on the player node: deals floors, applies the player's status damage, plays
+// the enemies' turns and resets the run on death. Everything else coordinates through CurrentTurn.
+class FightManager : public BehaviourOf<FightManager> {
+public:
+    static constexpr const char* TypeName = "FightManager";
+
+    NodeRef Music;
+    NodeRef Map;
+    NodeRef HUD;
+    NodeRef Enemies;
+    NodeRef Shop;
+    Ref<PlayerStats> PStats;
+    TextRef HighscoreText;
+    std::string CurrentTurn;
+    float FloorDifficulty = 1.0f;
+    bool TurnInPlay = false;
+    bool Spawning = false;
+
+    // Not set by scenes, but read and written by the enemies' turns, the adverts and the award.
+    float Strength = 1.0f;
+    bool ShownAd = false;
+    std::vector<NodeRef> Choices;
+
+    void fields(FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    Sequence SpawnEnemies();
+    Sequence CheckPlayerDamage();
+    Sequence AIActivate(NodeRef AI);
+    void StartAI(NodeRef AI);
+
+    // The highscore: Save keeps the best floor count, Load shows it.
+    void Save();
+    void Load();
+    Sequence ShowAdWhenReady(std::string Advert);
+
+    // Shots per player turn: one, or two with the small crossbow.
+    void refillShots();
+
+private:
+    Node* player() const { return node(); }
+    AttackScript* attack() const;
+    PlayerStats* stats() const;
+    bool shopOpen() const;
+    void redrawHand();
+    void resetAfterDeath();
+    void openMap();
+    void layOutNotifications();
+};
+
+}  // namespace mh

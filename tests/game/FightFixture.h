@@ -1,0 +1,75 @@
+#pragma once
+
+#include "enemies/EnemyStats.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "player/UseActionCard.h"
+#include "run/FightManager.h"
+#include "support/HeadlessFixture.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mh::test {
+
+// The draw of 1 to 29 that deals each kind on an ordinary floor.
+inline int drawFor(const std::string& kind)
+{
+    static const std::map<std::string, int> draws = {{"Slime", 1},     {"Skeleton", 9}, {"Sucker", 13},
+                                                     {"Assassin", 15}, {"Troll", 19},   {"Fireling", 20},
+                                                     {"Zombie", 24},   {"Ghost", 26},   {"HugeRat", 29}};
+    return draws.at(kind);
+}
+
+// The real game scene, started on a fresh store, with handles on the player node's behaviours and
+// every feed line recorded as it starts.
+class Fight : public Headless {
+public:
+    // A store given here is what an earlier launch left, as the next launch finds it.
+    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr) : Headless(std::move(prefs))
+    {
+        session->services().feedLog = [this](const std::string& line) { feed.push_back(line); };
+        start("Game");
+    }
+
+    std::vector<std::string> feed;
+
+    Node* player() { return node("Player"); }
+    FightManager& fm() { return *player()->get<FightManager>(); }
+    PlayerStats& stats() { return *player()->get<PlayerStats>(); }
+    AttackScript& attack() { return *player()->get<AttackScript>(); }
+    Node* row() { return node("Player/Enemies"); }
+    Node* hand() { return node("Player/HUD/ActionCards"); }
+    Node* enemyNode(std::size_t i) { return living(row()).at(i); }
+    EnemyStats& enemy(std::size_t i) { return *enemyNode(i)->get<EnemyStats>(); }
+
+    // Runs the first frame and deals floor 0 with exactly these kinds (one to three of them).
+    void begin(const std::vector<std::string>& kinds)
+    {
+        frames(1);
+        random().pushInt(static_cast<int>(kinds.size()));
+        for (const auto& kind : kinds) random().pushInt(drawFor(kind));
+        seconds(2.1);
+        feed.clear();
+    }
+
+    // Puts the card `name` into slot `slot` and lets the old one go.
+    Node* give(std::size_t slot, const std::string& name)
+    {
+        Node* card = attack().NewCard(name, living(hand()).at(slot));
+        frames(1);
+        return card;
+    }
+
+    // The children of `parent` that stay after this frame's destructions.
+    static std::vector<Node*> living(Node* parent)
+    {
+        std::vector<Node*> out;
+        for (std::size_t i = 0; i < parent->childCount(); ++i)
+            if (!parent->child(i)->destroyRequested()) out.push_back(parent->child(i));
+        return out;
+    }
+};
+
+}  // namespace mh::test
