@@ -104,9 +104,18 @@ std::string enemyTemplate(TemplateLibrary& templates, const std::string& name)
 
 void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)
 {
-    int count = prefs.getInt(keys::EnemyCount);
+    std::vector<std::string> names;
+    int lastPlace = -1;
     for (int i = 0; i < keys::EnemyPlaces; ++i) {
-        std::string name = prefs.getString(keys::enemy(i));
+        names.push_back(prefs.getString(keys::enemy(i)));
+        if (names.back() != keys::NoEnemy) lastPlace = i;
+    }
+    // The row is placed as it was dealt: by the stored count. A count too small for the places in
+    // use (a hand-edited save) is widened to fit them rather than read past the placement table.
+    int rowSize = std::clamp(std::max(prefs.getInt(keys::EnemyCount), lastPlace + 1), 1, keys::EnemyPlaces);
+
+    for (int i = 0; i <= lastPlace; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
         if (name == keys::NoEnemy) continue;
         std::string path = enemyTemplate(templates, name);
         if (path.empty()) {
@@ -120,9 +129,7 @@ void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& te
             stats->Poisoned = prefs.getInt(keys::enemyPoison(i));
             stats->OnFire = prefs.getInt(keys::enemyFire(i));
         }
-        // A boss comes back placed like a lone enemy: only the count and the place are saved.
-        // A count too small for the places in use (a hand-edited save) is widened to fit them.
-        int rowSize = std::clamp(std::max(count, i + 1), 1, keys::EnemyPlaces);
+        // A boss comes back placed like a lone ordinary enemy: only the count and the place are saved.
         auto [x0, x1] = enemyRowSpan(rowSize, i);
         enemy->rect.setAnchors({x0, 0.4f}, {x1, 0.6f});
     }

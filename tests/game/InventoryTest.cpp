@@ -255,6 +255,23 @@ TEST_F(SavedCrossbows, ChoosingACrossbowMovesTheSelectionAndItsPictures)
     EXPECT_EQ(game.node("Player/HUD/Crossbow/Bow")->image()->sprite, small);
 }
 
+TEST_F(SavedCrossbows, AStoreWithTwoCrossbowsInUseEndsWithOneAndOnePicture)
+{
+    store_->setInt("SmallCrossbow", 2);  // a hand-edited store
+    Inventory game(std::move(store_));
+    int inUse = 0;
+    for (const char* key : InventoryManager::CrossbowKeys) inUse += game.prefs().getInt(key) == 2;
+    EXPECT_EQ(inUse, 1);
+    EXPECT_EQ(game.prefs().getInt("FireCrossbow"), 2) << "the last one read wins";
+    EXPECT_EQ(game.stats().Crossbow, "FireCrossbow");
+    for (const char* holder : {"Inventory/Main/CrossbowCard", "Player/HUD/Crossbow"}) {
+        Node* h = game.node(holder);
+        int bows = 0;
+        for (std::size_t i = 0; i < h->childCount(); ++i) bows += h->child(i)->name() == "Bow";
+        EXPECT_EQ(bows, 1) << holder;
+    }
+}
+
 TEST_F(SavedCrossbows, ACrossbowUnlockedMeanwhileJoinsTheGridOnTheNextFrame)
 {
     Inventory game(std::move(store_));

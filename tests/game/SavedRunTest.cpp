@@ -279,6 +279,26 @@ TEST_F(SavedRun, UnknownEnemyNamesAreLeftOutWithOneLineEachAndTheRestComesBack)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
 }
 
+TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheStoredNamesIsWidenedToFitThem)
+{
+    Fight game;
+    dealFirstFloor(game);
+    clearRow(game);
+    addEnemy(game, "Cards/Enemies/Slime", 3, 0, 0);
+    addEnemy(game, "Cards/Enemies/Ghost", 2, 0, 0);
+    game.frames(1);
+    SaveScript::SaveGame(&game.tree());
+    auto damaged = sameStore(game.prefs());
+    damaged->deleteKey("EnemyCount");
+
+    Fight again(std::move(damaged));
+    again.frames(1);
+    std::vector<Node*> row = Fight::living(again.row());
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{0.25f, 0.4f}));
+    EXPECT_EQ(row[1]->rect.anchorMin, (Vec2{0.55f, 0.4f}));
+}
+
 TEST_F(SavedRun, ACardNameWithNoTemplateIsReplacedByADrawnCard)
 {
     Fight game;
