@@ -124,11 +124,12 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             }
             values.emplace(key, static_cast<std::int32_t>(v));
         } else if (type == "float" && value.is_number()) {
-            // Below this every double rounds to a finite float (it is halfway from the largest to 2^128).
+            // Below this every double rounds to a finite float (halfway from the largest to 2^128):
+            // the largest float itself is written as 3.4028235e+38, a little above it as a double.
             constexpr double kFloatLimit = 0x1.ffffffp127;
             double v = value.get<double>();
             if (!(std::fabs(v) < kFloatLimit)) {
-                error = "key \"" + key + "\" holds a number too large for a 32-bit float";
+                error = "key \"" + key + "\" holds a number outside the float range";
                 return false;
             }
             values.emplace(key, static_cast<float>(v));
@@ -206,13 +207,20 @@ void FilePreferences::load()
         return;
     }
 
+    const auto backup = backupFile();
+    const bool backupExists = std::filesystem::exists(backup, ec);
+    if (!mainExists && !backupExists) {  // the first start: nothing was ever saved
+        replaceAll({});
+        markClean();
+        return;
+    }
+
     // Whatever went wrong, the player hears about it in one line and the game starts.
     std::string report = "murkhollow: preferences file " + file_.string();
     if (mainExists) report += " is damaged (" + error + "); " + keepAside(file_, keptDamaged_);
     else report += " is missing";
 
-    const auto backup = backupFile();
-    if (std::filesystem::exists(backup, ec)) {
+    if (backupExists) {
         PrefMap backupValues;
         std::string backupError;
         if (readFile(backup, backupValues, backupError)) {
@@ -238,17 +246,14 @@ bool FilePreferences::write()
     const std::string data = serializePreferences(values());
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::cerr << "murkhollow: cannot write " << tmp.string() << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
+    if (fd < 0) return writeFailed("cannot write " + tmp.string() + ": " + std::strerror(errno));
     ::fchmod(fd, 0600);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        std::cerr << "murkhollow: cannot write " << tmp.string() << ": " << std::strerror(errno) << "\n";
+        std::string reason = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return false;
+        return writeFailed("cannot write " + tmp.string() + ": " + reason);
     }
 
     // The current file becomes the last good copy by a hard link, so the main name never vanishes.
@@ -259,12 +264,21 @@ bool FilePreferences::write()
         if (::link(file_.c_str(), backupTmp.c_str()) == 0) ::rename(backupTmp.c_str(), backupFile().c_str());
     }
     if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-        std::cerr << "murkhollow: cannot replace " << file_.string() << ": " << std::strerror(errno) << "\n";
+        std::string reason = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return false;
+        return writeFailed("cannot replace " + file_.string() + ": " + reason);
     }
     fsyncDirectory(file_.parent_path().empty() ? "." : file_.parent_path());
+    writeFailureReported_ = false;
     return true;
+}
+
+bool FilePreferences::writeFailed(const std::string& reason)
+{
+    // The store retries at the end of every frame that changed it; one line is enough until it works.
+    if (!writeFailureReported_) std::cerr << "murkhollow: " << reason << "\n";
+    writeFailureReported_ = true;
+    return false;
 }
 
 }  // namespace mh
