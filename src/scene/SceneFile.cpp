@@ -38,7 +38,7 @@ bool parseJson(const std::string& text, json& out, std::string& error)
     try {
         out = json::parse(text);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, and numbers beyond a double (1e999)
         std::string what = e.what();
         auto close = what.find("] ");
         error = close == std::string::npos ? what : what.substr(close + 2);

@@ -66,6 +66,21 @@ TEST_F(TemplateDirectory, CycleIsRefusedNamingTheFile)
     EXPECT_EQ(fine->child(1)->name(), "Twice2");
 }
 
+// A number too large for a double is a syntax fault of the file like any other, so exists()
+// still answers without throwing.
+TEST_F(TemplateDirectory, NumberBeyondADoubleIsAFileError)
+{
+    write("Huge", R"({"name": "Huge", "rect": {"rotation": 4E888}})");
+    TemplateLibrary templates(dir_);
+    EXPECT_FALSE(templates.exists("Huge"));
+    try {
+        templates.instantiate("Huge");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find((dir_ / "Huge.json").string()), std::string::npos) << e.what();
+    }
+}
+
 TEST(SceneFileBytes, ColourBytesOutsideZeroTo255AreRefused)
 {
     const char* scene = R"({"name": "Root", "children": [{"name": "Go",
