@@ -1,6 +1,6 @@
 # Front door: `make play` and `make test` install what is missing, configure, build and go.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
-            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

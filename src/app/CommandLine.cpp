@@ -37,6 +37,17 @@ const char* usageText()
            "  --help, --version\n";
 }
 
+std::pair<int, int> parseWindowSize(const std::string& text)
+{
+    auto x = text.find('x');
+    if (x == std::string::npos) throw std::invalid_argument("--window takes WxH, such as 450x800, not '" + text + "'");
+    int w = parseNumber<int>("--window", text.substr(0, x));
+    int h = parseNumber<int>("--window", text.substr(x + 1));
+    if (w < 90 || h < 90 || w > 8192 || h > 8192)
+        throw std::invalid_argument("--window sizes run from 90 to 8192 pixels, not '" + text + "'");
+    return {w, h};
+}
+
 CommandLine parseCommandLine(int argc, char** argv)
 {
     CommandLine cl;
@@ -64,6 +75,7 @@ CommandLine parseCommandLine(int argc, char** argv)
         else cl.command.push_back(arg);
     }
     if (cl.frames && *cl.frames < 0) throw std::invalid_argument("--frames cannot be negative");
+    if (cl.window) parseWindowSize(*cl.window);
     return cl;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mh {
@@ -28,6 +29,8 @@ struct CommandLine {
 
 // Throws std::invalid_argument with a one-line reason.
 CommandLine parseCommandLine(int argc, char** argv);
+// "WxH" as two whole numbers from 90 to 8192; throws std::invalid_argument otherwise.
+std::pair<int, int> parseWindowSize(const std::string& text);
 const char* usageText();
 
 }  // namespace mh

@@ -20,10 +20,11 @@ std::unique_ptr<Preferences> openPreferences(const CommandLine& cl)
     return prefs;
 }
 
-int runHeadless(const CommandLine& cl)
+int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
 {
     constexpr double kFrame = 1.0 / 60.0;
     try {
+        if (cl.screenshot && !screenshots) throw std::runtime_error("screenshots need the drawing client");
         std::vector<ScriptStep> steps;
         if (cl.script) steps = loadScript(*cl.script);
 
@@ -41,6 +42,9 @@ int runHeadless(const CommandLine& cl)
         session.start(cl.scene);
 
         ScriptPlayer player(std::move(steps));
+        bool shotsOk = true;
+        if (screenshots)
+            player.onScreenshot = [&](const std::string& path) { shotsOk = screenshots(session.tree(), path) && shotsOk; };
         while (!player.finished()) {
             player.beforeFrame(session.tree());
             session.frame(kFrame);
@@ -48,6 +52,7 @@ int runHeadless(const CommandLine& cl)
         }
         long frames = cl.frames.value_or(cl.script ? 1 : 600);
         for (long i = 0; i < frames; ++i) session.frame(kFrame);
+        if (cl.screenshot) shotsOk = screenshots(session.tree(), *cl.screenshot) && shotsOk;
 
         if (cl.dumpTree) {
             std::ofstream out(*cl.dumpTree);
@@ -58,7 +63,7 @@ int runHeadless(const CommandLine& cl)
             if (session.tree().root()) out << dumpTree(*session.tree().root()).dump(2) << "\n";
         }
         session.quit();
-        return session.tree().errorCount() == 0 ? 0 : 1;
+        return session.tree().errorCount() == 0 && shotsOk ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "murkhollow: " << e.what() << "\n";
         return 1;

@@ -2,17 +2,24 @@
 
 #include "app/CommandLine.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace mh {
 
 class Preferences;
+class SceneTree;
+
+// Draws the tree as it stands into a PNG file; false when it could not.
+using ScreenshotWriter = std::function<bool(SceneTree&, const std::string&)>;
 
 // The preferences store the command line asks for: --prefs PATH or the default location, loaded
 // with its damage handling.
 std::unique_ptr<Preferences> openPreferences(const CommandLine& cl);
 
 // Runs the game with no window: the script, then --frames more frames. Returns the exit code.
-int runHeadless(const CommandLine& cl);
+// Screenshots (the script's and --screenshot's) go through `screenshots`; without one they are refused.
+int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots = {});
 
 }  // namespace mh

@@ -1,5 +1,8 @@
 #include "app/Script.h"
 
+#include "app/KeyMap.h"
+#include "scene/RectMath.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -62,6 +65,19 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
                                       : (verb == "enter" ? ScriptStep::Kind::Enter : ScriptStep::Kind::Exit);
             if (arg.empty()) fail(verb + " needs a node path");
             step.argument = arg;
+        } else if (verb == "key") {
+            step.kind = ScriptStep::Kind::Key;
+            if (canonicalKey(arg).empty()) fail("key needs a mapped key (1-6, Q W E R, C, I, M, Space, Escape, Return), found '" + arg + "'");
+            step.argument = canonicalKey(arg);
+        } else if (verb == "touch") {
+            step.kind = ScriptStep::Kind::Touch;
+            std::istringstream words(arg);
+            float x = -1, y = -1;
+            std::string extra;
+            if (!(words >> x >> y) || (words >> extra) || !(x >= 0 && x <= kScreenWidth) || !(y >= 0 && y <= kScreenHeight))
+                fail("touch takes x and y in screen pixels (0-720, 0-1280 from the top-left), found '" + arg + "'");
+            step.x = x;
+            step.y = y;
         } else if (verb == "screenshot") {
             step.kind = ScriptStep::Kind::Screenshot;
             if (arg.empty()) fail("screenshot needs a file name");

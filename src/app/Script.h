@@ -8,10 +8,11 @@ namespace mh {
 
 // A timed input script (docs/scripting.md): one step per line, '#' starts a comment.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Enter, Exit, Screenshot } kind;
+    enum class Kind { Wait, Frames, Tap, Enter, Exit, Screenshot, Key, Touch } kind;
     double seconds = 0;   // Wait
     long frames = 0;      // Frames
-    std::string argument; // node path for Tap/Enter/Exit, file for Screenshot
+    std::string argument; // node path for Tap/Enter/Exit, file for Screenshot, key name for Key
+    float x = 0, y = 0;   // Touch: logical screen pixels from the top-left corner, as in a screenshot
     int line = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ScriptPlayer.h"
 
+#include "app/KeyMap.h"
+#include "scene/RectMath.h"
 #include "scene/SceneTree.h"
 
 namespace mh {
@@ -32,6 +34,14 @@ void ScriptPlayer::beforeFrame(SceneTree& tree)
             else tree.pointerExit(target);
             break;
         }
+        case ScriptStep::Kind::Key: applyKey(tree, step.argument); break;
+        case ScriptStep::Kind::Touch:
+            if (!pointer_ || pointerTree_ != &tree) {
+                pointer_ = std::make_unique<PointerInput>(tree);
+                pointerTree_ = &tree;
+            }
+            pointer_->tap({step.x, kScreenHeight - step.y});
+            break;
         case ScriptStep::Kind::Screenshot:
             if (onScreenshot) onScreenshot(step.argument);
             break;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/PointerInput.h"
 #include "app/Script.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ public:
 
 private:
     std::vector<ScriptStep> steps_;
+    std::unique_ptr<PointerInput> pointer_;
+    SceneTree* pointerTree_ = nullptr;
     std::size_t next_ = 0;
     long waitFrames_ = 0;
     double waitSeconds_ = 0;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "client/Client.h"
 #include "platform/PreferencesFile.h"
 
 #include <iostream>
@@ -30,6 +31,6 @@ int main(int argc, char** argv)
         std::cerr << "murkhollow: unknown command '" << cl.command[0] << "' (see murkhollow --help)\n";
         return 2;
     }
-    if (!cl.headless) std::cout << "murkhollow: the window comes with the client; running the title scene headless.\n";
-    return mh::runHeadless(cl);
+    if (!cl.headless) return mh::runWindow(cl);
+    return mh::runHeadless(cl, mh::offscreenScreenshots(cl));
 }

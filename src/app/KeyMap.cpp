@@ -1,0 +1,219 @@
+#include "app/KeyMap.h"
+
+#include "platform/AudioOutput.h"
+#include "platform/Services.h"
+#include "scene/Behaviour.h"
+#include "scene/PointerHit.h"
+#include "scene/RectMath.h"
+#include "scene/SceneTree.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+namespace mh {
+
+namespace {
+
+bool shown(const Node* n)
+{
+    for (; n; n = n->parent())
+        if (!n->activeSelf()) return false;
+    return true;
+}
+
+// Active nodes in drawing order: a parent before its children, earlier siblings first.
+void collect(Node& node, std::vector<Node*>& out)
+{
+    if (!node.activeSelf()) return;
+    out.push_back(&node);
+    for (std::size_t i = 0; i < node.childCount(); ++i) collect(*node.child(i), out);
+}
+
+std::vector<Node*> drawOrder(Node& root)
+{
+    std::vector<Node*> nodes;
+    collect(root, nodes);
+    return nodes;
+}
+
+// A key presses what a finger could: the target's own centre must reach it, or a sibling drawn
+// over it (cards fanned over each other), never a panel or overlay laid on top.
+bool reachable(Node& root, Node* target)
+{
+    if (!target || !shown(target)) return false;
+    PointerHit hit = hitTest(root, boxOf(*target).centre());
+    return hit.pressable == target || (hit.pressable && hit.pressable->parent() == target->parent());
+}
+
+Node* firstShown(Node& root, const std::function<bool(Node&)>& match)
+{
+    for (Node* n : drawOrder(root))
+        if (match(*n)) return n;
+    return nullptr;
+}
+
+// "HUD/ActionCards" under whichever active node holds it: the player in a fight, the tutorial's own node.
+Node* shownPath(Node& root, std::string_view first, std::string_view rest)
+{
+    Node* holder = firstShown(root, [&](Node& n) { return n.name() == first && findPath(&n, rest); });
+    return holder ? findPath(holder, rest) : nullptr;
+}
+
+Node* childWithin(Node* parent, std::size_t index)
+{
+    return parent && index < parent->childCount() ? parent->child(index) : nullptr;
+}
+
+// Reads a node reference field of a behaviour by its declared name.
+class RefField final : public FieldVisitor {
+public:
+    explicit RefField(std::string_view wanted) : wanted_(wanted) {}
+    Node* found = nullptr;
+
+    void field(std::string_view, int&) override {}
+    void field(std::string_view, float&) override {}
+    void field(std::string_view, bool&) override {}
+    void field(std::string_view, std::string&) override {}
+    void field(std::string_view, Color&) override {}
+    void field(std::string_view, std::vector<std::string>&) override {}
+    void field(std::string_view, std::vector<int>&) override {}
+    void field(std::string_view, std::vector<float>&) override {}
+    void field(std::string_view name, NodeRef& value, RefRequirement) override
+    {
+        if (name == wanted_) found = value.get();
+    }
+    void field(std::string_view, std::vector<NodeRef>&, RefRequirement) override {}
+
+private:
+    std::string_view wanted_;
+};
+
+Node* behaviourField(Node& root, std::string_view behaviour, std::string_view field)
+{
+    Node* holder = firstShown(root, [&](Node& n) { return n.behaviourByType(behaviour) != nullptr; });
+    if (!holder) return nullptr;
+    RefField visitor(field);
+    holder->behaviourByType(behaviour)->fields(visitor);
+    return visitor.found;
+}
+
+Node* advertClose(Node& root) { return findPath(&root, "Advertisement/Close"); }
+
+// The doors of an open map, in the order they were laid out.
+Node* door(Node& root, std::size_t index)
+{
+    Node* map = firstShown(root, [](Node& n) { return n.behaviourByType("MapManagerScript") != nullptr; });
+    if (!map) return nullptr;
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < map->childCount(); ++i) {
+        Node* c = map->child(i);
+        if (!c->button() || !c->activeSelf()) continue;
+        if (seen++ == index) return c;
+    }
+    return nullptr;
+}
+
+// The close button of whatever is drawn on top: an inventory page's "Exit", the shop's "Leave",
+// the settings' "Close".
+Node* topmostClose(Node& root)
+{
+    auto nodes = drawOrder(root);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Node* n = *it;
+        if (!n->button()) continue;
+        if (n->name() != "Exit" && n->name() != "Close" && n->name() != "Leave") continue;
+        if (reachable(root, n)) return n;
+    }
+    return nullptr;
+}
+
+using Candidates = std::vector<std::function<Node*(Node&)>>;
+
+Candidates candidatesFor(const std::string& key)
+{
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
+        std::size_t index = static_cast<std::size_t>(key[0] - '1');
+        return {[index](Node& r) { return door(r, index); },
+                [index](Node& r) { return childWithin(shownPath(r, "HUD", "ActionCards"), index); }};
+    }
+    static const std::string enemyKeys = "QWER";
+    if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
+        std::size_t index = enemyKeys.find(key[0]);
+        return {[index](Node& r) { return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index); }};
+    }
+    if (key == "C") return {[](Node& r) { return shownPath(r, "HUD", "Crossbow"); }};
+    if (key == "I") return {[](Node& r) { return shownPath(r, "HUD", "OpenInventory"); }};
+    if (key == "Space")
+        return {[](Node& r) { return shownPath(r, "HUD", "Willpower/Card"); },
+                [](Node& r) {
+                    Node* label = behaviourField(r, "Tutorial", "Willpower");
+                    return label ? label->parent() : nullptr;
+                }};
+    if (key == "Escape")
+        return {advertClose, topmostClose,
+                [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
+    if (key == "Return")
+        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); }};
+    return {};
+}
+
+}  // namespace
+
+std::string canonicalKey(std::string_view name)
+{
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "space") return "Space";
+    if (lower == "escape" || lower == "esc") return "Escape";
+    if (lower == "return" || lower == "enter") return "Return";
+    if (lower.size() == 1 && lower[0] >= '1' && lower[0] <= '6') return lower;
+    static const std::string letters = "qwercim";
+    if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
+    return {};
+}
+
+KeyAction resolveKey(Node& root, std::string_view name)
+{
+    std::string key = canonicalKey(name);
+    if (key == "M") return {KeyAction::Kind::ToggleMute, nullptr};
+    for (const auto& candidate : candidatesFor(key)) {
+        Node* target = candidate(root);
+        if (reachable(root, target)) return {KeyAction::Kind::Press, target};
+    }
+    return {};
+}
+
+bool applyKey(SceneTree& tree, std::string_view key)
+{
+    if (!tree.root()) return false;
+    KeyAction action = resolveKey(*tree.root(), key);
+    switch (action.kind) {
+    case KeyAction::Kind::Press: tree.click(action.target); return true;
+    case KeyAction::Kind::ToggleMute:
+        if (AudioOutput* audio = tree.services().audio) audio->setMuted(!audio->muted());
+        return true;
+    case KeyAction::Kind::None: break;
+    }
+    return false;
+}
+
+const std::vector<KeyBinding>& keyBindings()
+{
+    static const std::vector<KeyBinding> bindings = {
+        {"1-5", "play the card in that slot"},
+        {"1-6", "on the map: take that door"},
+        {"Q W E R", "target the enemy in that place of the row"},
+        {"C", "ready the crossbow"},
+        {"Space", "wait and regain will power"},
+        {"I", "open the inventory"},
+        {"Esc", "close the advert or the open panel, else open the settings"},
+        {"Enter", "tutorial: next message; close the advert"},
+        {"M", "mute or unmute the sound"},
+        {"F11", "full screen (window only)"},
+    };
+    return bindings;
+}
+
+}  // namespace mh

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mh {
+
+class Node;
+class SceneTree;
+
+// Every action has a key that presses the same button a tap would. Keys are named without SDL:
+// "1".."6", letters, "Space", "Escape", "Return".
+struct KeyAction {
+    enum class Kind { None, Press, ToggleMute } kind = Kind::None;
+    Node* target = nullptr;  // for Press
+};
+
+struct KeyBinding {
+    std::string keys;
+    std::string action;
+};
+
+// The key's name as the map knows it ("esc" -> "Escape", "q" -> "Q", "enter" -> "Return"), or
+// empty for a key that is not mapped.
+std::string canonicalKey(std::string_view name);
+
+// What the key does in the tree as it stands: the button it presses, if that button is active
+// and a tap could reach it (no panel or overlay drawn over it), or muting the sound.
+KeyAction resolveKey(Node& root, std::string_view key);
+
+// Resolves and carries out the key; false when it does nothing now.
+bool applyKey(SceneTree& tree, std::string_view key);
+
+// The map for help texts.
+const std::vector<KeyBinding>& keyBindings();
+
+}  // namespace mh

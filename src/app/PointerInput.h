@@ -1,0 +1,35 @@
+#pragma once
+
+#include "scene/Geometry.h"
+#include "scene/NodeRef.h"
+
+namespace mh {
+
+class SceneTree;
+
+// Turns pointer positions (logical screen, y up) into what the scene hears: the highlighted and
+// pressed colours of buttons, pointer enter and exit, and a click when a press is released over
+// the button it began on. The window's mouse and touch and the script's touches all go through it.
+class PointerInput {
+public:
+    explicit PointerInput(SceneTree& tree) : tree_(tree) {}
+
+    void move(Vec2 point);
+    void press(Vec2 point);
+    void release(Vec2 point);
+    // The pointer is gone (left the window, or a finger lifted): hover ends, highlights clear.
+    void leave();
+    // A whole tap the way a finger makes one: arrive, press, release, lift.
+    void tap(Vec2 point);
+
+private:
+    void setHovered(Node* node);
+    void setHighlighted(Node* node);
+
+    SceneTree& tree_;
+    NodeRef hovered_;      // the node whose pointer enter was sent last
+    NodeRef highlighted_;  // the button drawn highlighted or pressed
+    NodeRef pressed_;      // the button or toggle a press began on
+};
+
+}  // namespace mh

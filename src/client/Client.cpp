@@ -1,0 +1,274 @@
+#include "client/Client.h"
+
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/KeyMap.h"
+#include "app/PointerInput.h"
+#include "app/ScriptPlayer.h"
+#include "client/FontSet.h"
+#include "client/Letterbox.h"
+#include "client/Painter.h"
+#include "client/SdlAudio.h"
+#include "client/Snapshot.h"
+#include "platform/Clock.h"
+#include "scene/RectMath.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace mh {
+
+namespace {
+
+// The key map's name for an SDL key, or empty for keys that stand for nothing.
+std::string keyName(SDL_Keycode key)
+{
+    if (key >= SDLK_1 && key <= SDLK_6) return std::string(1, static_cast<char>('1' + (key - SDLK_1)));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_6) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+    switch (key) {
+    case SDLK_q: return "Q";
+    case SDLK_w: return "W";
+    case SDLK_e: return "E";
+    case SDLK_r: return "R";
+    case SDLK_c: return "C";
+    case SDLK_i: return "I";
+    case SDLK_m: return "M";
+    case SDLK_SPACE: return "Space";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "Escape";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Return";
+    default: return {};
+    }
+}
+
+// A phone-shaped window that fits the display: 9:16 in most of its height.
+std::pair<int, int> defaultWindowSize()
+{
+    SDL_Rect usable{0, 0, 720, 1280};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int h = std::min(1280, usable.h * 9 / 10);
+    return {h * 9 / 16, h};
+}
+
+class Window {
+public:
+    explicit Window(const CommandLine& cl)
+    {
+        auto [w, h] = cl.window ? parseWindowSize(*cl.window) : defaultWindowSize();
+        window_ = SDL_CreateWindow("Murkhollow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_SetWindowMinimumSize(window_, 90, 160);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    ~Window()
+    {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    std::pair<int, int> outputSize() const
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {w, h};
+    }
+    // Window coordinates (points) to the logical screen; on high-DPI screens the two differ.
+    Vec2 toLogical(float x, float y) const
+    {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        auto [ow, oh] = outputSize();
+        Letterbox box = Letterbox::fit(static_cast<float>(ow), static_cast<float>(oh));
+        return box.toLogical({x * static_cast<float>(ow) / static_cast<float>(ww), y * static_cast<float>(oh) / static_cast<float>(wh)});
+    }
+    Vec2 fingerToLogical(float nx, float ny) const
+    {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        return toLogical(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
+    }
+    void toggleFullscreen()
+    {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+struct SdlVideo {
+    SdlVideo()
+    {
+        // Touch is handled as touch; the mouse copies SDL makes of it would press everything twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
+                                     " (no display? try --headless, or make tour)");
+    }
+    ~SdlVideo() { SDL_Quit(); }
+};
+
+int runWindowOrThrow(const CommandLine& cl)
+{
+    SdlVideo video;
+    const std::filesystem::path assets = MURKHOLLOW_ASSETS;
+    SpriteCache sprites = makeSpriteCache(assets / "sprites");
+    SoundCache sounds = makeSoundCache(assets / "sounds");
+    Window window(cl);
+    FontSet fonts;
+    TextFitCache texts(fonts);
+    Painter painter(window.renderer(), fonts, sprites);
+
+    std::vector<ScriptStep> steps;
+    if (cl.script) steps = loadScript(*cl.script);
+
+    SessionConfig config;
+    config.prefs = openPreferences(cl);
+    config.seed = cl.seed.value_or(std::random_device{}());
+    config.adGameId = cl.adGameId;
+    config.ads = !cl.noAds;
+    config.audio = std::make_unique<SdlAudio>(sounds);
+    GameSession session(std::move(config));
+    // The title's "Loaded" figure covers decoding the pictures and rendering the sounds as well.
+    session.scenes().addStage([&sprites](const std::function<void(float)>& progress) { sprites.preloadAll(progress); });
+    session.scenes().addStage([&sounds](const std::function<void(float)>& progress) { sounds.preloadAll(progress); });
+    session.start(cl.scene);
+
+    PointerInput pointer(session.tree());
+    ScriptPlayer script(std::move(steps));
+    auto paint = [&] {
+        auto [w, h] = window.outputSize();
+        auto items = buildDrawList(*session.tree().root(), texts);
+        painter.paint(items, w, h);
+        return items;
+    };
+    script.onScreenshot = [&](const std::string& path) {
+        paint();
+        saveRendererPng(window.renderer(), path);
+    };
+
+    const bool endsByItself = cl.script || cl.frames;
+    long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
+    SteadyClock clock;
+    std::vector<DrawItem> shown;
+    bool redraw = true;
+    // The finger that plays; the others rest on the screen. Touch ids are never negative.
+    SDL_FingerID finger = -1;
+    bool running = true;
+    while (running) {
+        const Uint64 frameStart = SDL_GetTicks64();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
+                else if (auto name = keyName(e.key.keysym.sym); !name.empty()) applyKey(session.tree(), name);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
+                else pointer.release(p);
+                break;
+            }
+            case SDL_FINGERDOWN:
+                if (finger >= 0) break;
+                finger = e.tfinger.fingerId;
+                pointer.press(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (finger == e.tfinger.fingerId) pointer.move(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (finger != e.tfinger.fingerId) break;
+                finger = -1;
+                pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
+                pointer.leave();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer.leave();
+                redraw = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: redraw = true; break;
+            default: break;
+            }
+        }
+
+        const double dt = clock.nextFrameSeconds();
+        script.beforeFrame(session.tree());
+        session.frame(dt);
+        script.afterFrame(dt);
+
+        auto [w, h] = window.outputSize();
+        auto items = buildDrawList(*session.tree().root(), texts);
+        if (redraw || items != shown) {
+            painter.paint(items, w, h);
+            SDL_RenderPresent(window.renderer());
+            shown = std::move(items);
+            redraw = false;
+        }
+        if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;
+
+        // Vsync paces the frames it draws; a frame with nothing new to show sleeps out its time
+        // waiting for input, which is what keeps an idle game off the processor.
+        const Uint64 spent = SDL_GetTicks64() - frameStart;
+        if (spent < 16) SDL_WaitEventTimeout(nullptr, static_cast<int>(16 - spent));
+    }
+    if (cl.screenshot) {
+        paint();
+        saveRendererPng(window.renderer(), *cl.screenshot);
+    }
+    session.quit();
+    return session.tree().errorCount() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int runWindow(const CommandLine& cl)
+{
+    try {
+        return runWindowOrThrow(cl);
+    } catch (const std::exception& e) {
+        std::cerr << "murkhollow: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const CommandLine& cl)
+{
+    auto [w, h] = cl.window ? parseWindowSize(*cl.window) : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+    std::shared_ptr<OffscreenFrame> frame;
+    return [frame, w, h](SceneTree& tree, const std::string& path) mutable {
+        try {
+            if (!frame) frame = std::make_shared<OffscreenFrame>(MURKHOLLOW_ASSETS, w, h);
+            if (!tree.root()) return false;
+            frame->draw(*tree.root());
+            return frame->save(path);
+        } catch (const std::exception& e) {
+            std::cerr << "murkhollow: no screenshot " << path << ": " << e.what() << "\n";
+            return false;
+        }
+    };
+}
+
+}  // namespace mh

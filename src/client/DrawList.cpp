@@ -1,0 +1,144 @@
+#include "client/DrawList.h"
+
+#include "scene/Node.h"
+#include "scene/RectMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mh {
+
+namespace {
+
+Color clamped(Color c)
+{
+    auto unit = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); };
+    return {unit(c.r), unit(c.g), unit(c.b), unit(c.a)};
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The corners of the part of the box between u0..u1 across and v0..v1 up.
+std::array<Vec2, 4> cornersOf(const NodeBox& box, float u0, float v0, float u1, float v1)
+{
+    return {box.corner(u0, v0), box.corner(u1, v0), box.corner(u1, v1), box.corner(u0, v1)};
+}
+
+class Builder {
+public:
+    Builder(TextFitCache& texts, std::vector<DrawItem>& out) : texts_(texts), out_(out) {}
+
+    void node(Node& n, const NodeBox& box)
+    {
+        if (!n.activeSelf()) return;
+        if (n.image()) image(n, box);
+        if (n.toggle()) toggleSwitch(*n.toggle(), box);
+        if (n.text()) text(*n.text(), box);
+        for (std::size_t i = 0; i < n.childCount(); ++i) {
+            Node* c = n.child(i);
+            node(*c, childBox(box, c->rect));
+        }
+    }
+
+private:
+    void push(DrawItem item)
+    {
+        if (item.color.a <= 0) return;  // fully transparent draws nothing
+        out_.push_back(std::move(item));
+    }
+
+    void image(const Node& n, const NodeBox& box)
+    {
+        const Image& img = *n.image();
+        Color colour = n.button() ? times(img.color, n.button()->tint()) : img.color;
+        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        float u1 = 1, v1 = 1;
+        if (img.fillMethod == FillMethod::Horizontal) u1 = fill;
+        if (img.fillMethod == FillMethod::Vertical) v1 = fill;
+        if (u1 <= 0 || v1 <= 0) return;
+        DrawItem item;
+        item.kind = img.sprite.empty() ? DrawItem::Kind::Quad : DrawItem::Kind::Sprite;
+        item.corners = cornersOf(box, 0, 0, u1, v1);
+        item.color = clamped(colour);
+        item.name = img.sprite;
+        // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
+        item.uv = {0, 1 - v1, u1, 1};
+        push(std::move(item));
+    }
+
+    void toggleSwitch(const Toggle& toggle, const NodeBox& box)
+    {
+        // A pill at the right end of the rect, twice as wide as it is high, knob on the side it is set to.
+        float h = std::min(box.size.y, box.size.x / 2);
+        if (h <= 0) return;
+        float w = 2 * h;
+        float x0 = box.size.x - w, y0 = (box.size.y - h) / 2;
+        auto u = [&](float x) { return x / box.size.x; };
+        auto v = [&](float y) { return y / box.size.y; };
+        SwitchLook look;
+        Color track = clamped(toggle.isOn() ? look.on : look.off);
+        if (!toggle.interactable) track.a *= 0.5f;
+        auto shape = [&](DrawItem::Kind kind, float xa, float ya, float xb, float yb, Color colour) {
+            DrawItem item;
+            item.kind = kind;
+            item.corners = cornersOf(box, u(xa), v(ya), u(xb), v(yb));
+            item.color = colour;
+            push(std::move(item));
+        };
+        shape(DrawItem::Kind::Ellipse, x0, y0, x0 + h, y0 + h, track);
+        shape(DrawItem::Kind::Ellipse, x0 + h, y0, x0 + w, y0 + h, track);
+        shape(DrawItem::Kind::Quad, x0 + h / 2, y0, x0 + w - h / 2, y0 + h, track);
+        float inset = h * 0.12f;
+        float knobX = toggle.isOn() ? x0 + w - h : x0;
+        shape(DrawItem::Kind::Ellipse, knobX + inset, y0 + inset, knobX + h - inset, y0 + h - inset, clamped(look.knob));
+    }
+
+    void text(const Text& t, const NodeBox& box)
+    {
+        if (t.text.empty() || box.size.x <= 0 || box.size.y <= 0) return;
+        // Small sizes are hinted a little wider than the outlines scale; leave them room.
+        const FittedText& fitted = texts_.fit(t.text, box.size.x * 0.96f, box.size.y, t.fontSize, t.bold);
+        const TextMeasure& m = texts_.measure();
+        float lineHeight = m.lineHeight(fitted.size);
+        float top = (box.size.y + lineHeight * static_cast<float>(fitted.lines.size())) / 2;
+        float screenScale = box.toScreen.scaleY();
+        for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+            const std::string& line = fitted.lines[i];
+            if (line.empty()) continue;
+            float width = m.width(line, fitted.size, t.bold);
+            float x = t.align == TextAlign::Left ? 0 : t.align == TextAlign::Right ? box.size.x - width : (box.size.x - width) / 2;
+            float y1 = top - lineHeight * static_cast<float>(i);
+            DrawItem item;
+            item.kind = DrawItem::Kind::TextLine;
+            item.corners = {box.toScreen.apply({x, y1 - lineHeight}), box.toScreen.apply({x + width, y1 - lineHeight}),
+                            box.toScreen.apply({x + width, y1}), box.toScreen.apply({x, y1})};
+            item.color = clamped(t.color);
+            item.name = line;
+            item.size = fitted.size * screenScale;
+            item.bold = t.bold;
+            push(std::move(item));
+        }
+    }
+
+    TextFitCache& texts_;
+    std::vector<DrawItem>& out_;
+};
+
+}  // namespace
+
+const FittedText& TextFitCache::fit(const std::string& text, float width, float height, float preferred, bool bold)
+{
+    auto key = std::make_tuple(text, width, height, preferred, bold);
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() > 4096) fitted_.clear();  // texts that change every frame must not pile up
+    return fitted_.emplace(std::move(key), fitText(text, width, height, preferred, bold, measure_)).first->second;
+}
+
+std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts)
+{
+    std::vector<DrawItem> items;
+    Builder(texts, items).node(root, childBox(screenBox(), root.rect));
+    return items;
+}
+
+}  // namespace mh

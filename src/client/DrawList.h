@@ -1,0 +1,53 @@
+#pragma once
+
+#include "client/TextFit.h"
+#include "scene/Geometry.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace mh {
+
+class Node;
+
+// One thing to draw, already placed on the logical screen. Building the list is pure layout, so
+// it can be compared frame to frame (nothing changed: nothing to redraw) and checked in tests.
+struct DrawItem {
+    enum class Kind { Quad, Ellipse, Sprite, TextLine } kind = Kind::Quad;
+    std::array<Vec2, 4> corners{};  // bottom-left, bottom-right, top-right, top-left
+    Color color;                    // each channel already clamped to 0..1
+    std::string name;               // Sprite: the sprite's name; TextLine: the line
+    std::array<float, 4> uv{0, 0, 1, 1};  // Sprite: u0, v0 (top), u1, v1 (bottom) of the part shown
+    float size = 0;                 // TextLine: the font size on the logical screen, scale included
+    bool bold = false;
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
+};
+
+// Remembers how each label was fitted, since the same texts are fitted every frame.
+class TextFitCache {
+public:
+    explicit TextFitCache(const TextMeasure& measure) : measure_(measure) {}
+    const FittedText& fit(const std::string& text, float width, float height, float preferred, bool bold);
+    const TextMeasure& measure() const { return measure_; }
+
+private:
+    const TextMeasure& measure_;
+    std::map<std::tuple<std::string, float, float, float, bool>, FittedText> fitted_;
+};
+
+// The colours of a switch's track (on and off) and its knob.
+struct SwitchLook {
+    Color on = Color::fromBytes(201, 152, 62);
+    Color off = Color::fromBytes(58, 50, 66);
+    Color knob = Color::fromBytes(236, 228, 212);
+};
+
+// Everything the tree shows, in drawing order: each active node's image (tinted by its button's
+// state), toggle switch and text, then its children, later siblings over earlier ones.
+std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts);
+
+}  // namespace mh

@@ -1,0 +1,89 @@
+#include "client/FontSet.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace mh {
+
+namespace {
+
+std::string fontconfigMatch(const char* pattern)
+{
+    std::string found;
+    if (!FcInit()) return found;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return found;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        // fontconfig always answers with something; only DejaVu itself will do.
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)).rfind("DejaVu Sans", 0) == 0)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return found;
+}
+
+std::string locate(const char* setting, const char* pattern, const char* debianPath)
+{
+    if (const char* env = std::getenv(setting); env && *env) return env;
+    std::string viaFontconfig = fontconfigMatch(pattern);
+    if (!viaFontconfig.empty()) return viaFontconfig;
+    return debianPath;
+}
+
+}  // namespace
+
+FontSet::FontSet()
+{
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    regularPath_ = locate("MURKHOLLOW_FONT", "DejaVu Sans:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    boldPath_ = locate("MURKHOLLOW_FONT_BOLD", "DejaVu Sans:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    reference_[0] = at(kReferenceSize, false);
+    reference_[1] = at(kReferenceSize, true);
+    referenceLineSkip_ = static_cast<float>(TTF_FontLineSkip(reference_[0]));
+}
+
+FontSet::~FontSet()
+{
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+TTF_Font* FontSet::at(int pixelSize, bool bold)
+{
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& path = bold ? boldPath_ : regularPath_;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && bold) font = TTF_OpenFont(regularPath_.c_str(), pixelSize);  // a missing bold face is no reason to stop
+    if (!font)
+        throw std::runtime_error("cannot open the font " + path + " (set MURKHOLLOW_FONT to a .ttf file): " + TTF_GetError());
+    fonts_.emplace(key, font);
+    return font;
+}
+
+float FontSet::width(std::string_view text, float size, bool bold) const
+{
+    auto key = std::make_pair(std::string(text), bold);
+    auto it = widths_.find(key);
+    if (it == widths_.end()) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(reference_[bold ? 1 : 0], key.first.c_str(), &w, &h);
+        if (widths_.size() > 8192) widths_.clear();
+        it = widths_.emplace(std::move(key), static_cast<float>(w)).first;
+    }
+    return it->second * size / kReferenceSize;
+}
+
+float FontSet::lineHeight(float size) const { return referenceLineSkip_ * size / kReferenceSize; }
+
+}  // namespace mh

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client/TextFit.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace mh {
+
+// DejaVu Sans, regular and bold, at every pixel size asked for. The files come from
+// $MURKHOLLOW_FONT / $MURKHOLLOW_FONT_BOLD when set, else from fontconfig, else the Debian path.
+class FontSet final : public TextMeasure {
+public:
+    FontSet();  // throws std::runtime_error when no font can be opened
+    ~FontSet() override;
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    TTF_Font* at(int pixelSize, bool bold);
+
+    float width(std::string_view text, float size, bool bold) const override;
+    float lineHeight(float size) const override;
+
+private:
+    static constexpr int kReferenceSize = 64;
+
+    std::string regularPath_;
+    std::string boldPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    TTF_Font* reference_[2] = {nullptr, nullptr};
+    float referenceLineSkip_ = kReferenceSize;
+    mutable std::map<std::pair<std::string, bool>, float> widths_;
+};
+
+}  // namespace mh

@@ -1,0 +1,35 @@
+#include "client/Letterbox.h"
+
+#include "scene/RectMath.h"
+
+#include <algorithm>
+
+namespace mh {
+
+Letterbox Letterbox::fit(float outputWidth, float outputHeight)
+{
+    Letterbox box;
+    if (outputWidth <= 0 || outputHeight <= 0) return box;
+    box.scale = std::min(outputWidth / kScreenWidth, outputHeight / kScreenHeight);
+    box.left = (outputWidth - kScreenWidth * box.scale) / 2;
+    box.top = (outputHeight - kScreenHeight * box.scale) / 2;
+    return box;
+}
+
+Vec2 Letterbox::toOutput(Vec2 logical) const
+{
+    return {left + logical.x * scale, top + (kScreenHeight - logical.y) * scale};
+}
+
+Vec2 Letterbox::toLogical(Vec2 output) const
+{
+    return {(output.x - left) / scale, kScreenHeight - (output.y - top) / scale};
+}
+
+bool Letterbox::onScreen(Vec2 output) const
+{
+    Vec2 p = toLogical(output);
+    return p.x >= 0 && p.x <= kScreenWidth && p.y >= 0 && p.y <= kScreenHeight;
+}
+
+}  // namespace mh

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "scene/Geometry.h"
+
+namespace mh {
+
+// Fits the logical portrait screen into an output of any size, centred, keeping its shape; the
+// bars left over stay dark. Output pixels run from the top-left with y down, logical ones from the
+// bottom-left with y up.
+struct Letterbox {
+    float scale = 1;
+    float left = 0;  // output pixels from the output's left edge to the screen's
+    float top = 0;   // output pixels from the output's top edge to the screen's
+
+    static Letterbox fit(float outputWidth, float outputHeight);
+
+    Vec2 toOutput(Vec2 logical) const;
+    Vec2 toLogical(Vec2 output) const;
+    // Whether an output pixel falls on the screen rather than on a bar.
+    bool onScreen(Vec2 output) const;
+};
+
+}  // namespace mh

@@ -1,0 +1,35 @@
+#include "client/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mh {
+
+void Mixer::play(std::shared_ptr<const SoundClip> clip, float volume, float pitch)
+{
+    if (!clip || clip->samples.empty() || !(pitch > 0) || !std::isfinite(pitch)) return;
+    float gain = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());  // the oldest gives way
+    double step = static_cast<double>(pitch) * clip->sampleRate / outputRate_;
+    voices_.push_back({std::move(clip), 0.0, step, gain});
+}
+
+void Mixer::mix(float* out, std::size_t count)
+{
+    std::fill(out, out + count, 0.0f);
+    for (auto& v : voices_) {
+        const auto& s = v.clip->samples;
+        const double last = static_cast<double>(s.size() - 1);
+        for (std::size_t i = 0; i < count && v.position <= last; ++i) {
+            auto index = static_cast<std::size_t>(v.position);
+            double frac = v.position - static_cast<double>(index);
+            float next = index + 1 < s.size() ? s[index + 1] : 0.0f;
+            out[i] += v.gain * static_cast<float>(s[index] + (next - s[index]) * frac);
+            v.position += v.step;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position > static_cast<double>(v.clip->samples.size() - 1); });
+    for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace mh

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "client/AssetCache.h"
+#include "client/DrawList.h"
+#include "client/Letterbox.h"
+#include "client/SpriteFile.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace mh {
+
+class FontSet;
+
+using SpriteCache = AssetCache<SpritePixels>;
+
+// The dark of the bars beside a letterboxed screen, and of the screen behind the scene.
+inline constexpr SDL_Color kBarColour{7, 6, 10, 255};
+inline constexpr SDL_Color kScreenColour{14, 11, 18, 255};
+
+// Draws a draw list with an SDL renderer: every item as two triangles, so rotation and scale come
+// for free; sprites nearest-neighbour, text rendered at the size it lands on the output.
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, FontSet& fonts, SpriteCache& sprites);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight);
+
+private:
+    SDL_Texture* sprite(const std::string& name);
+    SDL_Texture* textLine(const std::string& line, int pixelSize, bool bold);
+    void quad(const DrawItem& item, SDL_Texture* texture);
+    void ellipse(const DrawItem& item);
+    void evictUnusedText();
+
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    FontSet& fonts_;
+    SpriteCache& sprites_;
+    Letterbox box_;
+    std::uint64_t frame_ = 0;
+    std::map<std::string, SDL_Texture*> spriteTextures_;
+    std::map<std::tuple<std::string, int, bool>, CachedText> textTextures_;
+};
+
+}  // namespace mh

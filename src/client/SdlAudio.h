@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client/AssetCache.h"
+#include "client/Mixer.h"
+#include "platform/AudioOutput.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+namespace mh {
+
+using SoundCache = AssetCache<SoundClip>;
+
+// Renders assets/sounds/<clip>.txt recipes at this rate.
+SoundCache makeSoundCache(const std::filesystem::path& directory);
+inline constexpr int kSoundRate = 44100;
+
+// Sound through the SDL audio device. With no device (no sound card, a dummy driver) it stays
+// silent after one line on stderr; the game runs on either way.
+class SdlAudio final : public AudioOutput {
+public:
+    explicit SdlAudio(SoundCache& sounds);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void play(const std::string& clip, float volume, float pitch) override;
+
+private:
+    static void callback(void* self, Uint8* stream, int length);
+
+    SoundCache& sounds_;
+    SDL_AudioDeviceID device_ = 0;
+    Mixer mixer_{kSoundRate};
+};
+
+}  // namespace mh

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "client/FontSet.h"
+#include "client/Painter.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace mh {
+
+class Node;
+
+// Writes what `renderer` holds now as a PNG; false (with a line on stderr) when it cannot.
+bool saveRendererPng(SDL_Renderer* renderer, const std::string& path);
+
+// Draws the tree with the client's own drawing code into a picture in memory, no display needed:
+// the headless runner's screenshots, the tour and the benchmarks.
+class OffscreenFrame {
+public:
+    OffscreenFrame(const std::filesystem::path& assets, int width, int height);
+    ~OffscreenFrame();
+    OffscreenFrame(const OffscreenFrame&) = delete;
+    OffscreenFrame& operator=(const OffscreenFrame&) = delete;
+
+    void draw(Node& root);
+    bool save(const std::string& path);
+    SDL_Surface* surface() const { return surface_; }
+    SpriteCache& sprites() { return sprites_; }
+
+private:
+    SpriteCache sprites_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<TextFitCache> texts_;
+    std::unique_ptr<Painter> painter_;
+};
+
+SpriteCache makeSpriteCache(const std::filesystem::path& directory);
+
+}  // namespace mh

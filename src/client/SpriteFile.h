@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mh {
+
+// A sprite is pixel art kept as text (assets/sprites/<name>.txt):
+//
+//   # a comment
+//   palette
+//   . transparent
+//   k #1b1424
+//   g #4caf50cc        (an optional alpha byte)
+//   pixels
+//   ..kkkk..
+//   .kggggk.
+//
+// Every row has the same width; every character in a row is in the palette.
+struct SpritePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgba;  // row by row from the top, 0xRRGGBBAA
+
+    std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y * width + x)]; }
+};
+
+class SpriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws SpriteError naming `source` and the line of the first fault.
+SpritePixels parseSprite(const std::string& text, const std::string& source);
+
+}  // namespace mh

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mh {
+
+// Text sizes, in logical pixels, as the font draws them.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    virtual float width(std::string_view text, float size, bool bold) const = 0;
+    virtual float lineHeight(float size) const = 0;
+};
+
+struct FittedText {
+    float size = 0;
+    std::vector<std::string> lines;
+    bool fits = true;  // false: even the smallest size overflows; the words are still whole
+};
+
+inline constexpr float kMinTextSize = 10;
+
+// Wraps `text` at blanks (and at its own line breaks) into a box of `width` x `height`, at the
+// largest size that fits: `preferred` when given and it fits, else smaller; with no preferred
+// size, as large as the box allows. Words are never split, and blanks inside a line are kept
+// ("2/10          HP" keeps its gap).
+FittedText fitText(std::string_view text, float width, float height, float preferred, bool bold,
+                   const TextMeasure& measure);
+
+// The lines of `text` wrapped to `width` at one size.
+std::vector<std::string> wrapText(std::string_view text, float width, float size, bool bold, const TextMeasure& measure);
+
+}  // namespace mh

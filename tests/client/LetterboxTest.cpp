@@ -1,0 +1,48 @@
+#include "client/Letterbox.h"
+
+#include <gtest/gtest.h>
+
+namespace mh {
+namespace {
+
+TEST(Letterbox, FitsThePortraitScreenIntoAnyOutputCentred)
+{
+    struct Case {
+        float w, h;
+        float scale, left, top;
+    } cases[] = {
+        {720, 1280, 1, 0, 0},
+        {360, 640, 0.5f, 0, 0},
+        {1920, 1080, 0.84375f, (1920 - 607.5f) / 2, 0},  // landscape: bars left and right
+        {720, 1600, 1, 0, 160},                           // a tall phone: bars above and below
+        {1440, 2560, 2, 0, 0},                            // high-DPI output of a 720 x 1280 window
+    };
+    for (const auto& c : cases) {
+        Letterbox box = Letterbox::fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(box.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(box.left, c.left) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(box.top, c.top) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Letterbox, MapsBothWaysWithYFlippedAndBarsOffTheScreen)
+{
+    Letterbox box = Letterbox::fit(1920, 1080);
+    Vec2 topLeft = box.toOutput({0, 1280});
+    EXPECT_FLOAT_EQ(topLeft.x, box.left);
+    EXPECT_FLOAT_EQ(topLeft.y, 0);
+    Vec2 bottomRight = box.toOutput({720, 0});
+    EXPECT_FLOAT_EQ(bottomRight.y, 1080);
+
+    for (Vec2 p : {Vec2{0, 0}, Vec2{360, 640}, Vec2{719, 3}, Vec2{12.5f, 1279}}) {
+        Vec2 back = box.toLogical(box.toOutput(p));
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
+    }
+    EXPECT_TRUE(box.onScreen({960, 540}));
+    EXPECT_FALSE(box.onScreen({100, 540}));   // the left bar
+    EXPECT_FALSE(box.onScreen({1900, 540}));  // the right bar
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,0 +1,73 @@
+#include "client/TextFit.h"
+
+#include <gtest/gtest.h>
+
+namespace mh {
+namespace {
+
+// Every character as wide as half the size, lines as high as the size: easy to reason about.
+class EvenMeasure final : public TextMeasure {
+public:
+    float width(std::string_view text, float size, bool bold) const override
+    {
+        return static_cast<float>(text.size()) * size * (bold ? 0.6f : 0.5f);
+    }
+    float lineHeight(float size) const override { return size; }
+};
+
+TEST(TextFit, WrapsAtBlanksKeepingWordsWholeAndInnerGaps)
+{
+    EvenMeasure m;
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Slash deals damage", 80, {"Slash deals", "damage"}},    // all 18 characters are 90 wide at size 10
+        {"Slash deals damage", 1000, {"Slash deals damage"}},
+        {"2/10          HP", 1000, {"2/10          HP"}},          // the blanks between figure and unit stay
+        {"Poison Stab\nCost 3", 1000, {"Poison Stab", "Cost 3"}},  // its own line breaks come first
+        {"Whirlwind", 20, {"Whirlwind"}},                           // too wide, but never split
+        {"a  b", 10, {"a", "b"}},                                   // a break swallows the blanks
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, c.width, 10, false, m), c.lines) << c.text;
+}
+
+TEST(TextFit, PicksTheLargestSizeThatFitsTheBox)
+{
+    EvenMeasure m;
+    struct Case {
+        const char* what;
+        const char* text;
+        float w, h, preferred;
+        float size;
+        std::size_t lines;
+    } cases[] = {
+        {"no size given fills the height", "Murkhollow", 400, 60, 0, 60, 1},
+        {"no size given, width decides", "Murkhollow", 200, 60, 0, 40, 1},
+        {"the preferred size is kept when it fits", "Murkhollow", 400, 60, 24, 24, 1},
+        {"the preferred size shrinks when it does not", "Murkhollow", 100, 60, 24, 20, 1},
+        // 20 is too big for one line of 230 and two lines of 20 fit 40: "Floors Cleared :" and "12".
+        {"wrapping beats shrinking when there is height", "Floors Cleared : 12", 180, 40, 0, 20, 2},
+    };
+    for (const auto& c : cases) {
+        FittedText fit = fitText(c.text, c.w, c.h, c.preferred, false, m);
+        EXPECT_TRUE(fit.fits) << c.what;
+        EXPECT_FLOAT_EQ(fit.size, c.size) << c.what;
+        EXPECT_EQ(fit.lines.size(), c.lines) << c.what;
+        for (const auto& line : fit.lines) EXPECT_LE(m.width(line, fit.size, false), c.w) << c.what;
+        EXPECT_LE(static_cast<float>(fit.lines.size()) * m.lineHeight(fit.size), c.h) << c.what;
+    }
+}
+
+TEST(TextFit, AWordTooLongForTheBoxOverflowsAtTheSmallestSizeRatherThanSplit)
+{
+    EvenMeasure m;
+    FittedText fit = fitText("Neutralizer potion", 30, 100, 0, false, m);
+    EXPECT_FALSE(fit.fits);
+    EXPECT_FLOAT_EQ(fit.size, kMinTextSize);
+    EXPECT_EQ(fit.lines, (std::vector<std::string>{"Neutralizer", "potion"}));
+}
+
+}  // namespace
+}  // namespace mh
