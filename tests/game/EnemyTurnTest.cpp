@@ -16,12 +16,10 @@ class WholeEnemyTurn : public testing::Test {
 protected:
     WholeEnemyTurn()
     {
-        game.session->services().feedLog = [this](const std::string& line) { feed.push_back(line); };
-        game.seconds(2.1);  // the opening floor
-        for (Node* card : Fight::living(game.row())) game.tree().destroy(card);
+        game.begin({"HugeRat"});
+        game.tree().destroy(game.enemyNode(0));
         game.frames(1);
         game.stats().Shield = 0;
-        feed.clear();
     }
 
     EnemyStats& add(const std::string& kind, int health, int maxHealth)
@@ -35,10 +33,12 @@ protected:
 
     void beginEnemyTurns() { game.fm().CurrentTurn = "Enemy1"; }
 
-    bool said(const std::string& line) const { return std::find(feed.begin(), feed.end(), line) != feed.end(); }
+    bool said(const std::string& line) const
+    {
+        return std::find(game.feed.begin(), game.feed.end(), line) != game.feed.end();
+    }
 
     Fight game;
-    std::vector<std::string> feed;
 };
 
 TEST_F(WholeEnemyTurn, AssassinHealsTheOthersCappedOnlyWhereThereIsAMaximum)
@@ -195,7 +195,7 @@ TEST_F(WholeEnemyTurn, HugeRatOnlyWaitsAndHandsOn)
     game.seconds(1.6);
     EXPECT_EQ(game.fm().CurrentTurn, "Player");
     EXPECT_EQ(game.stats().Health, health);
-    EXPECT_TRUE(feed.empty());
+    EXPECT_TRUE(game.feed.empty());
 }
 
 }  // namespace

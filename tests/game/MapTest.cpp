@@ -13,7 +13,7 @@ namespace {
 // The doors offered when a floor is cleared, in the real game scene.
 class Doors : public testing::Test {
 protected:
-    Doors() { game.seconds(2.1); }  // the opening floor
+    Doors() { game.begin({"HugeRat"}); }
 
     Node* map() { return game.node("Map"); }
 
