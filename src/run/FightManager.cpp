@@ -42,8 +42,10 @@ const char* enemyForDraw(int c)
     return "Cards/Enemies/HugeRat";
 }
 
+}  // namespace
+
 // Horizontal place of card i in a row of n; in a row of three the first to act stands in the middle.
-std::pair<float, float> rowSpan(int n, int i)
+std::pair<float, float> enemyRowSpan(int n, int i)
 {
     static const std::array<std::array<std::pair<float, float>, 4>, 4> spans = {{
         {{{0.4f, 0.6f}}},
@@ -53,9 +55,6 @@ std::pair<float, float> rowSpan(int n, int i)
     }};
     return spans[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(i)];
 }
-
-
-}  // namespace
 
 void FightManager::fields(FieldVisitor& v)
 {
@@ -82,6 +81,8 @@ void FightManager::start()
     if (!prefs.hasKey("BETA_SaveData")) {
         prefs.setFloat("BETA_BabyMode", 1.0f);
         redrawHand();
+    } else {
+        SaveScript::ResumeRun(*this);
     }
 }
 
@@ -304,7 +305,7 @@ Sequence FightManager::SpawnEnemies()
         int n = random.range(1, 4);
         if (player->FloorCount > 39) n = random.range(2, 5);
         for (int i = 0; i < n; ++i) {
-            auto [x0, x1] = rowSpan(n, i);
+            auto [x0, x1] = enemyRowSpan(n, i);
             place(enemyForDraw(random.range(1, 30)), {x0, 0.4f}, {x1, 0.6f});
         }
     }

@@ -3,12 +3,17 @@
 #include "scene/Behaviour.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mh {
 
 class PlayerStats;
 class AttackScript;
+
+// The horizontal span (x0, x1) of place i in a row of n enemies, as the floor deal places them;
+// the restore of a saved run places its enemies the same way.
+std::pair<float, float> enemyRowSpan(int n, int i);
 
 // The spine of a run, on the player node: deals floors, applies the player's status damage, plays
 // the enemies' turns and resets the run on death. Everything else coordinates through CurrentTurn.

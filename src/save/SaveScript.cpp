@@ -1,93 +1,283 @@
 #include "save/SaveScript.h"
 
 #include "enemies/EnemyStats.h"
+#include "inventory/BasicItemScript.h"
+#include "inventory/InventoryManager.h"
+#include "inventory/ShopManager.h"
+#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "player/UseActionCard.h"
 #include "run/FightManager.h"
+#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
+#include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
+#include "scene/Templates.h"
 
+#include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace mh {
 
 MH_REGISTER_BEHAVIOUR(SaveScript)
 
+namespace keys = savekeys;
+
+namespace {
+
+// Everything the saved run is read from and written to, found from the player node.
+struct RunNodes {
+    Node* player = nullptr;
+    FightManager* fight = nullptr;
+    PlayerStats* stats = nullptr;
+    AttackScript* attack = nullptr;
+    Node* enemies = nullptr;
+    Node* cards = nullptr;
+    Node* itemPage = nullptr;
+    StatsManagerScript* statsPage = nullptr;
+    ShopManager* shop = nullptr;
+
+    static RunNodes find(SceneTree& tree)
+    {
+        RunNodes r;
+        r.player = tree.findWithTag("Player");
+        if (!r.player) throw SceneError("saved run: no node is tagged 'Player'");
+        r.fight = r.player->get<FightManager>();
+        r.stats = r.player->get<PlayerStats>();
+        r.attack = r.player->get<AttackScript>();
+        r.enemies = r.player->child("Enemies");
+        Node* hud = r.player->child("HUD");
+        r.cards = hud ? hud->child("ActionCards") : nullptr;
+        auto* inventory = r.stats && r.stats->Inventory ? r.stats->Inventory->get<InventoryManager>() : nullptr;
+        r.itemPage = inventory ? inventory->ItemInventory.get() : nullptr;
+        auto* panel = r.itemPage && r.itemPage->parent() ? r.itemPage->parent()->get<InventoryManager>() : nullptr;
+        r.statsPage = panel && panel->Stats ? panel->Stats->get<StatsManagerScript>() : nullptr;
+        r.shop = r.fight && r.fight->Shop ? r.fight->Shop->get<ShopManager>() : nullptr;
+        if (!r.fight || !r.stats || !r.attack || !r.enemies || !r.cards || !r.itemPage || !r.statsPage || !r.shop)
+            throw SceneError("saved run: the player node '" + r.player->path() +
+                             "' lacks a part of the run (fight, stats, hand, enemy row, items, stats page or shop)");
+        return r;
+    }
+};
+
+// A node whose destruction is pending is already gone for the run: a card replaced in this frame
+// or an enemy that died in it must not be saved in place of what replaced it.
+std::vector<Node*> liveChildren(Node* parent)
+{
+    std::vector<Node*> live;
+    for (std::size_t i = 0; i < parent->childCount(); ++i)
+        if (!parent->child(i)->destroyRequested()) live.push_back(parent->child(i));
+    return live;
+}
+
+std::string labelText(Node* holder, const char* child)
+{
+    Node* label = holder->child(child);
+    return label && label->text() ? label->text()->text : std::string();
+}
+
+// Item slots are every child of the item page but its "Exit" button, keyed by child index.
+template <typename F>
+void forEachItem(Node* itemPage, F&& f)
+{
+    for (std::size_t i = 0; i < itemPage->childCount(); ++i) {
+        Node* slot = itemPage->child(i);
+        if (slot->name() == "Exit") continue;
+        Node* item = slot->child("Item");
+        if (auto* counter = item ? item->get<BasicItemScript>() : nullptr) f(static_cast<int>(i), *counter);
+    }
+}
+
+// "Cards/Enemies/" first, then "Cards/Bosses/"; empty when neither has the name.
+std::string enemyTemplate(TemplateLibrary& templates, const std::string& name)
+{
+    for (const char* folder : {"Cards/Enemies/", "Cards/Bosses/"}) {
+        std::string path = folder + name;
+        if (templates.exists(path)) return path;
+    }
+    return {};
+}
+
+void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)
+{
+    std::vector<std::string> names;
+    int lastPlace = -1;
+    for (int i = 0; i < keys::EnemyPlaces; ++i) {
+        names.push_back(prefs.getString(keys::enemy(i)));
+        if (names.back() != keys::NoEnemy) lastPlace = i;
+    }
+    // The row is placed as it was dealt: by the stored count. A count too small for the places in
+    // use (a hand-edited save) is widened to fit them rather than read past the placement table.
+    int rowSize = std::clamp(std::max(prefs.getInt(keys::EnemyCount), lastPlace + 1), 1, keys::EnemyPlaces);
+
+    for (int i = 0; i <= lastPlace; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        if (name == keys::NoEnemy) continue;
+        std::string path = enemyTemplate(templates, name);
+        if (path.empty()) {
+            std::cerr << "murkhollow: saved run: no enemy template for '" << name << "' under " << keys::enemy(i)
+                      << " (looked in Cards/Enemies/ and Cards/Bosses/); that enemy is left out\n";
+            continue;
+        }
+        Node* enemy = templates.instantiate(path, run.enemies);
+        if (auto* stats = enemy->get<EnemyStats>()) {
+            stats->Health = prefs.getInt(keys::enemyHealth(i));
+            stats->Poisoned = prefs.getInt(keys::enemyPoison(i));
+            stats->OnFire = prefs.getInt(keys::enemyFire(i));
+        }
+        // A boss comes back placed like a lone ordinary enemy: only the count and the place are saved.
+        auto [x0, x1] = enemyRowSpan(rowSize, i);
+        enemy->rect.setAnchors({x0, 0.4f}, {x1, 0.6f});
+    }
+}
+
+void restoreRun(SceneTree& tree)
+{
+    RunNodes run = RunNodes::find(tree);
+    Preferences& prefs = *tree.services().prefs;
+    PlayerStats& p = *run.stats;
+
+    p.FloorCount = prefs.getInt(keys::LastFloorOn);
+    run.fight->FloorDifficulty = prefs.getFloat(keys::FloorDifficulty);
+    run.shop->Coins = prefs.getInt(keys::Coins);
+    run.statsPage->SP = prefs.getInt(keys::StatPoints);
+
+    if (Node* label = run.player->child("Highscore"); label && label->text())
+        label->text()->text = "Highscore: " + std::to_string(prefs.getInt(keys::Highscore));
+
+    p.Health = prefs.getInt(keys::Health);
+    p.MaxHealth = prefs.getInt(keys::MaxHealth);
+    p.Shield = prefs.getInt(keys::Shield);
+    p.MaxShield = prefs.getInt(keys::MaxShield);
+    p.Willpower = prefs.getInt(keys::Willpower);
+    p.MaxWillpower = prefs.getInt(keys::MaxWillpower);
+    p.Experience = prefs.getFloat(keys::Experience);
+    p.Level = prefs.getInt(keys::Level);
+    p.FireResistance = prefs.getInt(keys::FireResistance);
+    p.WaterResistance = prefs.getInt(keys::WaterResistance);
+    p.PoisonResistance = prefs.getInt(keys::PoisonResistance);
+    p.WindResistance = prefs.getInt(keys::WindResistance);
+    p.Poisoned = prefs.getInt(keys::Poisoned);
+    p.OnFire = prefs.getInt(keys::OnFire);
+    run.attack->Bolts = prefs.getInt(keys::Bolts);
+    run.attack->MaxBolts = prefs.getInt(keys::MaxBolts);
+    run.attack->BoltsShoot = prefs.getInt(keys::BoltsShoot);
+
+    restoreEnemies(run, prefs, *tree.services().templates);
+
+    forEachItem(run.itemPage, [&](int i, BasicItemScript& item) {
+        item.Amount = static_cast<float>(prefs.getInt(keys::item(i)));
+    });
+
+    run.fight->CurrentTurn = "Player";
+    run.fight->TurnInPlay = false;
+}
+
+}  // namespace
+
 void SaveScript::onQuit()
 {
     if (auto* prefs = services().prefs) prefs->flush();
 }
 
-namespace {
-std::string labelOf(const Node* node, const char* child)
-{
-    Node* label = node->child(child);
-    return label && label->text() ? label->text()->text : std::string();
-}
-
-// A card replaced or an enemy removed this frame is still a child until the frame ends; the run
-// is saved as it will stand after that.
-std::vector<Node*> staying(const Node* parent)
-{
-    std::vector<Node*> out;
-    for (std::size_t i = 0; parent && i < parent->childCount(); ++i)
-        if (!parent->child(i)->destroyRequested()) out.push_back(parent->child(i));
-    return out;
-}
-}  // namespace
-
-// The fight's part of the run. The marker that a saved run exists is written together with the
-// code that restores one, so that a half-written run is never mistaken for a whole one.
 void SaveScript::SaveGame(SceneTree* tree)
 {
-    Node* player = tree ? tree->findWithTag("Player") : nullptr;
-    Preferences* prefs = tree ? tree->services().prefs : nullptr;
-    auto* fight = player ? player->get<FightManager>() : nullptr;
-    auto* stats = player ? player->get<PlayerStats>() : nullptr;
-    auto* attack = player ? player->get<AttackScript>() : nullptr;
-    if (!prefs || !fight || !stats || !attack) return;
-    const std::vector<Node*> enemies = staying(player->child("Enemies"));
-    const std::vector<Node*> cards = staying(findPath(player, "HUD/ActionCards"));
+    RunNodes run = RunNodes::find(*tree);
+    Preferences& prefs = *tree->services().prefs;
+    const PlayerStats& p = *run.stats;
+    std::vector<Node*> enemies = liveChildren(run.enemies);
 
-    for (int i = 0; i < 4; ++i) prefs->setString("Enemy" + std::to_string(i), "None");
-    prefs->setInt("EnemyCount", static_cast<int>(enemies.size()));
-    prefs->setInt("LastFloorOn", stats->FloorCount);
-    prefs->setFloat("FloorDifficulty", fight->FloorDifficulty);
-    prefs->setInt("PlayerHealth", stats->Health);
-    prefs->setInt("PlayerMaxHealth", stats->MaxHealth);
-    prefs->setInt("PlayerShield", stats->Shield);
-    prefs->setInt("PlayerMaxShield", stats->MaxShield);
-    prefs->setInt("PlayerWillpower", stats->Willpower);
-    prefs->setInt("PlayerMaxWillpower", stats->MaxWillpower);
-    prefs->setFloat("PlayerExperience", stats->Experience);
-    prefs->setInt("PlayerLevel", stats->Level);
-    prefs->setInt("PlayerFireResistance", stats->FireResistance);
-    prefs->setInt("PlayerWaterResistance", stats->WaterResistance);
-    prefs->setInt("PlayerPoisonResistance", stats->PoisonResistance);
-    prefs->setInt("PlayerWindResistance", stats->WindResistance);
-    prefs->setInt("PlayerPoisoned", stats->Poisoned);
-    prefs->setInt("PlayerOnFire", stats->OnFire);
-    prefs->setInt("PlayerBolts", attack->Bolts);
-    prefs->setInt("PlayerMaxBolts", attack->MaxBolts);
-    prefs->setInt("PlayerBoltsShoot", attack->BoltsShoot);
-    for (std::size_t i = 0; i < enemies.size() && i < 4; ++i) {
-        Node* enemy = enemies[i];
-        auto* foe = enemy->get<EnemyStats>();
-        std::string key = "Enemy" + std::to_string(i);
-        prefs->setString(key, labelOf(enemy, "CardName"));
-        prefs->setInt(key + "_Health", foe ? foe->Health : 0);
-        prefs->setInt(key + "_Poison", foe ? foe->Poisoned : 0);
-        prefs->setInt(key + "_Fire", foe ? foe->OnFire : 0);
+    prefs.setInt(keys::SaveData, 1);
+    for (int i = 0; i < keys::EnemyPlaces; ++i) prefs.setString(keys::enemy(i), keys::NoEnemy);
+
+    prefs.setInt(keys::EnemyCount, static_cast<int>(enemies.size()));
+    prefs.setInt(keys::LastFloorOn, p.FloorCount);
+    prefs.setFloat(keys::FloorDifficulty, run.fight->FloorDifficulty);
+    prefs.setInt(keys::Coins, run.shop->Coins);
+    prefs.setInt(keys::StatPoints, run.statsPage->SP);
+    prefs.setInt(keys::Health, p.Health);
+    prefs.setInt(keys::MaxHealth, p.MaxHealth);
+    prefs.setInt(keys::Shield, p.Shield);
+    prefs.setInt(keys::MaxShield, p.MaxShield);
+    prefs.setInt(keys::Willpower, p.Willpower);
+    prefs.setInt(keys::MaxWillpower, p.MaxWillpower);
+    prefs.setFloat(keys::Experience, p.Experience);
+    prefs.setInt(keys::Level, p.Level);
+    prefs.setInt(keys::FireResistance, p.FireResistance);
+    prefs.setInt(keys::WaterResistance, p.WaterResistance);
+    prefs.setInt(keys::PoisonResistance, p.PoisonResistance);
+    prefs.setInt(keys::WindResistance, p.WindResistance);
+    prefs.setInt(keys::Poisoned, p.Poisoned);
+    prefs.setInt(keys::OnFire, p.OnFire);
+    prefs.setInt(keys::Bolts, run.attack->Bolts);
+    prefs.setInt(keys::MaxBolts, run.attack->MaxBolts);
+    prefs.setInt(keys::BoltsShoot, run.attack->BoltsShoot);
+
+    for (int i = 0; i < static_cast<int>(enemies.size()) && i < keys::EnemyPlaces; ++i) {
+        Node* enemy = enemies[static_cast<std::size_t>(i)];
+        prefs.setString(keys::enemy(i), labelText(enemy, "CardName"));
+        auto* stats = enemy->get<EnemyStats>();
+        prefs.setInt(keys::enemyHealth(i), stats ? stats->Health : 0);
+        prefs.setInt(keys::enemyPoison(i), stats ? stats->Poisoned : 0);
+        prefs.setInt(keys::enemyFire(i), stats ? stats->OnFire : 0);
     }
-    for (std::size_t i = 0; i < cards.size() && i < 5; ++i) {
-        Node* card = cards[i];
+
+    std::vector<Node*> cards = liveChildren(run.cards);
+    for (int i = 0; i < keys::CardSlots && i < static_cast<int>(cards.size()); ++i) {
+        Node* card = cards[static_cast<std::size_t>(i)];
+        prefs.setString(keys::card(i), labelText(card, "RealName"));
         auto* use = card->get<UseActionCard>();
-        std::string key = "Card" + std::to_string(i);
-        prefs->setString(key, labelOf(card, "RealName"));
-        prefs->setInt(key + "Floors", use ? use->TurnsHeld : 0);
+        prefs.setInt(keys::cardFloors(i), use ? use->TurnsHeld : 0);
+    }
+
+    forEachItem(run.itemPage, [&](int i, const BasicItemScript& item) {
+        prefs.setInt(keys::item(i), static_cast<int>(item.Amount));
+    });
+}
+
+Sequence SaveScript::LoadGame(SceneTree* tree)
+{
+    restoreRun(*tree);
+    co_await seconds(1);
+
+    // The run was saved on a shop floor: the shop was open, so it opens again.
+    Node* player = tree->findWithTag("Player");
+    auto* stats = player ? player->get<PlayerStats>() : nullptr;
+    auto* fight = player ? player->get<FightManager>() : nullptr;
+    if (stats && fight && fight->Shop && stats->FloorCount % 10 == 0 && stats->FloorCount != 0)
+        fight->Shop->setActive(true);
+}
+
+void SaveScript::ResumeRun(FightManager& fight)
+{
+    SceneTree& tree = fight.tree();
+    fight.startSequence(LoadGame(&tree));
+
+    RunNodes run = RunNodes::find(tree);
+    Preferences& prefs = *tree.services().prefs;
+    TemplateLibrary& templates = *tree.services().templates;
+    // Taken before any is replaced: a replaced card keeps its place among its siblings until the
+    // end of the frame, so the slots cannot be found again by index meanwhile.
+    std::vector<NodeRef> slots;
+    for (Node* card : liveChildren(run.cards)) slots.emplace_back(card);
+
+    for (int i = keys::CardSlots - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(slots.size()) || !slots[static_cast<std::size_t>(i)]) continue;
+        std::string name = prefs.getString(keys::card(i));
+        if (!templates.exists("Cards/Actions/" + name)) {
+            std::cerr << "murkhollow: saved run: no action card '" << name << "' under " << keys::card(i)
+                      << "; a new card is drawn in its place\n";
+            name = "None";
+        }
+        Node* card = run.attack->NewCard(name, slots[static_cast<std::size_t>(i)].get());
+        auto* use = card ? card->get<UseActionCard>() : nullptr;
+        if (!use) continue;
+        use->TurnsHeld = prefs.getInt(keys::cardFloors(i));
+        if (use->TurnsHeld > 6) use->SuperCharge();
     }
 }
 

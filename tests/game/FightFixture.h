@@ -26,7 +26,8 @@ inline int drawFor(const std::string& kind)
 // every feed line recorded as it starts.
 class Fight : public Headless {
 public:
-    Fight()
+    // A store given here is what an earlier launch left, as the next launch finds it.
+    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr) : Headless(std::move(prefs))
     {
         session->services().feedLog = [this](const std::string& line) { feed.push_back(line); };
         start("Game");

@@ -1,0 +1,221 @@
+#include "inventory/InventoryManager.h"
+
+#include "inventory/BasicItemScript.h"
+#include "inventory/GridLayout.h"
+#include "inventory/ShopManager.h"
+#include "platform/Preferences.h"
+#include "platform/Services.h"
+#include "player/PlayerStats.h"
+#include "run/FightManager.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+
+#include <string>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(InventoryManager)
+
+namespace {
+void showPage(Node* open, Node* close)
+{
+    if (open) open->setActive(true);
+    if (close) close->setActive(false);
+}
+}  // namespace
+
+void InventoryManager::fields(FieldVisitor& v)
+{
+    v("Main", Main);
+    v("Crossbows", Crossbows);
+    v("CardInventory", CardInventory);
+    v("ItemInventory", ItemInventory);
+    v("Stats", Stats);
+    v("PStats", PStats);
+}
+
+void InventoryManager::methods(MethodVisitor& v)
+{
+    v.method("OpenCrossbows", [this](const Value&) { OpenCrossbows(); });
+    v.method("OpenCardInventory", [this](const Value&) { OpenCardInventory(); });
+    v.method("OpenItemInventory", [this](const Value&) { OpenItemInventory(); });
+    v.method("OpenStats", [this](const Value&) { OpenStats(); });
+    v.method("CloseInventory", [this](const Value&) { CloseInventory(); });
+    v.method("CloseCrossbows", [this](const Value&) { CloseCrossbows(); });
+    v.method("CloseCardInventory", [this](const Value&) { CloseCardInventory(); });
+    v.method("CloseItemInventory", [this](const Value&) { CloseItemInventory(); });
+    v.method("CloseStats", [this](const Value&) { CloseStats(); });
+}
+
+void InventoryManager::bind(Node* button, void (InventoryManager::*operation)())
+{
+    if (button && button->button())
+        button->button()->onClick.addListener(node(), [this, operation] { (this->*operation)(); });
+}
+
+void InventoryManager::start()
+{
+    Preferences& prefs = *services().prefs;
+    if (!prefs.hasKey("BETA_SaveData")) {
+        // No run has been saved yet: only the basic crossbow is owned, and it is in use.
+        for (const char* key : CrossbowKeys) prefs.setInt(key, std::string_view(key) == "BasicCrossbow" ? 2 : 0);
+    } else {
+        for (const char* key : CrossbowKeys) {
+            Node* entry = Crossbows->child(key);
+            if (!entry) continue;
+            auto state = static_cast<float>(prefs.getInt(key));
+            if (entry->image()) entry->image()->color = {0.5f, 0.5f, 0.5f, state};
+            if (Node* bow = entry->child("Bow"); bow && bow->image()) bow->image()->color = {1, 1, 1, state};
+            if (prefs.getInt(key) == 2) SelectCrossbow(entry);
+        }
+    }
+
+    bind(Main->child("CrossbowCard"), &InventoryManager::OpenCrossbows);
+    bind(Main->child("CardInventoryCard"), &InventoryManager::OpenCardInventory);
+    bind(Main->child("ItemInventoryCard"), &InventoryManager::OpenItemInventory);
+    bind(Main->child("StatsCard"), &InventoryManager::OpenStats);
+    bind(Main->child("Exit"), &InventoryManager::CloseInventory);
+    bind(Crossbows->child("Exit"), &InventoryManager::CloseCrossbows);
+    bind(CardInventory->child("Exit"), &InventoryManager::CloseCardInventory);
+    bind(ItemInventory->child("Exit"), &InventoryManager::CloseItemInventory);
+    bind(Stats->child("Exit"), &InventoryManager::CloseStats);
+
+    for (std::size_t i = 0; i < ItemInventory->childCount(); ++i) {
+        Node* slot = ItemInventory->child(i);
+        Node* item = slot->child("Item");
+        if (!item || !slot->button()) continue;
+        slot->button()->onClick.addListener(node(), [this, itemRef = NodeRef(item)] {
+            if (Node* it = itemRef.get()) UseBasicItem(it);
+        });
+    }
+    for (std::size_t i = 0; i < Crossbows->childCount(); ++i) {
+        Node* entry = Crossbows->child(i);
+        if (entry->name() == "Exit" || !entry->button()) continue;
+        entry->button()->onClick.addListener(node(), [this, entryRef = NodeRef(entry)] {
+            if (Node* e = entryRef.get()) SelectCrossbow(e);
+        });
+    }
+
+    node()->setActive(false);
+}
+
+void InventoryManager::OpenCrossbows() { showPage(Crossbows.get(), Main.get()); }
+void InventoryManager::OpenCardInventory() { showPage(CardInventory.get(), Main.get()); }
+void InventoryManager::OpenItemInventory() { showPage(ItemInventory.get(), Main.get()); }
+void InventoryManager::OpenStats() { showPage(Stats.get(), Main.get()); }
+void InventoryManager::CloseInventory() { node()->setActive(false); }
+
+void InventoryManager::CloseCrossbows()
+{
+    if (Crossbows) Crossbows->setActive(false);
+    if (Main) Main->setActive(true);
+}
+void InventoryManager::CloseCardInventory()
+{
+    if (CardInventory) CardInventory->setActive(false);
+    if (Main) Main->setActive(true);
+}
+void InventoryManager::CloseItemInventory()
+{
+    if (ItemInventory) ItemInventory->setActive(false);
+    if (Main) Main->setActive(true);
+}
+void InventoryManager::CloseStats()
+{
+    if (Stats) Stats->setActive(false);
+    if (Main) Main->setActive(true);
+}
+
+void InventoryManager::UseBasicItem(Node* Item)
+{
+    Node* player = tree().findWithTag("Player");
+    auto* stats = player ? player->get<PlayerStats>() : nullptr;
+    auto* counter = Item->get<BasicItemScript>();
+    Node* label = Item->child("ItemName");
+    if (!stats || !counter || !label || !label->text() || counter->Amount <= 0) return;
+
+    const std::string& name = label->text()->text;
+    PlayerStats& p = *stats;
+    if (name == "Health Potion" && p.Health < p.MaxHealth) {
+        counter->Amount -= 1;
+        p.Health = std::min(p.Health + 5, p.MaxHealth);
+    } else if (name == "Will Potion" && p.Willpower < p.MaxWillpower) {
+        counter->Amount -= 1;
+        p.Willpower = std::min(p.Willpower + 5, p.MaxWillpower);
+    } else if (name == "Neutralizer" && (p.OnFire > 0 || p.Poisoned > 0)) {
+        counter->Amount -= 1;
+        p.OnFire = 0;
+        p.Poisoned = 0;
+    } else if (name == "Leather Straps" && p.Shield < p.MaxShield) {
+        counter->Amount -= 1;
+        p.Shield += 1;
+    }
+}
+
+void InventoryManager::replaceBow(Node* chosen, Node* holder)
+{
+    Node* picture = chosen->child("Bow");
+    if (!holder || !picture) return;
+    // Every old picture goes, including one put there earlier in this same frame.
+    for (std::size_t i = 0; i < holder->childCount(); ++i)
+        if (holder->child(i)->name() == "Bow") tree().destroy(holder->child(i));
+    // The copy keeps its anchors, so it fills the same share of its new parent with zero offsets.
+    Node* copy = holder->addChild(picture->clone());
+    copy->setName("Bow");
+    copy->rect.offsetMin = {0, 0};
+    copy->rect.offsetMax = {0, 0};
+    if (Node* name = copy->child("Name")) tree().destroy(name);
+    if (Node* description = copy->child("Description")) tree().destroy(description);
+}
+
+void InventoryManager::SelectCrossbow(Node* Crossbow)
+{
+    Preferences& prefs = *services().prefs;
+    prefs.setInt(PStats->Crossbow, 1);
+    prefs.setInt(Crossbow->name(), 2);
+    PStats->Crossbow = Crossbow->name();
+
+    replaceBow(Crossbow, Main->child("CrossbowCard"));
+    if (Node* player = tree().findWithTag("Player"))
+        if (Node* hud = player->child("HUD")) replaceBow(Crossbow, hud->child("Crossbow"));
+
+    if (Crossbows) Crossbows->setActive(false);
+    if (Main) Main->setActive(true);
+}
+
+void InventoryManager::CheckCrossbows()
+{
+    Preferences& prefs = *services().prefs;
+    if (!prefs.hasKey("BETA_SaveData")) return;
+    for (const char* key : CrossbowKeys)
+        if (Node* entry = Crossbows->child(key); entry && entry->image())
+            entry->image()->color = {0.5f, 0.5f, 0.5f, static_cast<float>(prefs.getInt(key))};
+}
+
+void InventoryManager::update()
+{
+    CheckCrossbows();
+
+    if (Node* label = node()->child("CoinCount"); label && label->text()) {
+        int coins = 0;
+        if (auto* fight = PStats ? PStats->node()->get<FightManager>() : nullptr)
+            if (auto* shop = fight->Shop ? fight->Shop->get<ShopManager>() : nullptr) coins = shop->Coins;
+        label->text()->text = std::to_string(coins) + " Coins";
+    }
+
+    GridLayout items;
+    for (std::size_t i = 0; i < ItemInventory->childCount(); ++i) {
+        Node* slot = ItemInventory->child(i);
+        if (slot->name() != "Exit") items.place(*slot);
+    }
+    GridLayout bows;
+    for (std::size_t i = 0; i < Crossbows->childCount(); ++i) {
+        Node* entry = Crossbows->child(i);
+        if (entry->name() == "Exit") continue;
+        // A locked crossbow is moved off the page, so it can be neither seen nor tapped.
+        if (entry->image() && entry->image()->color.a <= 0) entry->rect.setAnchors({2, 2}, {3, 3});
+        else bows.place(*entry);
+    }
+}
+
+}  // namespace mh

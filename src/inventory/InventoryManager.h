@@ -1,0 +1,52 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+#include <array>
+
+namespace mh {
+
+class PlayerStats;
+
+// The inventory panel: its pages and their buttons, the use of consumable items, the choice of
+// crossbow (kept in the preferences store) and the grid layout of item slots and crossbows.
+class InventoryManager : public BehaviourOf<InventoryManager> {
+public:
+    static constexpr const char* TypeName = "InventoryManager";
+
+    // The crossbow entries, named by their preferences keys, in the order the store is read.
+    static constexpr std::array<const char*, 6> CrossbowKeys = {"BasicCrossbow", "StrongCrossbow",
+                                                                "DoubleCrossbow", "SmallCrossbow",
+                                                                "FireCrossbow",  "PoisonousCrossbow"};
+
+    NodeRef Main;
+    NodeRef Crossbows;
+    NodeRef CardInventory;
+    NodeRef ItemInventory;
+    NodeRef Stats;
+    Ref<PlayerStats> PStats;
+
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    void OpenCrossbows();
+    void OpenCardInventory();
+    void OpenItemInventory();
+    void OpenStats();
+    void CloseInventory();
+    void CloseCrossbows();
+    void CloseCardInventory();
+    void CloseItemInventory();
+    void CloseStats();
+    void UseBasicItem(Node* Item);
+    void SelectCrossbow(Node* Crossbow);
+    void CheckCrossbows();
+
+private:
+    void bind(Node* button, void (InventoryManager::*operation)());
+    void replaceBow(Node* chosen, Node* holder);
+};
+
+}  // namespace mh

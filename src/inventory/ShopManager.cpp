@@ -1,0 +1,121 @@
+#include "inventory/ShopManager.h"
+
+#include "inventory/BasicItemScript.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "scene/BehaviourRegistry.h"
+
+#include <functional>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(ShopManager)
+
+namespace {
+struct Good {
+    const char* node;
+    std::function<void(ShopManager&)> buy;
+};
+
+const Good kGoods[] = {
+    {"HealthPotion", [](ShopManager& s) { s.PurchaseRestoritive("Health"); }},
+    {"WillPotion", [](ShopManager& s) { s.PurchaseRestoritive("Will"); }},
+    {"Neutralizer", [](ShopManager& s) { s.PurchaseRestoritive("Neutral"); }},
+    {"Meal", [](ShopManager& s) { s.PurchaseRestoritive("Meal"); }},
+    {"Bolt", [](ShopManager& s) { s.PurchaseBolts(1); }},
+    {"BulkBolts", [](ShopManager& s) { s.PurchaseBolts(5); }},
+};
+
+void setText(Node* holder, const std::string& text)
+{
+    Node* label = holder ? holder->child("Text") : nullptr;
+    if (label && label->text()) label->text()->text = text;
+}
+}  // namespace
+
+void ShopManager::fields(FieldVisitor& v)
+{
+    v("Coins", Coins);
+    v("Inventory", Inventory);
+    v("ItemInventory", ItemInventory);
+    v("MiniInventory", MiniInventory);
+    v("Game", Game);
+}
+
+void ShopManager::methods(MethodVisitor& v)
+{
+    v.method("PurchaseRestoritive", [this](const Value& type) { PurchaseRestoritive(valueAsString(type)); });
+    v.method("PurchaseBolts", [this](const Value& amount) { PurchaseBolts(valueAsInt(amount)); });
+    v.method("OpenInventory", [this](const Value&) { OpenInventory(); });
+    v.method("Leave", [this](const Value&) { Leave(); });
+}
+
+void ShopManager::start()
+{
+    Node* shelf = node()->child("Background");
+    shelf = shelf ? shelf->child("Shop") : nullptr;
+    for (std::size_t i = 0; shelf && i < shelf->childCount(); ++i) {
+        Node* good = shelf->child(i);
+        for (const Good& g : kGoods) {
+            if (good->name() != g.node || !good->button()) continue;
+            good->button()->onClick.addListener(node(), [this, buy = g.buy] { buy(*this); });
+        }
+    }
+    if (Node* open = MiniInventory->child("Open"); open && open->button())
+        open->button()->onClick.addListener(node(), [this] { OpenInventory(); });
+    if (Node* leave = MiniInventory->child("Leave"); leave && leave->button())
+        leave->button()->onClick.addListener(node(), [this] { Leave(); });
+
+    node()->setActive(false);
+}
+
+void ShopManager::PurchaseRestoritive(std::string Type)
+{
+    struct Restorative {
+        const char* type;
+        const char* slot;
+    };
+    static const Restorative kItems[] = {{"Health", "HealthPotion"}, {"Will", "WillPotion"}, {"Neutral", "Neutralizer"}};
+    for (const Restorative& r : kItems) {
+        if (Type != r.type) continue;
+        Node* slot = ItemInventory ? ItemInventory->child(r.slot) : nullptr;
+        Node* item = slot ? slot->child("Item") : nullptr;
+        auto* counter = item ? item->get<BasicItemScript>() : nullptr;
+        if (Coins >= 2 && counter && counter->Amount < counter->MaxAmount) {
+            counter->Amount += 1;
+            Coins -= 2;
+        }
+        return;
+    }
+    if (Type == "Meal") {
+        auto* stats = Game->get<PlayerStats>();
+        if (Coins >= 1 && stats->Health < stats->MaxHealth) {
+            stats->Health = stats->MaxHealth;
+            Coins -= 1;
+        }
+    }
+}
+
+void ShopManager::PurchaseBolts(int Amount)
+{
+    auto* attack = Game->get<AttackScript>();
+    // No partial sale: the whole bundle must fit in the quiver.
+    if (attack->MaxBolts - attack->Bolts >= Amount && Coins >= Amount) {
+        attack->Bolts += Amount;
+        Coins -= Amount;
+    }
+}
+
+void ShopManager::OpenInventory() { Inventory->setActive(true); }
+
+void ShopManager::Leave() { node()->setActive(false); }
+
+void ShopManager::update()
+{
+    auto* attack = Game->get<AttackScript>();
+    setText(MiniInventory->child("Bolts"),
+            std::to_string(attack->Bolts) + "/" + std::to_string(attack->MaxBolts) + " Bolts");
+    setText(MiniInventory->child("Coins"), std::to_string(Coins) + " Coins");
+}
+
+}  // namespace mh

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+#include <string>
+
+namespace mh {
+
+// The shop panel of every tenth floor. It holds the player's coins, the only store of them, and
+// sells restoratives and bolts for them.
+class ShopManager : public BehaviourOf<ShopManager> {
+public:
+    static constexpr const char* TypeName = "ShopManager";
+
+    int Coins = 10;
+    NodeRef Inventory;
+    NodeRef ItemInventory;
+    NodeRef MiniInventory;
+    NodeRef Game;
+
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    void PurchaseRestoritive(std::string Type);
+    void PurchaseBolts(int Amount);
+    void OpenInventory();
+    void Leave();
+};
+
+}  // namespace mh

@@ -1,0 +1,120 @@
+#include "FightFixture.h"
+
+#include "inventory/BasicItemScript.h"
+#include "inventory/ShopManager.h"
+
+#include <string>
+
+namespace mh::test {
+namespace {
+
+// The game after the deal of floor 0, with the shop shown as on a shop floor.
+class Shop : public Fight {
+public:
+    Shop()
+    {
+        frames(1);
+        seconds(2.1);
+        node("Shop")->setActive(true);
+        frames(1);
+    }
+    ShopManager& shop() { return *node("Shop")->get<ShopManager>(); }
+    BasicItemScript& item(const std::string& slot)
+    {
+        return *node("Inventory/ItemInventory/" + slot + "/Item")->get<BasicItemScript>();
+    }
+    void buy(const std::string& good) { tap("Shop/Background/Shop/" + good); }
+};
+
+TEST(ShopPanel, StartsHidden)
+{
+    Fight game;
+    game.frames(1);
+    EXPECT_FALSE(game.node("Shop")->activeSelf());
+}
+
+TEST(ShopPanel, SellsOnlyWhatIsPaidForAndFits)
+{
+    struct Case {
+        const char* name;
+        const char* good;
+        int coins;
+        int health;  // of a maximum of 10
+        int bolts;   // of a maximum of 20
+        float potions;  // health potions carried; -1 stands for the slot's maximum
+        int coinsAfter;
+        int healthAfter;
+        int boltsAfter;
+        float potionsAfter;
+    };
+    const Case cases[] = {
+        {"potion with 1 coin", "HealthPotion", 1, 10, 10, 0, 1, 10, 10, 0},
+        {"potion with 2 coins", "HealthPotion", 2, 10, 10, 0, 0, 10, 10, 1},
+        {"potion already at its maximum", "HealthPotion", 9, 10, 10, -1, 9, 10, 10, -1},
+        {"meal with 1 coin when hurt", "Meal", 1, 1, 10, 0, 0, 10, 10, 0},
+        {"meal at full health", "Meal", 5, 10, 10, 0, 5, 10, 10, 0},
+        {"meal with no coin", "Meal", 0, 4, 10, 0, 0, 4, 10, 0},
+        {"bolt with 1 coin", "Bolt", 1, 10, 10, 0, 0, 10, 11, 0},
+        {"bolt into a full quiver", "Bolt", 9, 10, 20, 0, 9, 10, 20, 0},
+        {"five bolts with room for only four", "BulkBolts", 50, 10, 16, 0, 50, 10, 16, 0},
+        {"five bolts with exactly five coins", "BulkBolts", 5, 10, 15, 0, 0, 10, 20, 0},
+        {"five bolts with four coins", "BulkBolts", 4, 10, 10, 0, 4, 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop game;
+        game.shop().Coins = c.coins;
+        game.stats().MaxHealth = 10;
+        game.stats().Health = c.health;
+        game.attack().MaxBolts = 20;
+        game.attack().Bolts = c.bolts;
+        BasicItemScript& potion = game.item("HealthPotion");
+        potion.Amount = c.potions < 0 ? potion.MaxAmount : c.potions;
+        game.buy(c.good);
+        EXPECT_EQ(game.shop().Coins, c.coinsAfter);
+        EXPECT_EQ(game.stats().Health, c.healthAfter);
+        EXPECT_EQ(game.attack().Bolts, c.boltsAfter);
+        EXPECT_FLOAT_EQ(potion.Amount, c.potionsAfter < 0 ? potion.MaxAmount : c.potionsAfter);
+    }
+}
+
+TEST(ShopPanel, EachRestorativeFillsItsOwnSlot)
+{
+    for (const char* slot : {"HealthPotion", "WillPotion", "Neutralizer"}) {
+        SCOPED_TRACE(slot);
+        Shop game;
+        game.shop().Coins = 4;
+        for (const char* other : {"HealthPotion", "WillPotion", "Neutralizer", "LeatherStraps"})
+            game.item(other).Amount = 0;
+        game.buy(slot);
+        EXPECT_EQ(game.shop().Coins, 2);
+        for (const char* other : {"HealthPotion", "WillPotion", "Neutralizer", "LeatherStraps"})
+            EXPECT_FLOAT_EQ(game.item(other).Amount, std::string(other) == slot ? 1.0f : 0.0f) << other;
+    }
+}
+
+TEST(ShopPanel, LabelsFollowAPurchaseOnTheNextFrame)
+{
+    Shop game;
+    game.shop().Coins = 12;
+    game.attack().Bolts = 6;
+    game.attack().MaxBolts = 10;
+    game.buy("Bolt");
+    game.frames(1);
+    EXPECT_EQ(game.node("Shop/MiniInventory/Bolts/Text")->text()->text, "7/10 Bolts");
+    EXPECT_EQ(game.node("Shop/MiniInventory/Coins/Text")->text()->text, "11 Coins");
+}
+
+TEST(ShopPanel, OpenShowsTheInventoryOverTheShopAndLeaveEndsTheVisit)
+{
+    Shop game;
+    game.tap("Shop/MiniInventory/Open");
+    EXPECT_TRUE(game.node("Inventory")->activeSelf());
+    EXPECT_TRUE(game.node("Shop")->activeSelf());
+    game.tap("Inventory/Main/Exit");
+    game.tap("Shop/MiniInventory/Leave");
+    EXPECT_FALSE(game.node("Shop")->activeSelf());
+}
+
+}  // namespace
+}  // namespace mh::test
