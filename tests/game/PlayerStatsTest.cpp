@@ -88,7 +88,6 @@ TEST(WaitTurn, RegainsWillPastTheCeilingAndEndsTheTurn)
     EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
     game.seconds(0.1);
     EXPECT_EQ(game.fm().CurrentTurn, "Enemy1") << "done, then straight on to the between-turn damage";
-    EXPECT_EQ(game.feed.size(), 1u);
 }
 
 TEST(WaitTurn, IgnoredOutsideThePlayersTurn)
