@@ -34,6 +34,7 @@ const char* usageText()
            "  --window WxH        window size\n"
            "  --ad-game-id ID     advertising game id (seven digits; or MURKHOLLOW_AD_GAME_ID)\n"
            "  --no-ads            show no adverts\n"
+           "  --assets DIR        read scenes and templates from DIR\n"
            "  --help, --version\n";
 }
 
@@ -71,6 +72,7 @@ CommandLine parseCommandLine(int argc, char** argv)
         else if (arg == "--window") cl.window = value();
         else if (arg == "--ad-game-id") cl.adGameId = value();
         else if (arg == "--no-ads") cl.noAds = true;
+        else if (arg == "--assets") cl.assets = value();
         else if (arg.rfind("--", 0) == 0 && cl.command.empty()) throw std::invalid_argument("unknown option " + arg);
         else cl.command.push_back(arg);
     }

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<std::string> window;  // "WxH"
     std::optional<std::string> adGameId;
     bool noAds = false;
+    std::optional<std::string> assets;  // scenes and templates from another folder than the build's
     // The first word that is not an option ("prefs", "simulate") and the words after it.
     std::vector<std::string> command;
 };

@@ -33,6 +33,7 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
         config.seed = cl.seed.value_or(std::random_device{}());
         config.adGameId = cl.adGameId;
         config.ads = !cl.noAds;
+        if (cl.assets) config.assets = *cl.assets;
         GameSession session(std::move(config));
         if (cl.logFeed) {
             session.services().feedLog = [&session](const std::string& line) {

@@ -46,9 +46,10 @@ void HouseAdService::initialize(const std::string& gameId, bool /*testMode*/)
 
 bool HouseAdService::isReady(const std::string& /*placement*/)
 {
-    if (!enabled_ || !initialized_ || gameId_.empty() || !tree_ || !tree_->root()) return false;
+    if (!enabled_ || !initialized_ || !isValidAdGameId(gameId_) || !tree_ || !tree_->root()) return false;
     if (tree_->root()->child("Advertisement")) return false;  // one at a time
-    return now() >= readyAt_;
+    // Frame times add up in floating point: 30 frames of 1/60 s must count as the 0.5 s they are.
+    return now() + 1e-7 >= readyAt_;
 }
 
 void HouseAdService::show(const std::string& placement)

@@ -113,7 +113,9 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             error = "key \"" + key + "\" is not written as {\"int\"|\"float\"|\"string\": value}";
             return false;
         }
-        const auto& [type, value] = *wrapped.items().begin();
+        // Copied out of the iterator: a key bound through a temporary items() proxy dangles.
+        const std::string type = wrapped.begin().key();
+        const nlohmann::json& value = wrapped.begin().value();
         if (type == "int" && value.is_number_integer()) {
             long long v = value.get<long long>();
             if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
@@ -122,7 +124,12 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             }
             values.emplace(key, static_cast<std::int32_t>(v));
         } else if (type == "float" && value.is_number()) {
-            values.emplace(key, static_cast<float>(value.get<double>()));
+            double v = value.get<double>();
+            if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+                error = "key \"" + key + "\" holds a number outside the float range";
+                return false;
+            }
+            values.emplace(key, static_cast<float>(v));
         } else if (type == "string" && value.is_string()) {
             values.emplace(key, value.get<std::string>());
         } else {
@@ -182,8 +189,14 @@ void FilePreferences::load()
 
     std::string report;
     if (mainExists) {
-        auto kept = file_;
-        kept += ".damaged-" + timestamp();
+        // Two damaged files in one second must not share a name: the second would replace the first.
+        auto stem = file_;
+        stem += ".damaged-" + timestamp();
+        auto kept = stem;
+        for (int n = 2; std::filesystem::exists(kept, ec); ++n) {
+            kept = stem;
+            kept += "-" + std::to_string(n);
+        }
         std::filesystem::rename(file_, kept, ec);
         keptDamaged_ = kept;
         report = "murkhollow: preferences file " + file_.string() + " is damaged (" + error + "); kept it as " +
@@ -213,17 +226,14 @@ bool FilePreferences::write()
     const std::string data = serializePreferences(values());
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::cerr << "murkhollow: cannot write " << tmp.string() << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
+    if (fd < 0) return writeFailed("cannot write " + tmp.string() + ": " + std::strerror(errno));
     ::fchmod(fd, 0600);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        std::cerr << "murkhollow: cannot write " << tmp.string() << ": " << std::strerror(errno) << "\n";
+        std::string reason = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return false;
+        return writeFailed("cannot write " + tmp.string() + ": " + reason);
     }
 
     // The current file becomes the last good copy by a hard link, so the main name never vanishes.
@@ -234,12 +244,21 @@ bool FilePreferences::write()
         if (::link(file_.c_str(), backupTmp.c_str()) == 0) ::rename(backupTmp.c_str(), backupFile().c_str());
     }
     if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-        std::cerr << "murkhollow: cannot replace " << file_.string() << ": " << std::strerror(errno) << "\n";
+        std::string reason = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return false;
+        return writeFailed("cannot replace " + file_.string() + ": " + reason);
     }
     fsyncDirectory(file_.parent_path().empty() ? "." : file_.parent_path());
+    writeFailureReported_ = false;
     return true;
+}
+
+bool FilePreferences::writeFailed(const std::string& reason)
+{
+    // The store retries at the end of every frame that changed it; one line is enough until it works.
+    if (!writeFailureReported_) std::cerr << "murkhollow: " << reason << "\n";
+    writeFailureReported_ = true;
+    return false;
 }
 
 }  // namespace mh

@@ -40,9 +40,11 @@ protected:
 
 private:
     bool readFile(const std::filesystem::path& path, PrefMap& out, std::string& error) const;
+    bool writeFailed(const std::string& reason);
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> keptDamaged_;
+    bool writeFailureReported_ = false;
 };
 
 }  // namespace mh

@@ -116,8 +116,17 @@ void Node::setParent(Node* parent)
     if (parent == this || parent->isDescendantOf(this))
         throw std::logic_error("setParent: node '" + name_ + "' would become its own ancestor");
     if (!parent_) throw std::logic_error("setParent: a detached node is adopted with addChild");
-    auto self = detach();
+    // A move inside the tree is not a deactivation: the node's sequences go on unless the new
+    // place is inactive (or outside any tree).
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    SceneTree* oldTree = tree();
+    if (oldTree) oldTree->markStructureChanged();
+    parent_ = nullptr;
     parent->addChild(std::move(self));
+    if (oldTree && (tree() != oldTree || !activeInHierarchy())) oldTree->onDeactivated(this);
 }
 
 std::string Node::path() const

@@ -22,13 +22,38 @@ struct PendingRef {
     NodeRef* slot;
     std::string path;
     RefRequirement requirement;
-    std::string where;  // "node 'HUD' field 'Map'"
+    std::string where;   // "node 'HUD' field 'Map'"
+    std::string source;  // the file that holds the field: an include's own file, not the scene's
 };
 
 struct PendingCall {
     PersistentCall* call;
     std::string where;
+    std::string source;
 };
+
+// Parses a whole file; on a syntax error says where, without nlohmann's "[json.exception...] " prefix.
+bool parseJson(const std::string& text, json& out, std::string& error)
+{
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        auto close = what.find("] ");
+        error = close == std::string::npos ? what : what.substr(close + 2);
+        return false;
+    }
+}
+
+// "." names the root itself, so that a field can point at the file's own top node (an empty
+// path in a field means no reference at all).
+Node* resolvePath(Node& root, const std::string& path) { return path == "." ? &root : findPath(&root, path); }
+
+std::string describeNode(const std::string& nodePath)
+{
+    return "node '" + (nodePath.empty() ? std::string("<root>") : nodePath) + "'";
+}
 
 class Parser {
 public:
@@ -44,7 +69,7 @@ public:
 
     [[noreturn]] void fail(const std::string& nodePath, const std::string& field, const std::string& message) const
     {
-        std::string where = source_ + ": node '" + (nodePath.empty() ? std::string("<root>") : nodePath) + "'";
+        std::string where = source_ + ": " + describeNode(nodePath);
         if (!field.empty()) where += " field '" + field + "'";
         throw SceneError(where + ": " + message);
     }
@@ -120,8 +145,12 @@ private:
         auto file = std::filesystem::path(source_).parent_path() / (include + ".json");
         std::ifstream in(file, std::ios::binary);
         if (!in) fail(path, "include", "cannot read " + file.string());
-        json included = json::parse(in, nullptr, false);
-        if (included.is_discarded()) fail(path, "include", file.string() + " is not valid JSON");
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        json included;
+        std::string syntax;
+        if (!parseJson(buffer.str(), included, syntax))
+            fail(path, "include", file.string() + " is not valid JSON: " + syntax);
         if (!included.is_object() || !included.contains("name") || included["name"] != j["name"])
             fail(path, "include", file.string() + " must hold one node named '" + j["name"].get<std::string>() + "'");
         std::string outer = source_;
@@ -303,7 +332,7 @@ private:
             }
             calls.push_back(std::move(call));
         }
-        for (auto& call : calls) pendingCalls_.push_back({&call, path + "' field '" + field});
+        for (auto& call : calls) pendingCalls_.push_back({&call, describeNode(path) + " field '" + field + "'", source_});
     }
 
     void parseBehaviour(const json& j, Node& node, const std::string& path);
@@ -315,17 +344,17 @@ private:
                 *ref.slot = NodeRef{};
                 continue;
             }
-            Node* target = findPath(&root, ref.path);
-            if (!target) throw SceneError(source_ + ": " + ref.where + ": no node at path '" + ref.path + "'");
+            Node* target = resolvePath(root, ref.path);
+            if (!target) throw SceneError(ref.source + ": " + ref.where + ": no node at path '" + ref.path + "'");
             if (!meets(*target, ref.requirement))
-                throw SceneError(source_ + ": " + ref.where + ": node '" + ref.path + "' has no " +
+                throw SceneError(ref.source + ": " + ref.where + ": node '" + ref.path + "' has no " +
                                  describe(ref.requirement));
             *ref.slot = target;
         }
         for (const auto& pending : pendingCalls_) {
             PersistentCall& call = *pending.call;
-            Node* target = findPath(&root, call.targetPath);
-            std::string where = source_ + ": node '" + pending.where + "'";
+            Node* target = resolvePath(root, call.targetPath);
+            std::string where = pending.source + ": " + pending.where;
             if (!target) throw SceneError(where + ": no node at path '" + call.targetPath + "'");
             Behaviour* b = target->behaviourByType(call.behaviour);
             if (!b) throw SceneError(where + ": node '" + call.targetPath + "' has no " + call.behaviour);
@@ -469,7 +498,7 @@ public:
                 v = {};
             } else {
                 if (!j->is_string()) bad(name, "a node path string or null", *j);
-                refs_.push_back({&v, j->get<std::string>(), requirement, where(name)});
+                refs_.push_back({&v, j->get<std::string>(), requirement, where(name), parser_.source_});
             }
         }
     }
@@ -480,7 +509,7 @@ public:
             v.assign(j->size(), NodeRef{});
             for (std::size_t i = 0; i < j->size(); ++i) {
                 if (!(*j)[i].is_string()) bad(name, "an array of node paths", *j);
-                refs_.push_back({&v[i], (*j)[i].get<std::string>(), requirement, where(name)});
+                refs_.push_back({&v[i], (*j)[i].get<std::string>(), requirement, where(name), parser_.source_});
             }
         }
     }
@@ -512,8 +541,7 @@ private:
     }
     std::string where(std::string_view name) const
     {
-        return "node '" + (nodePath_.empty() ? std::string("<root>") : nodePath_) + "' field '" + behaviour_ + "." +
-               std::string(name) + "'";
+        return describeNode(nodePath_) + " field '" + behaviour_ + "." + std::string(name) + "'";
     }
 
     Parser& parser_;
@@ -565,7 +593,7 @@ private:
     {
         Node* n = r.get();
         if (!n) return nullptr;
-        if (n == &root_) return "";
+        if (n == &root_) return ".";
         if (!n->isDescendantOf(&root_)) return "<outside>";
         std::string rootPath = root_.path();
         std::string p = n->path();
@@ -627,8 +655,9 @@ std::unique_ptr<Node> parseSceneJson(const json& j, const std::string& source, T
 std::unique_ptr<Node> parseSceneText(const std::string& text, const std::string& source, TemplateLibrary* templates,
                                      const std::function<void(float)>& progress)
 {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw SceneError(source + ": not valid JSON");
+    json j;
+    std::string syntax;
+    if (!parseJson(text, j, syntax)) throw SceneError(source + ": not valid JSON: " + syntax);
     return parseSceneJson(j, source, templates, progress);
 }
 

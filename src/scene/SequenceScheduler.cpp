@@ -122,14 +122,21 @@ void SequenceScheduler::resumeDue()
         if (entry->cancelled) continue;
         Node* node = entry->ownerNode.get();
         if (!node || !node->activeInHierarchy()) {
-            entry->cancelled = true;
-            entry->root.destroy();
-            entry->root = {};
+            stop(*entry);
             continue;
         }
         if (frame_ <= entry->suspendedFrame) continue;
         if (entry->keepWaiting) {
-            if (entry->keepWaiting()) continue;
+            // A condition that throws ends its sequence like a throwing step, not the whole frame.
+            bool keepWaiting = false;
+            try {
+                keepWaiting = entry->keepWaiting();
+            } catch (...) {
+                stop(*entry);
+                if (onError_) onError_(entry->owner, std::current_exception());
+                continue;
+            }
+            if (keepWaiting) continue;
         } else if (now_ + kTimeTolerance < entry->resumeAt) {
             continue;
         }
@@ -150,6 +157,13 @@ void SequenceScheduler::cancelUnder(const Node* node)
             entry->root = {};
         }
     }
+}
+
+void SequenceScheduler::stop(SequenceEntry& entry)
+{
+    entry.cancelled = true;
+    if (entry.root) entry.root.destroy();
+    entry.root = {};
 }
 
 void SequenceScheduler::sweep()

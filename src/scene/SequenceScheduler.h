@@ -51,6 +51,7 @@ public:
 
 private:
     void runStep(SequenceEntry& entry);
+    void stop(SequenceEntry& entry);
     void sweep();
 
     std::list<std::unique_ptr<SequenceEntry>> entries_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
         note("start");
         co_await waitWhile([this] { return flag; });
         note("released");
+    }
+    Sequence throwingCondition()
+    {
+        note("start");
+        co_await waitWhile([]() -> bool { throw std::runtime_error("condition failed"); });
+        note("never");
     }
     Sequence inner()
     {
@@ -148,6 +155,43 @@ TEST_F(SequenceFixture, StopsWhenTheNodeIsDestroyed)
     frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@2"}));
     EXPECT_EQ(tree.root()->childCount(), 0u);
+}
+
+TEST_F(SequenceFixture, MovingTheNodeToAnotherActiveParentKeepsItRunning)
+{
+    Node* elsewhere = tree.root()->addChild(std::make_unique<Node>("Elsewhere"));
+    recorder->startSequence(recorder->waits(0));
+    holder->setParent(elsewhere);
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@2", "c@3"}));
+}
+
+TEST_F(SequenceFixture, MovingTheNodeUnderAnInactiveParentStopsIt)
+{
+    Node* hidden = tree.root()->addChild(std::make_unique<Node>("Hidden"));
+    hidden->setActive(false);
+    recorder->startSequence(recorder->waits(0));
+    holder->setParent(hidden);
+    hidden->setActive(true);
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1"}));
+}
+
+TEST_F(SequenceFixture, AThrowingConditionEndsItsSequenceAndTheFrameGoesOn)
+{
+    tree.setRethrowErrors(false);
+    auto* other = tree.root()->addBehaviour<Recorder>();
+    other->log = &log;
+    recorder->startSequence(recorder->throwingCondition());
+    other->startSequence(other->waits(0));
+    ::testing::internal::CaptureStderr();
+    frames(2);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tree.errorCount(), 1);
+    EXPECT_NE(err.find("condition failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("Holder"), std::string::npos) << err;
+    EXPECT_EQ(log, (std::vector<std::string>{"start@1", "a@1", "b@2", "c@3"}));
+    EXPECT_EQ(tree.runningSequences(), 0u);
 }
 
 TEST_F(SequenceFixture, RefusedOnAnInactiveNode)

@@ -1,0 +1,247 @@
+#include "platform/PreferencesFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace mh {
+namespace {
+
+TEST(PreferencesStore, TypedKeysAndMissingOrMistypedReadsGiveZeroValues)
+{
+    MemoryPreferences prefs;
+    EXPECT_FALSE(prefs.hasKey("BETA_Highscore"));
+    EXPECT_EQ(prefs.getInt("BETA_Highscore"), 0);
+    EXPECT_EQ(prefs.getFloat("BETA_BabyMode"), 0.0f);
+    EXPECT_EQ(prefs.getString("BETA_SaveData"), "");
+
+    prefs.setInt("Floors", -42);
+    prefs.setFloat("Easy", 0.75f);
+    prefs.setString("Card0", "Poison Stab");
+    EXPECT_TRUE(prefs.hasKey("Floors"));
+    EXPECT_EQ(prefs.getInt("Floors"), -42);
+    EXPECT_EQ(prefs.getFloat("Easy"), 0.75f);
+    EXPECT_EQ(prefs.getString("Card0"), "Poison Stab");
+    // A key read as another type than it holds reads as that type's zero.
+    EXPECT_EQ(prefs.getFloat("Floors"), 0.0f);
+    EXPECT_EQ(prefs.getInt("Card0"), 0);
+    EXPECT_EQ(prefs.getString("Easy"), "");
+    // Setting a key again may change its type.
+    prefs.setString("Floors", "ten");
+    EXPECT_EQ(prefs.getInt("Floors"), 0);
+    EXPECT_EQ(prefs.getString("Floors"), "ten");
+    // Keys are exact: no case folding.
+    EXPECT_FALSE(prefs.hasKey("floors"));
+    prefs.deleteKey("Floors");
+    EXPECT_FALSE(prefs.hasKey("Floors"));
+}
+
+TEST(PreferencesStore, DirtyOnlyWhenAValueChanges)
+{
+    MemoryPreferences prefs;
+    EXPECT_FALSE(prefs.dirty());
+    prefs.setInt("A", 1);
+    EXPECT_TRUE(prefs.dirty());
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_FALSE(prefs.dirty());
+    prefs.setInt("A", 1);
+    EXPECT_FALSE(prefs.dirty()) << "the same value again is no change";
+    prefs.deleteKey("Missing");
+    EXPECT_FALSE(prefs.dirty());
+    prefs.setFloat("A", 1.0f);
+    EXPECT_TRUE(prefs.dirty()) << "the same number under another type is a change";
+}
+
+struct PreferencesOnDisk : ::testing::Test {
+    test::TempDir dir;
+    std::filesystem::path file = dir / "data/murkhollow/preferences.json";
+
+    std::vector<std::filesystem::path> damagedCopies() const
+    {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(e.path());
+        return found;
+    }
+    // Loads the file as the game does and returns what went to stderr.
+    std::string loadInto(FilePreferences& prefs) const
+    {
+        ::testing::internal::CaptureStderr();
+        prefs.load();
+        return ::testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(PreferencesOnDisk, RoundTripKeepsEveryTypeAndValueExactly)
+{
+    const std::string awkward = "quote \" backslash \\ tab \t newline \n unicode \xc3\xa9 {\"int\": 1}";
+    {
+        FilePreferences prefs(file);
+        prefs.load();
+        prefs.setInt("Max", std::numeric_limits<std::int32_t>::max());
+        prefs.setInt("Min", std::numeric_limits<std::int32_t>::min());
+        prefs.setInt("Zero", 0);
+        prefs.setFloat("Third", 1.0f / 3.0f);
+        prefs.setFloat("Whole", 2.0f);
+        prefs.setFloat("Tiny", 1e-30f);
+        prefs.setFloat("Negative", -0.1f);
+        prefs.setString("Awkward", awkward);
+        prefs.setString("Empty", "");
+        ASSERT_TRUE(prefs.flush());
+    }
+    FilePreferences reread(file);
+    EXPECT_EQ(loadInto(reread), "");
+    EXPECT_FALSE(reread.dirty());
+    EXPECT_EQ(reread.values().size(), 9u);
+    EXPECT_EQ(reread.getInt("Max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(reread.getInt("Min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_TRUE(reread.hasKey("Zero"));
+    EXPECT_EQ(reread.getFloat("Third"), 1.0f / 3.0f);
+    EXPECT_EQ(reread.getFloat("Whole"), 2.0f);
+    EXPECT_EQ(reread.getInt("Whole"), 0) << "a float stays a float through the file";
+    EXPECT_EQ(reread.getFloat("Tiny"), 1e-30f);
+    EXPECT_EQ(reread.getFloat("Negative"), -0.1f);
+    EXPECT_EQ(reread.getString("Awkward"), awkward);
+    EXPECT_TRUE(reread.hasKey("Empty"));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST_F(PreferencesOnDisk, MissingFileStartsEmptyAndSilent)
+{
+    FilePreferences prefs(file);
+    EXPECT_EQ(loadInto(prefs), "");
+    EXPECT_TRUE(prefs.values().empty());
+    EXPECT_FALSE(prefs.keptDamagedFile());
+}
+
+TEST(PreferencesLocation, FollowsXdgDataHomeThenHome)
+{
+    std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(FilePreferences::defaultLocation(), "/data/xdg/murkhollow/preferences.json");
+    ::setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(FilePreferences::defaultLocation(), "/home/player/.local/share/murkhollow/preferences.json");
+    if (savedXdg.empty()) ::unsetenv("XDG_DATA_HOME");
+    else ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+struct Damage {
+    const char* what;
+    std::string text;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+
+const Damage kDamage[] = {
+    {"bad syntax", R"({"murkhollow-preferences": 1, "keys": {"A": {"int": 1},}})"},
+    {"truncated", R"({"murkhollow-preferences": 1, "keys": {"A": {"int": 1}, "B": {"str)"},
+    {"empty file", ""},
+    {"string under int", R"({"murkhollow-preferences": 1, "keys": {"A": {"int": "1"}}})"},
+    {"fraction under int", R"({"murkhollow-preferences": 1, "keys": {"A": {"int": 1.5}}})"},
+    {"int beyond 32 bits", R"({"murkhollow-preferences": 1, "keys": {"A": {"int": 4294967296}}})"},
+    {"float beyond float range", R"({"murkhollow-preferences": 1, "keys": {"A": {"float": 1e300}}})"},
+    {"unknown type", R"({"murkhollow-preferences": 1, "keys": {"A": {"bool": true}}})"},
+    {"bare value", R"({"murkhollow-preferences": 1, "keys": {"A": 5}})"},
+    {"two types", R"({"murkhollow-preferences": 1, "keys": {"A": {"int": 1, "float": 1.0}}})"},
+    {"no version", R"({"keys": {}})"},
+    {"future version", R"({"murkhollow-preferences": 2, "keys": {}})"},
+    {"not an object", R"([1, 2, 3])"},
+};
+
+class DamagedPreferences : public PreferencesOnDisk, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedPreferences, ReportedInOneLineMovedAsideAndTheLastGoodCopyUsed)
+{
+    // Two flushes: the first state becomes the last good copy when the second is written.
+    {
+        FilePreferences prefs(file);
+        prefs.load();
+        prefs.setInt("BETA_Highscore", 7);
+        ASSERT_TRUE(prefs.flush());
+        prefs.setInt("BETA_Highscore", 8);
+        ASSERT_TRUE(prefs.flush());
+    }
+    dir.write(file.lexically_relative(dir.path()).string(), GetParam().text);
+
+    FilePreferences prefs(file);
+    std::string err = loadInto(prefs);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+    EXPECT_EQ(prefs.getInt("BETA_Highscore"), 7) << GetParam().what;
+
+    auto kept = damagedCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(test::TempDir::read(kept[0]), GetParam().text) << "the damaged file is kept as it was";
+    EXPECT_EQ(prefs.keptDamagedFile(), kept[0]);
+
+    // The restored state is on disk again and reads back cleanly.
+    FilePreferences again(file);
+    EXPECT_EQ(loadInto(again), "");
+    EXPECT_EQ(again.getInt("BETA_Highscore"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferences, ::testing::ValuesIn(kDamage));
+
+TEST_F(PreferencesOnDisk, DamagedFileWithoutAGoodCopyStartsEmptyAndIsNotOverwritten)
+{
+    dir.write(file.lexically_relative(dir.path()).string(), "{\"murkhollow-pref");
+    FilePreferences prefs(file);
+    std::string err = loadInto(prefs);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("empty"), std::string::npos) << err;
+    EXPECT_TRUE(prefs.values().empty());
+    prefs.setInt("Fresh", 1);
+    ASSERT_TRUE(prefs.flush());
+
+    auto kept = damagedCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(test::TempDir::read(kept[0]), "{\"murkhollow-pref");
+}
+
+TEST_F(PreferencesOnDisk, EveryDamagedFileKeepsItsOwnCopy)
+{
+    const std::string texts[] = {"first damage", "second damage", "third damage"};
+    for (const auto& text : texts) {
+        dir.write(file.lexically_relative(dir.path()).string(), text);
+        FilePreferences prefs(file);
+        loadInto(prefs);
+    }
+    std::vector<std::string> kept;
+    for (const auto& p : damagedCopies()) kept.push_back(test::TempDir::read(p));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage", "third damage"}));
+}
+
+TEST_F(PreferencesOnDisk, AFailingWriteIsReportedOnceAndTheValuesStayPending)
+{
+    // A directory where the file should be: every write fails.
+    std::filesystem::create_directories(file);
+    FilePreferences prefs(file);
+    prefs.setInt("A", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_FALSE(prefs.flush());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_EQ(prefs.getInt("A"), 1);
+}
+
+}  // namespace
+}  // namespace mh
