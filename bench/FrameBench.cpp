@@ -1,3 +1,4 @@
+#include "app/GameSession.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
 #include "scene/SceneTree.h"
@@ -66,7 +67,8 @@ void FrameOf1000Nodes200Behaviours100Sequences(benchmark::State& state)
     std::vector<Wobble*> wobbles;
     tree.setRoot(buildTree(wobbles));
     tree.runFrame(1.0 / 60.0);
-    for (std::size_t i = 0; i < 100; ++i) wobbles[i]->startSequence(wobbles[i]->rise(0.05 * static_cast<double>(i % 10)));
+    for (std::size_t i = 0; i < 100; ++i)
+        wobbles[i]->startSequence(wobbles[i]->rise(0.05 * static_cast<double>(i % 10)));
     std::size_t nodes = 0;
     std::vector<const Node*> stack{tree.root()};
     while (!stack.empty()) {
@@ -86,6 +88,25 @@ void FrameOf1000Nodes200Behaviours100Sequences(benchmark::State& state)
     state.counters["sequences"] = static_cast<double>(tree.runningSequences());
 }
 BENCHMARK(FrameOf1000Nodes200Behaviours100Sequences)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mh
+
+namespace mh {
+namespace {
+
+// For scale: one frame of the real game scene, a fight under way, with no window.
+void FrameOfTheGameScene(benchmark::State& state)
+{
+    SessionConfig config;
+    config.ads = false;
+    GameSession session(std::move(config));
+    session.start("Game");
+    for (int i = 0; i < 120; ++i) session.frame(1.0 / 60.0);
+    for (auto _ : state) session.frame(1.0 / 60.0);
+    if (session.tree().errorCount() > 0) state.SkipWithError("the game scene reported errors");
+}
+BENCHMARK(FrameOfTheGameScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mh
