@@ -86,11 +86,14 @@ private:
 
     void toggleSwitch(const Toggle& toggle, const NodeBox& box)
     {
-        // A pill at the right end of the rect, twice as wide as it is high, knob on the side it is set to.
-        float h = std::min(box.size.y, box.size.x / 2);
-        if (h <= 0) return;
+        // A pill at the right end of the rect, twice as wide as it is high, a little in from the
+        // edges, with the knob on the side it is set to. The toggle's label belongs to its left.
+        float room = std::min(box.size.y, box.size.x / 2);
+        if (room <= 0) return;
+        float margin = room * 0.12f;
+        float h = room - 2 * margin;
         float w = 2 * h;
-        float x0 = box.size.x - w, y0 = (box.size.y - h) / 2;
+        float x0 = box.size.x - margin - w, y0 = (box.size.y - h) / 2;
         auto u = [&](float x) { return x / box.size.x; };
         auto v = [&](float y) { return y / box.size.y; };
         SwitchLook look;
