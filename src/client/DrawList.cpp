@@ -26,7 +26,10 @@ std::array<Vec2, 4> cornersOf(const NodeBox& box, float u0, float v0, float u1, 
 
 class Builder {
 public:
-    Builder(TextFitCache& texts, std::vector<DrawItem>& out) : texts_(texts), out_(out) {}
+    Builder(TextFitCache& texts, AssetCache<SpritePixels>* sprites, std::vector<DrawItem>& out)
+        : texts_(texts), sprites_(sprites), out_(out)
+    {
+    }
 
     void node(Node& n, const NodeBox& box)
     {
@@ -47,9 +50,24 @@ private:
         out_.push_back(std::move(item));
     }
 
-    void image(const Node& n, const NodeBox& box)
+    // A picture that keeps its shape is drawn in the largest box of that shape centred in the rect.
+    NodeBox pictureBox(const Image& img, const NodeBox& box)
+    {
+        if (img.sprite.empty() || !sprites_) return box;
+        auto pixels = sprites_->get(img.sprite);
+        if (!pixels || pixels->stretch || box.size.x <= 0 || box.size.y <= 0) return box;
+        float aspect = static_cast<float>(pixels->width) / static_cast<float>(pixels->height);
+        float w = std::min(box.size.x, box.size.y * aspect), h = w / aspect;
+        NodeBox inner = box;
+        inner.toScreen = box.toScreen.then(Affine2{1, 0, 0, 1, (box.size.x - w) / 2, (box.size.y - h) / 2});
+        inner.size = {w, h};
+        return inner;
+    }
+
+    void image(const Node& n, const NodeBox& rectBox)
     {
         const Image& img = *n.image();
+        const NodeBox box = pictureBox(img, rectBox);
         Color colour = n.button() ? times(img.color, n.button()->tint()) : img.color;
         float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
         float u1 = 1, v1 = 1;
@@ -121,6 +139,7 @@ private:
     }
 
     TextFitCache& texts_;
+    AssetCache<SpritePixels>* sprites_;
     std::vector<DrawItem>& out_;
 };
 
@@ -134,10 +153,10 @@ const FittedText& TextFitCache::fit(const std::string& text, float width, float 
     return fitted_.emplace(std::move(key), fitText(text, width, height, preferred, bold, measure_)).first->second;
 }
 
-std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts)
+std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites)
 {
     std::vector<DrawItem> items;
-    Builder(texts, items).node(root, childBox(screenBox(), root.rect));
+    Builder(texts, sprites, items).node(root, childBox(screenBox(), root.rect));
     return items;
 }
 

@@ -53,7 +53,7 @@ OffscreenFrame::~OffscreenFrame()
 
 void OffscreenFrame::draw(Node& root)
 {
-    painter_->paint(buildDrawList(root, *texts_), surface_->w, surface_->h);
+    painter_->paint(buildDrawList(root, *texts_, &sprites_), surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
 }
 
