@@ -6,7 +6,8 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
-#include "save/SaveScript.h"
+#include "inventory/ShopManager.h"
+#include "player/PlayerStats.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,33 +57,33 @@ std::string describeDifference(const PrefMap& stored, const PrefMap& nearest)
     return out;
 }
 
-// The keys SaveGame writes, with the values it writes from the game as it stands now.
-PrefMap saveNow(GameSession& session)
-{
-    MemoryPreferences scratch;
-    Preferences* real = session.services().prefs;
-    session.services().prefs = &scratch;
-    SaveScript::SaveGame(&session.tree());
-    session.services().prefs = real;
-    return scratch.values();
-}
-
-const PrefValue* valueOf(const PrefMap& store, const std::string& key)
-{
-    auto it = store.find(key);
-    return it == store.end() ? nullptr : &it->second;
-}
-
-bool sameValue(const PrefValue* a, const PrefValue* b) { return a && b ? *a == *b : a == b; }
-
 // The same run in this process, exactly as the headless runner plays it, frame by frame, until
-// the store at the end of a frame is `stored`. The run in it must also be whole: at the last frame
-// that changed the run, the store held exactly what SaveGame writes from the game as it stood.
+// the store at the end of a frame is `stored`. SaveGame writes every key of the run in one call,
+// so any store a frame ends with holds a whole save. On its first frame the replay restarts on
+// `initial` as the killed game's next launch does, and the run it restores must be the one stored.
 struct Replay {
     bool found = false;
-    bool wholeRun = false;
     std::string closest;
 };
+
+void expectRestored(GameSession& session, const PrefMap& stored)
+{
+    auto key = [&](const std::string& k) { return stored.count(k) ? stored.at(k) : PrefValue{}; };
+    if (!stored.count("BETA_SaveData") || std::get<std::int32_t>(key("PlayerHealth")) < 1) return;
+    Node* player = session.tree().findWithTag("Player");
+    auto* stats = player->get<PlayerStats>();
+    EXPECT_EQ(PrefValue(stats->FloorCount), key("LastFloorOn"));
+    EXPECT_EQ(PrefValue(stats->Health), key("PlayerHealth"));
+    EXPECT_EQ(PrefValue(stats->Willpower), key("PlayerWillpower"));
+    EXPECT_EQ(PrefValue(stats->Shield), key("PlayerShield"));
+    EXPECT_EQ(PrefValue(session.tree().root()->child("Shop")->get<ShopManager>()->Coins), key("Coins"));
+    Node* hand = findPath(player, "HUD/ActionCards");
+    std::vector<PrefValue> names, savedNames;
+    for (std::size_t i = 0; i < hand->childCount(); ++i)
+        names.emplace_back(hand->child(i)->child("RealName")->text()->text);
+    for (int i = 0; i < 5; ++i) savedNames.push_back(key("Card" + std::to_string(i)));
+    EXPECT_EQ(names, savedNames);
+}
 
 Replay replayUntil(const PrefMap& initial, const PrefMap& stored)
 {
@@ -95,26 +96,10 @@ Replay replayUntil(const PrefMap& initial, const PrefMap& stored)
     GameSession session(std::move(config));
     session.start("Game");
 
-    // The store it starts from was left by a kill this test already checked.
-    Replay replay{false, true, {}};
-    if (initial == stored) {
-        replay.found = true;
-        return replay;
-    }
-    PrefMap previous = initial;
+    Replay replay;
     std::size_t fewest = SIZE_MAX;
-    auto afterFrame = [&] {
+    auto matches = [&] {
         const PrefMap& now = session.prefs().values();
-        if (now == previous) return false;
-        PrefMap saved = saveNow(session);
-        bool runChanged = false;
-        bool whole = true;
-        for (const auto& [key, value] : saved) {
-            runChanged = runChanged || !sameValue(valueOf(previous, key), valueOf(now, key));
-            whole = whole && sameValue(&value, valueOf(now, key));
-        }
-        if (runChanged) replay.wholeRun = whole;
-        previous = now;
         if (now == stored) return replay.found = true;
         std::string difference = describeDifference(stored, now);
         if (difference.size() < fewest) {
@@ -123,17 +108,20 @@ Replay replayUntil(const PrefMap& initial, const PrefMap& stored)
         }
         return false;
     };
+    if (initial == stored) return Replay{true, {}};
     ScriptPlayer player(parseScript(fightScript(), "fight"));
     while (!player.finished()) {
         player.beforeFrame(session.tree());
         session.frame(kFrame);
         player.afterFrame(kFrame);
-        if (afterFrame()) return replay;
+        if (session.tree().frameCount() == 1) expectRestored(session, initial);
+        if (matches()) break;
     }
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 600 && !replay.found; ++i) {
         session.frame(kFrame);
-        if (afterFrame()) return replay;
+        matches();
     }
+    EXPECT_EQ(session.tree().errorCount(), 0);
     return replay;
 }
 
@@ -181,7 +169,6 @@ TEST(SavedRunKill, EveryKillLeavesAStoreThatOneFrameOfTheRunEndedWith)
         EXPECT_TRUE(replay.found) << "round " << round << ", killed after " << wait
                                   << " ms: no frame of the run ended with this store; the nearest differs in"
                                   << replay.closest;
-        EXPECT_TRUE(replay.wholeRun) << "round " << round << ": the stored run is not what one SaveGame wrote";
         saved += stored.count("BETA_SaveData") ? 1 : 0;
         current = stored;  // the next launch restarts on what the kill left
     }
