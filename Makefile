@@ -3,6 +3,8 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohm
             libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+# Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
+BENCH_ARGS ?=
 
 .PHONY: play test bench deps configure build debug-test clean
 
@@ -15,7 +17,7 @@ test: build
 bench: deps
 	cmake --preset default -DMURKHOLLOW_BENCH=ON
 	cmake --build build -j $(JOBS)
-	./build/bench/murkhollow_bench
+	./build/bench/murkhollow_bench $(BENCH_ARGS)
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
 debug-test: deps
