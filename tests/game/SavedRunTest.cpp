@@ -363,6 +363,22 @@ TEST_F(SavedRun, TheDeathResetSavesTheNewHandNotTheOneItReplaces)
     EXPECT_EQ(game.prefs().getInt("PlayerHealth"), 10);
 }
 
+TEST_F(SavedRun, TheSaveOfADeathHoldsNoneOfTheDeadRunsEnemies)
+{
+    Fight game;
+    dealFirstFloor(game);
+    ASSERT_FALSE(Fight::living(game.row()).empty());
+    game.stats().Health = 0;
+    game.frames(1);  // the reset saves in this frame; the next floor is not dealt for another second
+
+    EXPECT_EQ(game.prefs().getInt("EnemyCount"), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game.prefs().getString("Enemy" + std::to_string(i)), "None");
+    Fight again(sameStore(game.prefs()));
+    again.frames(1);
+    EXPECT_TRUE(Fight::living(again.row()).empty());
+    EXPECT_EQ(again.stats().Health, 10);
+}
+
 TEST_F(SavedRun, QuittingFlushesTheStore)
 {
     Fight game;
