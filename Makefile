@@ -6,6 +6,8 @@ FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+# Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
+BENCH_ARGS ?=
 
 # How long `make fuzz` runs each fuzzer, in seconds.
 FUZZ_SECONDS ?= 60
@@ -16,7 +18,7 @@ FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
 TIDY_STRICT := src/scene src/platform src/app
 TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/frontend src/ambient src/client
 
-.PHONY: play test bench deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+.PHONY: play tour test bench deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -27,8 +29,15 @@ define install_missing
 	fi
 endef
 
+# The window needs a display; without one, the tour shows every screen as a picture instead.
 play: build
-	./build/murkhollow
+	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "make play: no display here (DISPLAY and WAYLAND_DISPLAY are unset); run 'make tour' for screenshots of every screen in build/tour/"; \
+	else ./build/murkhollow; fi
+
+# A screenshot of every screen, drawn headlessly, into build/tour/.
+tour: build
+	tools/tour.sh build/murkhollow build/tour
 
 test: build
 	ctest --preset default -j $(JOBS)
@@ -36,7 +45,7 @@ test: build
 bench: deps
 	cmake --preset default -DMURKHOLLOW_BENCH=ON
 	cmake --build build -j $(JOBS)
-	./build/bench/murkhollow_bench
+	./build/bench/murkhollow_bench $(BENCH_ARGS)
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
 debug-test: deps

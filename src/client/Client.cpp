@@ -151,7 +151,7 @@ int runWindowOrThrow(const CommandLine& cl)
     ScriptPlayer script(std::move(steps));
     auto paint = [&] {
         auto [w, h] = window.outputSize();
-        auto items = buildDrawList(*session.tree().root(), texts);
+        auto items = buildDrawList(*session.tree().root(), texts, &sprites);
         painter.paint(items, w, h);
         return items;
     };
@@ -220,7 +220,7 @@ int runWindowOrThrow(const CommandLine& cl)
         script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
-        auto items = buildDrawList(*session.tree().root(), texts);
+        auto items = buildDrawList(*session.tree().root(), texts, &sprites);
         if (redraw || items != shown) {
             painter.paint(items, w, h);
             SDL_RenderPresent(window.renderer());

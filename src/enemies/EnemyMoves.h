@@ -7,8 +7,9 @@ namespace mh {
 
 class FightManager;
 
-// The acting card's move, chosen by the kind's name in its "CardName" label; a kind without a
-// table of moves does nothing. Runs as part of that card's turn.
+// The move step of an enemy's turn: plays the table of the kind named by the card's "CardName"
+// label. A name with no table (the HugeRat) plays nothing. Slertch's turn also converts his
+// poison into health, which takes a pause of its own.
 Sequence playMove(FightManager* fight, NodeRef card);
 
 }  // namespace mh

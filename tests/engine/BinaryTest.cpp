@@ -200,7 +200,8 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
     EXPECT_EQ(prefsCommand({"set", "Card0", "string", "Poison Stab"}).code, 0);
     EXPECT_EQ(prefsCommand({"get", "BETA_Highscore"}).out, "int\t-12\n");
     EXPECT_EQ(prefsCommand({"get", "Card0"}).out, "string\tPoison Stab\n");
-    EXPECT_EQ(prefsCommand({"list"}).out, "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\nCard0\tstring\tPoison Stab\n");
+    EXPECT_EQ(prefsCommand({"list"}).out,
+              "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\nCard0\tstring\tPoison Stab\n");
     EXPECT_EQ(prefsCommand({"delete", "Card0"}).code, 0);
 
     auto missing = prefsCommand({"get", "Card0"});
@@ -210,9 +211,12 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
     struct Bad {
         std::vector<std::string> words;
     };
-    const Bad bad[] = {{{"set", "A", "int", "abc"}},        {{"set", "A", "int", "4294967296"}},
-                       {{"set", "A", "float", "nan"}},      {{"set", "A", "bool", "1"}},
-                       {{"set", "A", "int"}},               {{"frobnicate"}},
+    const Bad bad[] = {{{"set", "A", "int", "abc"}},
+                       {{"set", "A", "int", "4294967296"}},
+                       {{"set", "A", "float", "nan"}},
+                       {{"set", "A", "bool", "1"}},
+                       {{"set", "A", "int"}},
+                       {{"frobnicate"}},
                        {{}}};
     for (const auto& b : bad) {
         auto run = prefsCommand(b.words);

@@ -53,11 +53,10 @@ struct NameLookup {
 TEST_F(LookupTree, ChildByNameLooksOnlyAtDirectChildrenFirstMatchExactCase)
 {
     const NameLookup cases[] = {
-        {"A", "first"},  // the first of two same-named children wins
-        {"B", "b"},      {"C", "c"},
-        {"Deep", nullptr},    // a grandchild is never found
-        {"a", nullptr},       // case matters
-        {"C/Deep", nullptr},  // a name is not a path
+        {"A", "first"},                                      // the first of two same-named children wins
+        {"B", "b"},          {"C", "c"}, {"Deep", nullptr},  // a grandchild is never found
+        {"a", nullptr},                                      // case matters
+        {"C/Deep", nullptr},                                 // a name is not a path
         {"", nullptr},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,96 @@
+#include "run/MapManagerScript.h"
+
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "run/FightManager.h"
+#include "run/PathwayScript.h"
+#include "save/SaveScript.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+#include "scene/Templates.h"
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(MapManagerScript)
+
+namespace {
+
+struct DoorAnchors {
+    Vec2 min;
+    Vec2 max;
+};
+
+// Door i of `doors` at grid cursor (x, y): two columns, left to right and top to bottom, an odd
+// last door centred.
+DoorAnchors doorAnchors(int doors, int i, float x, float y)
+{
+    switch (doors) {
+    case 6:
+    case 5:
+        if (doors == 5 && i == 4) return {{0.3f, 0.15f}, {0.7f, 0.35f}};
+        return {{0.1f + 0.4f * x, 0.65f - 0.25f * y}, {0.5f + 0.4f * x, 0.85f - 0.25f * y}};
+    case 4:
+    case 3:
+        if (doors == 3 && i == 2) return {{0.3f, 0.25f}, {0.7f, 0.45f}};
+        return {{0.1f + 0.4f * x, 0.55f - 0.3f * y}, {0.5f + 0.4f * x, 0.75f - 0.3f * y}};
+    case 2: return {{0.1f + 0.4f * x, 0.4f}, {0.5f + 0.4f * x, 0.6f}};
+    default: return {{0.3f, 0.4f}, {0.7f, 0.6f}};
+    }
+}
+
+}  // namespace
+
+void MapManagerScript::fields(FieldVisitor& v) { v("FM", FM); }
+
+void MapManagerScript::methods(MethodVisitor& v)
+{
+    v.method("SpawnDoors", [this](const Value& amount) { startSequence(SpawnDoors(valueAsInt(amount))); });
+}
+
+void MapManagerScript::start() { node()->setActive(false); }
+
+void MapManagerScript::removeDoors()
+{
+    for (std::size_t i = 0; i < node()->childCount(); ++i) {
+        Node* child = node()->child(i);
+        if (child->name() != "Background") tree().destroy(child);
+    }
+}
+
+Sequence MapManagerScript::SpawnDoors(int Amount)
+{
+    removeDoors();
+    Random& random = *services().random;
+    const int doors = Amount == 0 ? random.range(2, 7) : Amount;
+    int x = 0;
+    int y = 0;
+    for (int i = 0; i < doors; ++i) {
+        const int look = random.range(1, 3);
+        Node* door = services().templates->instantiate("Pathways/Path" + std::to_string(look), node());
+        const DoorAnchors at = doorAnchors(doors, i, static_cast<float>(x), static_cast<float>(y));
+        door->rect.setAnchors(at.min, at.max);
+        if (++x == 2) {
+            x = 0;
+            ++y;
+        }
+        if (Button* button = door->button()) {
+            NodeRef doorRef = door;
+            button->onClick.addListener(door, [this, doorRef] { startSequence(GoThroughDoor(doorRef)); });
+        }
+    }
+    SaveScript::SaveGame(&tree());
+    co_await nextFrame();
+}
+
+Sequence MapManagerScript::GoThroughDoor(NodeRef Pathway)
+{
+    auto* door = Pathway ? Pathway->get<PathwayScript>() : nullptr;
+    if (!door || !FM) co_return;
+    FM->FloorDifficulty = door->Difficulty;
+    FM->CurrentTurn = "None";
+    removeDoors();
+    node()->setActive(false);
+    co_await nextFrame();
+}
+
+}  // namespace mh

@@ -1,0 +1,64 @@
+#include "run/PathwayScript.h"
+
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "player/PlayerStats.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+
+#include <cmath>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(PathwayScript)
+
+namespace {
+
+std::string difficultyLabel(float d)
+{
+    if (d < 1.0f) return "Easy";
+    if (d < 1.25f) return "Normal";
+    if (d < 1.5f) return "Hard";
+    if (d < 1.75f) return "Very Hard";
+    if (d < 2.0f) return "Extreme";
+    if (d < 2.5f) return "Insane";
+    if (d < 3.0f) return "Suicide";
+    return "Ungodly";
+}
+
+void showLabel(Node* door, const std::string& text)
+{
+    Node* label = door->child("Difficulty");
+    if (label && label->text()) label->text()->text = text;
+}
+
+}  // namespace
+
+void PathwayScript::fields(FieldVisitor& v)
+{
+    v("Difficulty", Difficulty);
+    v("CL", CL);
+}
+
+void PathwayScript::start()
+{
+    Node* player = tree().findWithTag("Player");
+    const auto* stats = player ? player->get<PlayerStats>() : nullptr;
+    if (!stats) return;
+
+    // Background and this door alone: the way to the boss.
+    if (node()->parent() && node()->parent()->childCount() < 3) {
+        Difficulty = 1.0f;
+        showLabel(node(), "Boss Door");
+        return;
+    }
+
+    const int a = (stats->Level - 1) / 5 * 100;
+    const float r = services().random->range(static_cast<float>(a) / 3.0f + 75.0f, static_cast<float>(a) + 100.0f);
+    Difficulty = std::floor(r) / 100.0f;
+    if (Difficulty > 3.0f) Difficulty = 3.0f;
+    CL = difficultyLabel(Difficulty);
+    showLabel(node(), "Difficulty: " + CL);
+}
+
+}  // namespace mh

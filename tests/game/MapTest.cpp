@@ -1,0 +1,210 @@
+#include "FightFixture.h"
+
+#include "platform/Preferences.h"
+#include "run/PathwayScript.h"
+#include "scene/Templates.h"
+
+#include <string>
+#include <vector>
+
+namespace mh::test {
+namespace {
+
+// The doors offered when a floor is cleared, in the real game scene.
+class Doors : public testing::Test {
+protected:
+    Doors() { game.begin({"HugeRat"}); }
+
+    Node* map() { return game.node("Map"); }
+
+    // Clears the floor at `floorCount` and ends the player's turn: the turn controller opens the map
+    // on the next frame, and the doors roll their difficulty on the frame after.
+    std::vector<Node*> openMap(int floorCount, std::vector<int> draws, std::vector<float> rolls)
+    {
+        for (Node* card : Fight::living(game.row())) game.tree().destroy(card);
+        game.frames(1);
+        game.stats().FloorCount = floorCount;
+        for (int d : draws) game.random().pushInt(d);
+        for (float r : rolls) game.random().pushFloat(r);
+        game.fm().CurrentTurn = "PlayerDone";
+        game.frames(2);
+        EXPECT_EQ(game.random().pendingInts(), 0u);
+        EXPECT_EQ(game.random().pendingFloats(), 0u);
+        std::vector<Node*> doors;
+        for (Node* child : Fight::living(map()))
+            if (child->name() != "Background") doors.push_back(child);
+        return doors;
+    }
+
+    static std::string label(Node* door) { return door->child("Difficulty")->text()->text; }
+
+    Fight game;
+};
+
+struct Box {
+    Vec2 min;
+    Vec2 max;
+};
+
+struct Layout {
+    int doors;
+    std::vector<Box> boxes;
+};
+
+// clang-format off
+const Layout kLayouts[] = {
+    {6, {{{0.1f, 0.65f}, {0.5f, 0.85f}}, {{0.5f, 0.65f}, {0.9f, 0.85f}},
+         {{0.1f, 0.4f}, {0.5f, 0.6f}},   {{0.5f, 0.4f}, {0.9f, 0.6f}},
+         {{0.1f, 0.15f}, {0.5f, 0.35f}}, {{0.5f, 0.15f}, {0.9f, 0.35f}}}},
+    {5, {{{0.1f, 0.65f}, {0.5f, 0.85f}}, {{0.5f, 0.65f}, {0.9f, 0.85f}},
+         {{0.1f, 0.4f}, {0.5f, 0.6f}},   {{0.5f, 0.4f}, {0.9f, 0.6f}},
+         {{0.3f, 0.15f}, {0.7f, 0.35f}}}},
+    {4, {{{0.1f, 0.55f}, {0.5f, 0.75f}}, {{0.5f, 0.55f}, {0.9f, 0.75f}},
+         {{0.1f, 0.25f}, {0.5f, 0.45f}}, {{0.5f, 0.25f}, {0.9f, 0.45f}}}},
+    {3, {{{0.1f, 0.55f}, {0.5f, 0.75f}}, {{0.5f, 0.55f}, {0.9f, 0.75f}},
+         {{0.3f, 0.25f}, {0.7f, 0.45f}}}},
+    {2, {{{0.1f, 0.4f}, {0.5f, 0.6f}},   {{0.5f, 0.4f}, {0.9f, 0.6f}}}},
+};
+// clang-format on
+
+class DoorLayout : public Doors, public testing::WithParamInterface<Layout> {};
+
+TEST_P(DoorLayout, StandsInTwoColumnsWithAnOddLastDoorCentred)
+{
+    const Layout& layout = GetParam();
+    std::vector<int> draws{layout.doors};
+    std::vector<float> rolls;
+    for (int i = 0; i < layout.doors; ++i) {
+        draws.push_back(1 + i % 2);  // alternate the two door pictures
+        rolls.push_back(80.0f);
+    }
+    std::vector<Node*> doors = openMap(3, draws, rolls);
+
+    EXPECT_EQ(game.fm().CurrentTurn, "ChoosingMap");
+    EXPECT_TRUE(map()->activeSelf());
+    ASSERT_EQ(doors.size(), layout.boxes.size());
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        SCOPED_TRACE("door " + std::to_string(i));
+        EXPECT_EQ(doors[i]->name(), i % 2 == 0 ? "Path1" : "Path2");
+        EXPECT_NEAR(doors[i]->rect.anchorMin.x, layout.boxes[i].min.x, 1e-6);
+        EXPECT_NEAR(doors[i]->rect.anchorMin.y, layout.boxes[i].min.y, 1e-6);
+        EXPECT_NEAR(doors[i]->rect.anchorMax.x, layout.boxes[i].max.x, 1e-6);
+        EXPECT_NEAR(doors[i]->rect.anchorMax.y, layout.boxes[i].max.y, 1e-6);
+        EXPECT_EQ(doors[i]->rect.offsetMin, (Vec2{0, 0}));
+        EXPECT_EQ(doors[i]->rect.offsetMax, (Vec2{0, 0}));
+        EXPECT_EQ(label(doors[i]), "Difficulty: Easy");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, DoorLayout, testing::ValuesIn(kLayouts),
+                         [](const auto& i) { return std::to_string(i.param.doors); });
+
+TEST_F(Doors, BeforeABossFloorASingleBossDoorLeadsToSlertch)
+{
+    game.fm().FloorDifficulty = 2.4f;
+    std::vector<Node*> doors = openMap(18, {2}, {});
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0]->rect.anchorMin, (Vec2{0.3f, 0.4f}));
+    EXPECT_EQ(doors[0]->rect.anchorMax, (Vec2{0.7f, 0.6f}));
+    EXPECT_EQ(label(doors[0]), "Boss Door");
+    // The run is saved while the doors are shown, with the floor just cleared.
+    EXPECT_FLOAT_EQ(game.prefs().getFloat("FloorDifficulty"), 2.4f);
+    EXPECT_EQ(game.prefs().getString("Enemy0"), "None");
+
+    game.tap(doors[0]);
+    EXPECT_FLOAT_EQ(game.fm().FloorDifficulty, 1.0f);
+    game.seconds(2.1);
+    EXPECT_EQ(game.stats().FloorCount, 19);
+    ASSERT_EQ(Fight::living(game.row()).size(), 1u);
+    EXPECT_EQ(game.row()->child(0)->name(), "Slertch");
+}
+
+TEST_F(Doors, FloorsAroundTheBossFloorOfferOrdinaryDoors)
+{
+    for (int floor : {17, 19}) {
+        std::vector<Node*> doors = openMap(floor, {2, 1, 1}, {90.0f, 90.0f});
+        EXPECT_EQ(doors.size(), 2u) << "floor " << floor;
+        game.tap(doors[0]);
+        game.seconds(2.1);
+    }
+}
+
+TEST_F(Doors, GoingThroughADoorSetsTheDifficultyAndEmptiesTheMap)
+{
+    game.stats().Level = 6;
+    std::vector<Node*> doors = openMap(4, {3, 2, 1, 2}, {150.5f, 199.0f, 110.0f});
+    ASSERT_EQ(doors.size(), 3u);
+    // Whatever else the panel holds goes too, except its background.
+    game.session->templates().instantiate("ActionText", map());
+
+    game.tap(doors[1]);
+    EXPECT_FLOAT_EQ(game.fm().FloorDifficulty, 1.99f);
+    EXPECT_FALSE(map()->activeSelf());
+    game.frames(1);
+    ASSERT_EQ(map()->childCount(), 1u);
+    EXPECT_EQ(map()->child(0)->name(), "Background");
+
+    // The next frame the turn controller deals the next floor, scaled by the chosen difficulty.
+    EXPECT_EQ(game.stats().FloorCount, 5);
+    game.seconds(2.1);
+    EXPECT_EQ(game.fm().CurrentTurn, "Player");
+    EXPECT_FALSE(Fight::living(game.row()).empty());
+    EXPECT_FLOAT_EQ(game.fm().FloorDifficulty, 1.99f);
+}
+
+struct Roll {
+    int level;
+    float r;
+    float difficulty;
+    const char* word;
+};
+
+class DoorDifficulty : public Doors, public testing::WithParamInterface<Roll> {};
+
+TEST_P(DoorDifficulty, ComesFromTheLevelAndIsLabelledByItsBand)
+{
+    const Roll& roll = GetParam();
+    game.stats().Level = roll.level;
+    std::vector<Node*> doors = openMap(2, {2, 1, 2}, {roll.r, roll.r});
+    ASSERT_EQ(doors.size(), 2u);
+    auto& door = *doors[0]->get<PathwayScript>();
+    EXPECT_FLOAT_EQ(door.Difficulty, roll.difficulty);
+    EXPECT_EQ(door.CL, roll.word);
+    EXPECT_EQ(label(doors[0]), std::string("Difficulty: ") + roll.word);
+}
+
+// The draw's range is (a / 3 + 75) to (a + 100), a = ((level - 1) / 5) x 100.
+const Roll kRolls[] = {
+    {1, 75.0f, 0.75f, "Easy"},       {1, 99.99f, 0.99f, "Easy"},        {1, 100.0f, 1.0f, "Normal"},
+    {5, 76.0f, 0.76f, "Easy"},       {6, 108.34f, 1.08f, "Normal"},     {6, 125.0f, 1.25f, "Hard"},
+    {6, 174.9f, 1.74f, "Very Hard"}, {6, 175.0f, 1.75f, "Extreme"},     {6, 200.0f, 2.0f, "Insane"},
+    {11, 141.7f, 1.41f, "Hard"},     {11, 250.0f, 2.5f, "Suicide"},     {11, 299.99f, 2.99f, "Suicide"},
+    {11, 300.0f, 3.0f, "Ungodly"},   {16, 350.5f, 3.0f, "Ungodly"},     {21, 208.4f, 2.08f, "Insane"},
+    {21, 500.0f, 3.0f, "Ungodly"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, DoorDifficulty, testing::ValuesIn(kRolls), [](const auto& i) {
+    return "Level" + std::to_string(i.param.level) + "Roll" + std::to_string(static_cast<int>(i.param.r * 100));
+});
+
+TEST(DoorOutsideTheGame, KeepsItsDefaults)
+{
+    Headless title;
+    title.start("Title");
+    Node* door = title.session->templates().instantiate("Pathways/Path1", title.root());
+    title.frames(1);
+    auto& pathway = *door->get<PathwayScript>();
+    EXPECT_FLOAT_EQ(pathway.Difficulty, 1.0f);
+    EXPECT_EQ(pathway.CL, "Easy");
+    EXPECT_EQ(door->child("Difficulty")->text()->text, "Difficulty: Easy");
+}
+
+TEST(MapPanel, IsHiddenWhenTheGameOpens)
+{
+    Fight game;
+    game.frames(1);
+    EXPECT_FALSE(game.node("Map")->activeSelf());
+}
+
+}  // namespace
+}  // namespace mh::test
