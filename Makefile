@@ -17,6 +17,9 @@ FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
 # clang-tidy must find nothing (beyond advice) in the engine and the runner; the game's folders are reported.
 TIDY_STRICT := src/scene src/platform src/app
 TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/frontend src/ambient src/client
+# GCC 12's own headers use what clang 19 calls deprecated (std::stable_sort's temporary buffer); our
+# own deprecated calls are caught by the -Werror build.
+TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
 .PHONY: play tour test bench deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
 
@@ -76,12 +79,12 @@ tidy: configure
 	$(call install_missing,$(TIDY_PACKAGES))
 	@files=$$(find $(TIDY_STRICT) -name '*.cpp' | sort); \
 	echo "clang-tidy: $$(echo $$files | wc -w) files in $(TIDY_STRICT)"; \
-	echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet \
+	echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) \
 	  --header-filter='.*/src/(scene|platform|app)/.*' 2>/dev/null
 	@files=$$(find $(TIDY_REPORTED) -name '*.cpp' 2>/dev/null | sort); \
 	if [ -n "$$files" ]; then \
 	  echo "clang-tidy: $$(echo $$files | wc -w) game files (findings reported, not failing)"; \
-	  echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet 2>/dev/null || true; \
+	  echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) 2>/dev/null || true; \
 	fi
 
 deps:

@@ -28,11 +28,12 @@ TEST_P(Cards, PlayPaysEndsTheTurnAndDrawsAReplacement)
     for (int d : c.draws) game.random().pushInt(d);
 
     game.tap(game.enemyNode(0));
+    const NodeRef played = card;
     game.tap(card);
     EXPECT_EQ(game.feed, (std::vector<std::string>{c.line}));
     EXPECT_EQ(game.stats().Willpower, 20 - cost);
     EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
-    EXPECT_TRUE(card->destroyRequested());
+    EXPECT_FALSE(played) << "the played card is removed at the end of its frame";
     EXPECT_FALSE(game.attack().Target);
     EXPECT_EQ(Fight::living(game.hand()).size(), 5u);
     EnemyStats& troll = game.enemy(0);
