@@ -1,6 +1,4 @@
-#include "FightFixture.h"
-
-#include "run/PathwayScript.h"
+#include "RunBot.h"
 
 #include <algorithm>
 #include <string>
@@ -8,83 +6,6 @@
 
 namespace mh::test {
 namespace {
-
-// Plays the real game scene the way a person does, by pressing buttons only: shoots while it has
-// shots, plays an affordable card on the weakest enemy, waits when it cannot, leaves the shop,
-// closes adverts and takes the easiest door. It reads the game's numbers but never writes them.
-class Bot {
-public:
-    explicit Bot(Fight& game) : game_(game) {}
-
-    bool fighting = true;  // false: only wait, and let the enemies win
-
-    // One decision, then the frames it takes to show its effect.
-    void step()
-    {
-        if (Node* advert = game_.root()->child("Advertisement")) return game_.tap(advert->child("Close"));
-        if (game_.node("Shop")->activeSelf()) return game_.tap("Shop/MiniInventory/Leave");
-        const std::string& turn = game_.fm().CurrentTurn;
-        if (turn == "ChoosingMap" && game_.node("Map")->activeSelf()) return chooseDoor();
-        if (turn != "Player" || game_.fm().Spawning) return game_.frames(1);
-
-        std::vector<Node*> foes = Fight::living(game_.row());
-        if (foes.empty() || !fighting) return waitTurn();
-        Node* weakest = *std::min_element(foes.begin(), foes.end(), [](Node* a, Node* b) {
-            return a->get<EnemyStats>()->Health < b->get<EnemyStats>()->Health;
-        });
-        if (game_.attack().BoltsShoot > 0 && game_.attack().Bolts > 0) {
-            game_.tap("Player/HUD/Crossbow");
-            return game_.tap(weakest);
-        }
-        if (Node* card = pickCard()) {
-            game_.tap(card);
-            game_.tap(weakest);
-            return game_.frames(1);
-        }
-        waitTurn();
-    }
-
-private:
-    void waitTurn()
-    {
-        game_.tap("Player/HUD/Willpower/Card");
-        game_.frames(1);
-    }
-
-    void chooseDoor()
-    {
-        game_.frames(1);  // the doors roll their difficulty when they first show
-        Node* easiest = nullptr;
-        for (Node* door : Fight::living(game_.node("Map"))) {
-            auto* path = door->get<PathwayScript>();
-            if (path && (!easiest || path->Difficulty < easiest->get<PathwayScript>()->Difficulty)) easiest = door;
-        }
-        if (easiest) game_.tap(easiest);
-    }
-
-    // Heals when low, shields when bare, else the dearest blow it can pay for.
-    Node* pickCard()
-    {
-        PlayerStats& me = game_.stats();
-        Node* best = nullptr;
-        int bestCost = -1;
-        for (Node* card : Fight::living(game_.hand())) {
-            auto* use = card->get<UseActionCard>();
-            if (!use || use->Willpower > me.Willpower) continue;
-            const std::string& name = card->name();
-            if (name == "Heal" && me.Health <= me.MaxHealth / 2) return card;
-            if (name == "Defend" && me.Shield == 0 && me.MaxShield > 0) return card;
-            if (name == "Heal" || name == "Defend") continue;
-            if (use->Willpower > bestCost) {
-                best = card;
-                bestCost = use->Willpower;
-            }
-        }
-        return best;
-    }
-
-    Fight& game_;
-};
 
 TEST(SeededRun, DescendsNineFloorsThenDiesAndStartsOver)
 {
