@@ -154,7 +154,9 @@ void FightManager::update()
         refillShots();
     }
 
-    if (enemyCount() == 0 && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
+    // While a floor is being dealt its row is empty only because the enemies are not placed yet;
+    // a wait tapped meanwhile must not open the map over the new floor.
+    if (enemyCount() == 0 && !Spawning && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
         CurrentTurn != "ChoosingMap" && CurrentTurn != "None")
         openMap();
 }

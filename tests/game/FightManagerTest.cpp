@@ -182,6 +182,25 @@ TEST(TurnController, MapWaitsUntilThePlayerActsOnAnEmptyRow)
     EXPECT_TRUE(game.node("Map")->activeSelf());
 }
 
+// A wait tapped while the first floor is still being dealt ends on a row that is empty only
+// because the deal has not placed it yet: the map stays shut and the deal goes on.
+TEST(TurnController, AWaitDuringTheDealDoesNotOpenTheMap)
+{
+    Fight game;
+    game.frames(1);
+    game.random().pushInt(3);
+    game.tap("Player/HUD/Willpower/Card");
+    game.random().pushInt(1);
+    game.random().pushInt(drawFor("Slime"));
+    game.seconds(1.6);
+    EXPECT_EQ(game.fm().CurrentTurn, "PlayerDone");
+    EXPECT_FALSE(game.node("Map")->activeSelf());
+    game.seconds(0.5);
+    EXPECT_FALSE(game.node("Map")->activeSelf());
+    EXPECT_EQ(Fight::living(game.row()).size(), 1u);
+    EXPECT_EQ(game.fm().CurrentTurn, "Player") << "the deal hands the new floor to the player";
+}
+
 TEST(TurnController, StrengthFollowsEasyModeAndDifficulty)
 {
     Fight game;
