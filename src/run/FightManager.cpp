@@ -154,7 +154,9 @@ void FightManager::update()
         refillShots();
     }
 
-    if (enemyCount() == 0 && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
+    // While a floor is being dealt its row is empty only because the enemies are not placed yet;
+    // a wait tapped meanwhile must not open the map over the new floor.
+    if (enemyCount() == 0 && !Spawning && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
         CurrentTurn != "ChoosingMap" && CurrentTurn != "None")
         openMap();
 }
@@ -284,7 +286,12 @@ Sequence FightManager::SpawnEnemies()
         if (Shop) Shop->setActive(true);
         SaveScript::SaveGame(scene);
     }
-    if (shopOpen()) co_await waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
+    // Awaited by name: GCC 12 destroys some temporaries of a co_await expression twice, which
+    // would release the captured reference once too often.
+    if (shopOpen()) {
+        ConditionWait shopShown = waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
+        co_await shopShown;
+    }
 
     const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
     auto place = [this](const std::string& path, Vec2 min, Vec2 max) {
@@ -375,7 +382,8 @@ Sequence FightManager::AIActivate(NodeRef AI)
     auto foe = [&AI] { return AI ? AI->get<EnemyStats>() : nullptr; };
 
     if (foe() && foe()->HasTurn) {
-        co_await playMove(this, AI);
+        Sequence move = playMove(this, AI);  // by name, like the shop wait in SpawnEnemies
+        co_await move;
         co_await seconds(1.5);
     }
 

@@ -22,17 +22,17 @@ TEST_P(Cards, PlayPaysEndsTheTurnAndDrawsAReplacement)
     game.begin({"Troll", "Troll"});
     game.stats().Health = 6;
     game.stats().Willpower = 20;
-    Node* card = game.give(0, c.card);
+    NodeRef card = game.give(0, c.card);
     if (c.supercharged) card->get<UseActionCard>()->SuperCharge();
     const int cost = card->get<UseActionCard>()->Willpower;
     for (int d : c.draws) game.random().pushInt(d);
 
     game.tap(game.enemyNode(0));
-    game.tap(card);
+    game.tap(card.get());
     EXPECT_EQ(game.feed, (std::vector<std::string>{c.line}));
     EXPECT_EQ(game.stats().Willpower, 20 - cost);
     EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
-    EXPECT_TRUE(card->destroyRequested());
+    EXPECT_FALSE(card) << "the played card left the hand at the end of the frame";
     EXPECT_FALSE(game.attack().Target);
     EXPECT_EQ(Fight::living(game.hand()).size(), 5u);
     EnemyStats& troll = game.enemy(0);

@@ -35,12 +35,12 @@ TEST(EnemyCard, DiesOnceWithSoundLineAndRemoval)
     for (int health : {0, -5}) {
         Fight game;
         game.begin({"Skeleton", "Slime"});
-        Node* skeleton = game.enemyNode(0);
+        NodeRef skeleton = game.enemyNode(0);
         skeleton->get<EnemyStats>()->Health = health;
         game.audio().played.clear();
         game.random().pushInt(75);
         game.frames(1);
-        EXPECT_TRUE(skeleton->destroyRequested());
+        EXPECT_FALSE(skeleton) << "removed at the end of the frame it died in";
         game.frames(3);
         ASSERT_EQ(game.audio().played.size(), 1u);
         EXPECT_EQ(game.audio().played[0].clip, "EnemyDied");
