@@ -142,6 +142,11 @@ int runWindowOrThrow(const CommandLine& cl)
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
     GameSession session(std::move(config));
+    if (cl.logFeed) {
+        session.services().feedLog = [&session](const std::string& line) {
+            std::cout << session.tree().frameCount() << '\t' << line << std::endl;
+        };
+    }
     // The title's "Loaded" figure covers decoding the pictures and rendering the sounds as well.
     session.scenes().addStage([&sprites](const std::function<void(float)>& progress) { sprites.preloadAll(progress); });
     session.scenes().addStage([&sounds](const std::function<void(float)>& progress) { sounds.preloadAll(progress); });
