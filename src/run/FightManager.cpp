@@ -281,7 +281,8 @@ Sequence FightManager::SpawnEnemies()
     SaveScript::SaveGame(scene);
 
     if (player->FloorCount % 10 == 0 && player->FloorCount != 0) {
-        startSequence(PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
+        startSequence(
+            PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
         co_await seconds(2);
         if (Shop) Shop->setActive(true);
         SaveScript::SaveGame(scene);
@@ -345,7 +346,8 @@ Sequence FightManager::CheckPlayerDamage()
         int damage = player->Poisoned / wholeResistanceDivisor(player->PoisonResistance, "the player");
         player->Health -= damage;
         startSequence(PlayerStats::Action(
-            scene, player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
+            scene,
+            player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
             feed::Magenta));
         player->Poisoned -= 1;
         if (player->Poisoned >= 4) player->Poisoned = 2;
@@ -409,9 +411,9 @@ Sequence FightManager::AIActivate(NodeRef AI)
         poisoned->Health -= poisoned->Poisoned;
         std::string name = poisoned->displayName();
         startSequence(PlayerStats::Action(scene,
-                                          poisoned->Health < 1 ? name + " withered away!"
-                                                               : name + " is weakened by " +
-                                                                     std::to_string(poisoned->Poisoned) + " HP!",
+                                          poisoned->Health < 1
+                                              ? name + " withered away!"
+                                              : name + " is weakened by " + std::to_string(poisoned->Poisoned) + " HP!",
                                           feed::Magenta));
         poisoned->Poisoned -= 1;
         if (poisoned->Poisoned >= 6) poisoned->Poisoned = 4;
