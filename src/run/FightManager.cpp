@@ -284,7 +284,7 @@ Sequence FightManager::SpawnEnemies()
         if (Shop) Shop->setActive(true);
         SaveScript::SaveGame(scene);
     }
-    if (shopOpen()) co_await waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
+    if (shopOpen()) co_await waitWhile([this] { return shopOpen(); });
 
     const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
     auto place = [this](const std::string& path, Vec2 min, Vec2 max) {

@@ -38,16 +38,17 @@ public:
         std::vector<Node*> foes = Fight::living(game_.row());
         if (foes.empty() || !fighting) return waitTurn();
         if (careful && looksAfterItself()) return;
-        Node* weakest = *std::min_element(foes.begin(), foes.end(), [](Node* a, Node* b) {
+        // Held weakly: the frame of the first tap may see it die.
+        NodeRef weakest = *std::min_element(foes.begin(), foes.end(), [](Node* a, Node* b) {
             return a->get<EnemyStats>()->Health < b->get<EnemyStats>()->Health;
         });
         if (game_.attack().BoltsShoot > 0 && game_.attack().Bolts > 0) {
             game_.tap("Player/HUD/Crossbow");
-            return game_.tap(weakest);
+            return weakest ? game_.tap(weakest.get()) : game_.frames(1);
         }
         if (Node* card = pickCard()) {
             game_.tap(card);
-            game_.tap(weakest);
+            if (weakest) game_.tap(weakest.get());
             return game_.frames(1);
         }
         waitTurn();
