@@ -38,13 +38,14 @@ public:
         std::vector<Node*> foes = Fight::living(game_.row());
         if (foes.empty() || !fighting) return waitTurn();
         if (careful && looksAfterItself()) return;
-        // Held weakly: the frame of the first tap may see it die.
+        // A frame passes between the two presses; the target may be gone by then.
         NodeRef weakest = *std::min_element(foes.begin(), foes.end(), [](Node* a, Node* b) {
             return a->get<EnemyStats>()->Health < b->get<EnemyStats>()->Health;
         });
         if (game_.attack().BoltsShoot > 0 && game_.attack().Bolts > 0) {
             game_.tap("Player/HUD/Crossbow");
-            return weakest ? game_.tap(weakest.get()) : game_.frames(1);
+            if (weakest) game_.tap(weakest.get());
+            return;
         }
         if (Node* card = pickCard()) {
             game_.tap(card);
