@@ -1,3 +1,4 @@
+#include "platform/AudioOutput.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
 #include "scene/SceneTree.h"
@@ -155,6 +156,28 @@ TEST(RectLayout, SetAnchorsZeroesTheOffsets)
     EXPECT_EQ(rect.anchorMax, (Vec2{0.75f, 0.2f}));
     EXPECT_EQ(rect.offsetMin, (Vec2{0, 0}));
     EXPECT_EQ(rect.offsetMax, (Vec2{0, 0}));
+}
+
+TEST(AudioSource, PlaysThroughTheTreesOutputWithItsVolumeAndPitch)
+{
+    RecordingAudio audio;
+    Services services;
+    services.audio = &audio;
+    SceneTree tree{services};
+    tree.setRoot(std::make_unique<Node>("Root"));
+    Node* music = addNamed(tree.root(), "EnemyDied");
+    auto& source = music->addAudio();
+    source.clip = "EnemyDied";
+    source.volume = 0.4f;
+    source.pitch = 1.25f;
+    music->playAudio();
+    Node loose("Loose");
+    loose.addAudio().clip = "Hurt";
+    loose.playAudio();  // outside any tree: silent
+    ASSERT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played[0].clip, "EnemyDied");
+    EXPECT_FLOAT_EQ(audio.played[0].volume, 0.4f);
+    EXPECT_FLOAT_EQ(audio.played[0].pitch, 1.25f);
 }
 
 class Marker : public BehaviourOf<Marker> {
