@@ -6,10 +6,17 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
 BENCH_ARGS ?=
 
-.PHONY: play test bench deps configure build debug-test clean
+.PHONY: play tour test bench deps configure build debug-test clean
 
+# The window needs a display; without one, the tour shows every screen as a picture instead.
 play: build
-	./build/murkhollow
+	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "make play: no display here (DISPLAY and WAYLAND_DISPLAY are unset); run 'make tour' for screenshots of every screen in build/tour/"; \
+	else ./build/murkhollow; fi
+
+# A screenshot of every screen, drawn headlessly, into build/tour/.
+tour: build
+	tools/tour.sh build/murkhollow build/tour
 
 test: build
 	ctest --preset default -j $(JOBS)

@@ -217,7 +217,7 @@ bool applyKey(SceneTree& tree, std::string_view key)
 const std::vector<KeyBinding>& keyBindings()
 {
     static const std::vector<KeyBinding> bindings = {
-        {"1-5", "play the card in that slot"},
+        {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},

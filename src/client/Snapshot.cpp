@@ -31,7 +31,7 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::string& path)
 OffscreenFrame::OffscreenFrame(const std::filesystem::path& assets, int width, int height)
     : sprites_(makeSpriteCache(assets / "sprites"))
 {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("cannot make an offscreen picture: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {

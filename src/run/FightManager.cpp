@@ -212,6 +212,10 @@ void FightManager::resetAfterDeath()
         startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
         ShownAd = true;
     }
+    // The dead run's row goes now rather than when the deal clears it, so the save below, the new
+    // run's, holds none of its enemies for a launch to meet again.
+    if (Node* row = Enemies.get())
+        for (std::size_t i = row->childCount(); i-- > 0;) tree().destroy(row->child(i));
     SaveScript::SaveGame(&tree());
 }
 

@@ -8,7 +8,7 @@ namespace mh {
 void shineInventoryButton(Node* player)
 {
     Node* button = player ? findPath(player, "HUD/OpenInventory") : nullptr;
-    if (Behaviour* pulse = button ? button->behaviourByType("CardMouseOver") : nullptr) pulse->invoke("Shine", 1);
+    if (Behaviour* pulse = button ? button->behaviourByType("CardMouseOver") : nullptr) pulse->invoke("ShineStart", 1);
 }
 
 }  // namespace mh

@@ -91,6 +91,15 @@ TEST_F(DrawListFixture, ColoursClampAndButtonsTintTheirImage)
     auto items = draw();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].color, (Color{1, 0.25f, 0, 1}));
+
+    // A fade scales the clamped alpha: half way through a fade from 1 to 0, an alpha of 3 shows at 0.5.
+    Node* notice = node("Notice", {0, 0}, {100, 100});
+    Image& box = notice->addImage();
+    box.color = Color{1, 1, 1, 3};
+    box.fade.fadeTo(0, 2.0, -1.0);  // outside a tree the time is 0: one second into the fade
+    items = draw();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
 }
 
 TEST_F(DrawListFixture, TextLinesSitInsideTheirTurnedRectInOrder)

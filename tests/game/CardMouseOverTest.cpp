@@ -101,15 +101,29 @@ TEST(CardMouseOver, TheActiveCardIsTintedUntilItIsDeselected)
 {
     Fight game;
     game.frames(2);
-    Node* card = game.hand()->child(1);
-    game.attack().ActiveCard = card;
+    Node* card = nullptr;
+    for (Node* c : Fight::living(game.hand()))
+        if (c->get<UseActionCard>()->Type == "Attack") card = c;
+    ASSERT_NE(card, nullptr) << "the dealt hand holds an attack card, which waits for a target";
+    const Color selected{0.9f, 0.9f, 1, 1};
+    const Color plain{1, 1, 1, 1};
+
+    game.tap(card);
+    ASSERT_EQ(game.attack().ActiveCard, card);
     game.frames(1);
-    EXPECT_EQ(card->image()->color, (Color{0.9f, 0.9f, 1, 1}));
-    EXPECT_EQ(game.hand()->child(0)->image()->color, (Color{1, 1, 1, 1}));
-    game.attack().ActiveCard = game.node("Player/HUD/Crossbow");
+    EXPECT_EQ(card->image()->color, selected);
+    for (Node* other : Fight::living(game.hand())) {
+        if (other == card) continue;
+        EXPECT_EQ(other->image()->color, plain);
+    }
+
+    game.tap(card);  // tapped again: deselected
     game.frames(1);
-    EXPECT_EQ(card->image()->color, (Color{1, 1, 1, 1}));
-    EXPECT_EQ(game.node("Player/HUD/Crossbow")->image()->color, (Color{0.9f, 0.9f, 1, 1}));
+    EXPECT_EQ(card->image()->color, plain);
+
+    game.tap("Player/HUD/Crossbow");
+    game.frames(1);
+    EXPECT_EQ(game.node("Player/HUD/Crossbow")->image()->color, selected);
 }
 
 TEST(CardMouseOver, AShineGrowsAndShrinksBack)

@@ -52,6 +52,11 @@ TEST_P(CrossbowAward, EveryTwentyFifthFloorUnlocksOneCrossbow)
         EXPECT_EQ(notices[0]->child("Picture")->child("Important")->rect.scale, (Vec3{1, 1, 1}));
     }
 
+    const float before = game.node("Player/HUD/OpenInventory")->rect.scale.x;
+    game.seconds(0.05);
+    EXPECT_EQ(game.node("Player/HUD/OpenInventory")->rect.scale.x > before, !c.unlocked.empty())
+        << "the inventory button's shine";
+
     // The start advert is asked for at the same moment, whether or not anything was left to award.
     game.seconds(0.6);
     const bool due = c.counterBefore + 1 >= 25;

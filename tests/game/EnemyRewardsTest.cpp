@@ -36,6 +36,7 @@ protected:
     }
 
     std::vector<Node*> notices() { return Fight::living(game.node("Player/Notifications")); }
+    Node* inventoryButton() { return game.node("Player/HUD/OpenInventory"); }
 
     Fight game;
 };
@@ -71,6 +72,9 @@ TEST_P(Loot, OneFindInTwoFromTheTable)
     EXPECT_EQ(game.attack().Bolts, c.boltsAfter);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(item(i).Amount, c.itemsAfter[static_cast<std::size_t>(i)]) << kItemSlots[i];
     std::vector<Node*> shown = notices();
+    const float before = inventoryButton()->rect.scale.x;
+    game.seconds(0.05);
+    EXPECT_EQ(inventoryButton()->rect.scale.x > before, !c.notice.empty()) << "the inventory button's shine";
     if (c.notice.empty()) {
         EXPECT_TRUE(shown.empty());
         return;
