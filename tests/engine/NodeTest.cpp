@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace mh {
@@ -247,6 +248,25 @@ TEST_F(WeakRefs, DestroyedNodeKeepsItsPlaceUntilTheFrameEndsThenReadsAsNone)
     EXPECT_EQ(root->childCount(), 2u);
     EXPECT_EQ(root->child("Last")->siblingIndex(), 1u);
 }
+
+TEST_F(WeakRefs, AStaleReferenceNeverFindsTheNodeMadeAfterIt)
+{
+    std::vector<NodeRef> stale;
+    for (int i = 0; i < 50; ++i) {
+        auto gone = std::make_unique<Node>("Gone");
+        stale.push_back(gone.get());
+    }
+    // The slots of the dead nodes are free to be taken by the next ones.
+    std::vector<std::unique_ptr<Node>> fresh;
+    for (int i = 0; i < 50; ++i) fresh.push_back(std::make_unique<Node>("Fresh"));
+    for (const auto& ref : stale) EXPECT_EQ(ref.get(), nullptr);
+    for (const auto& node : fresh) EXPECT_EQ(NodeRef(node.get()).get(), node.get());
+}
+
+// A reference owns nothing, so a lambda may capture one inside a co_await expression (where
+// GCC 12 can destroy an owning capture twice) and any number of copies can come and go.
+static_assert(std::is_trivially_copyable_v<NodeRef>);
+static_assert(std::is_trivially_copyable_v<Ref<Marker>>);
 
 TEST_F(WeakRefs, DelayedDestructionWaitsForItsTime)
 {
