@@ -125,7 +125,8 @@ void EnemyStats::update()
         if (Boss) face->color = {1, 0.4f, 0.85f, 1};
     }
     // The faint tint alone is easy to miss on a phone, so the card also lights its own frame.
-    if (Node* marker = node()->child("Targeted"); marker && marker->image()) marker->image()->color.a = targeted ? 1 : 0;
+    if (Node* marker = node()->child("Targeted"); marker && marker->image())
+        marker->image()->color.a = targeted ? 1 : 0;
 }
 
 }  // namespace mh
