@@ -55,6 +55,15 @@ void pressSound(AudioOutput& audio, const Node* pressed)
     audio.play(pressed->behaviourByType("UseActionCard") ? "CardPlayed" : "Button", 0.35f, 1.0f);
 }
 
+// Pictures and sounds come from --assets when that folder has them, else from the build's own.
+std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
+{
+    std::error_code ec;
+    if (cl.assets && std::filesystem::is_directory(std::filesystem::path(*cl.assets) / kind, ec))
+        return std::filesystem::path(*cl.assets) / kind;
+    return std::filesystem::path(MURKHOLLOW_ASSETS) / kind;
+}
+
 // A phone-shaped window that fits the display: 9:16 in most of its height.
 std::pair<int, int> defaultWindowSize()
 {
@@ -133,9 +142,8 @@ struct SdlVideo {
 int runWindowOrThrow(const CommandLine& cl)
 {
     SdlVideo video;
-    const std::filesystem::path assets = MURKHOLLOW_ASSETS;
-    SpriteCache sprites = makeSpriteCache(assets / "sprites");
-    SoundCache sounds = makeSoundCache(assets / "sounds");
+    SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
+    SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
     Window window(cl);
     FontSet fonts;
     TextFitCache texts(fonts);
@@ -146,6 +154,7 @@ int runWindowOrThrow(const CommandLine& cl)
 
     SessionConfig config;
     config.prefs = openPreferences(cl);
+    if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
@@ -273,9 +282,9 @@ std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const C
 {
     auto [w, h] = cl.window ? parseWindowSize(*cl.window) : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
-    return [frame, w, h](SceneTree& tree, const std::string& path) mutable {
+    return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {
-            if (!frame) frame = std::make_shared<OffscreenFrame>(MURKHOLLOW_ASSETS, w, h);
+            if (!frame) frame = std::make_shared<OffscreenFrame>(sprites, w, h);
             if (!tree.root()) return false;
             frame->draw(*tree.root());
             return frame->save(path);
