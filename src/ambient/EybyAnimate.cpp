@@ -6,6 +6,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace mh {
 
@@ -23,6 +24,18 @@ constexpr std::array<const char*, 10> kSayings = {
     "Did you know there are 6 different crossbows?",
     "Sell to the needy, take from their body!",
     "I love my job so much!",
+};
+// Runs its action when a sequence's frame goes: at its end, or when the sequence is stopped early.
+template <typename F>
+class OnSequenceEnd {
+public:
+    explicit OnSequenceEnd(F action) : action_(std::move(action)) {}
+    OnSequenceEnd(const OnSequenceEnd&) = delete;
+    OnSequenceEnd& operator=(const OnSequenceEnd&) = delete;
+    ~OnSequenceEnd() { action_(); }
+
+private:
+    F action_;
 };
 }  // namespace
 
@@ -44,8 +57,21 @@ Text& EybyAnimate::saying() const
     return *label.text();
 }
 
+// The figure stands in the shop panel, which may be hidden while a sequence runs. Hiding stops the
+// sequence; without its last step the figure would stand frozen, mid-saying, at the next shop.
+void EybyAnimate::endSpell(bool talked) noexcept
+{
+    Animating = false;
+    if (!talked) return;
+    if (Node* label = node()->child("Saying"); label && label->text()) label->text()->text.clear();
+    if (Node* mouth = node()->child("EybyTalking1")) mouth->setActive(false);
+}
+
 Sequence EybyAnimate::NormalAnimation()
 {
+    OnSequenceEnd end([this, figure = NodeRef(node())] {
+        if (figure) endSpell(false);
+    });
     Animating = true;
     show("EybyTalking2", false);
     show("Eyby3", false);
@@ -57,19 +83,19 @@ Sequence EybyAnimate::NormalAnimation()
     show("Eyby2", false);
     show("Eyby3", true);
     co_await seconds(0.5);
-    Animating = false;
 }
 
 Sequence EybyAnimate::Talk()
 {
+    OnSequenceEnd end([this, figure = NodeRef(node())] {
+        if (figure) endSpell(true);
+    });
     int pick = services().random->range(1, 11);
     saying().text = kSayings[static_cast<std::size_t>(pick - 1)];
     for (int flap = 0; flap < 5; ++flap) {
         startSequence(TalkingAnimation());
         co_await seconds(0.8);
     }
-    saying().text = "";
-    Animating = false;
 }
 
 Sequence EybyAnimate::TalkingAnimation()

@@ -20,6 +20,8 @@ private:
     Sequence Talk();
     void show(const char* picture, bool shown) const;
     Text& saying() const;
+    // The last step of an idle loop or a talk, also run when the sequence is stopped early.
+    void endSpell(bool talked) noexcept;
 
     bool Animating = false;
 };

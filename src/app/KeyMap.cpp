@@ -60,6 +60,21 @@ Node* shownPath(Node& root, std::string_view first, std::string_view rest)
     return holder ? findPath(holder, rest) : nullptr;
 }
 
+// The cards of the hand as the player sees them, left to right: in the fanned hand the drawing
+// order follows the tilt, not the slots.
+Node* cardFromLeft(Node& root, std::size_t index)
+{
+    Node* hand = shownPath(root, "HUD", "ActionCards");
+    if (!hand) return nullptr;
+    std::vector<std::pair<float, Node*>> cards;
+    for (std::size_t i = 0; i < hand->childCount(); ++i) {
+        Node* c = hand->child(i);
+        if (c->activeSelf() && !c->destroyRequested()) cards.emplace_back(boxOf(*c).centre().x, c);
+    }
+    std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return index < cards.size() ? cards[index].second : nullptr;
+}
+
 Node* childWithin(Node* parent, std::size_t index)
 {
     return parent && index < parent->childCount() ? parent->child(index) : nullptr;
@@ -135,7 +150,7 @@ Candidates candidatesFor(const std::string& key)
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
         std::size_t index = static_cast<std::size_t>(key[0] - '1');
         return {[index](Node& r) { return door(r, index); },
-                [index](Node& r) { return childWithin(shownPath(r, "HUD", "ActionCards"), index); }};
+                [index](Node& r) { return cardFromLeft(r, index); }};
     }
     static const std::string enemyKeys = "QWER";
     if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
@@ -185,24 +200,24 @@ KeyAction resolveKey(Node& root, std::string_view name)
     return {};
 }
 
-bool applyKey(SceneTree& tree, std::string_view key)
+KeyAction applyKey(SceneTree& tree, std::string_view key)
 {
-    if (!tree.root()) return false;
+    if (!tree.root()) return {};
     KeyAction action = resolveKey(*tree.root(), key);
     switch (action.kind) {
-    case KeyAction::Kind::Press: tree.click(action.target); return true;
+    case KeyAction::Kind::Press: tree.click(action.target); break;
     case KeyAction::Kind::ToggleMute:
         if (AudioOutput* audio = tree.services().audio) audio->setMuted(!audio->muted());
-        return true;
+        break;
     case KeyAction::Kind::None: break;
     }
-    return false;
+    return action;
 }
 
 const std::vector<KeyBinding>& keyBindings()
 {
     static const std::vector<KeyBinding> bindings = {
-        {"1-5", "play the card in that slot"},
+        {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},

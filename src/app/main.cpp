@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/KeyMap.h"
 #include "app/PrefsCommand.h"
 #include "client/Client.h"
 #include "platform/PreferencesFile.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (cl.help) {
-        std::cout << mh::usageText();
+        std::cout << mh::usageText() << "\nkeys:\n";
+        for (const auto& binding : mh::keyBindings()) std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
         return 0;
     }
     if (cl.version) {

@@ -2,6 +2,7 @@
 
 #include "scene/Node.h"
 #include "scene/RectMath.h"
+#include "scene/SceneTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,10 @@ std::array<Vec2, 4> cornersOf(const NodeBox& box, float u0, float v0, float u1, 
 
 class Builder {
 public:
-    Builder(TextFitCache& texts, std::vector<DrawItem>& out) : texts_(texts), out_(out) {}
+    Builder(TextFitCache& texts, AssetCache<SpritePixels>* sprites, double now, std::vector<DrawItem>& out)
+        : texts_(texts), sprites_(sprites), now_(now), out_(out)
+    {
+    }
 
     void node(Node& n, const NodeBox& box)
     {
@@ -41,15 +45,38 @@ public:
     }
 
 private:
+    // A running fade scales the alpha the colour already has (after that is clamped).
+    Color faded(Color colour, const AlphaFade& fade) const
+    {
+        Color c = clamped(colour);
+        c.a *= std::clamp(fade.at(now_), 0.0f, 1.0f);
+        return c;
+    }
+
     void push(DrawItem item)
     {
         if (item.color.a <= 0) return;  // fully transparent draws nothing
         out_.push_back(std::move(item));
     }
 
-    void image(const Node& n, const NodeBox& box)
+    // A picture that keeps its shape is drawn in the largest box of that shape centred in the rect.
+    NodeBox pictureBox(const Image& img, const NodeBox& box)
+    {
+        if (img.sprite.empty() || !sprites_) return box;
+        auto pixels = sprites_->get(img.sprite);
+        if (!pixels || pixels->stretch || box.size.x <= 0 || box.size.y <= 0) return box;
+        float aspect = static_cast<float>(pixels->width) / static_cast<float>(pixels->height);
+        float w = std::min(box.size.x, box.size.y * aspect), h = w / aspect;
+        NodeBox inner = box;
+        inner.toScreen = box.toScreen.then(Affine2{1, 0, 0, 1, (box.size.x - w) / 2, (box.size.y - h) / 2});
+        inner.size = {w, h};
+        return inner;
+    }
+
+    void image(const Node& n, const NodeBox& rectBox)
     {
         const Image& img = *n.image();
+        const NodeBox box = pictureBox(img, rectBox);
         Color colour = n.button() ? times(img.color, n.button()->tint()) : img.color;
         float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
         float u1 = 1, v1 = 1;
@@ -59,7 +86,7 @@ private:
         DrawItem item;
         item.kind = img.sprite.empty() ? DrawItem::Kind::Quad : DrawItem::Kind::Sprite;
         item.corners = cornersOf(box, 0, 0, u1, v1);
-        item.color = clamped(colour);
+        item.color = faded(colour, img.fade);
         item.name = img.sprite;
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
@@ -68,11 +95,14 @@ private:
 
     void toggleSwitch(const Toggle& toggle, const NodeBox& box)
     {
-        // A pill at the right end of the rect, twice as wide as it is high, knob on the side it is set to.
-        float h = std::min(box.size.y, box.size.x / 2);
-        if (h <= 0) return;
+        // A pill at the right end of the rect, twice as wide as it is high, a little in from the
+        // edges, with the knob on the side it is set to. The toggle's label belongs to its left.
+        float room = std::min(box.size.y, box.size.x / 2);
+        if (room <= 0) return;
+        float margin = room * 0.12f;
+        float h = room - 2 * margin;
         float w = 2 * h;
-        float x0 = box.size.x - w, y0 = (box.size.y - h) / 2;
+        float x0 = box.size.x - margin - w, y0 = (box.size.y - h) / 2;
         auto u = [&](float x) { return x / box.size.x; };
         auto v = [&](float y) { return y / box.size.y; };
         SwitchLook look;
@@ -112,7 +142,7 @@ private:
             item.kind = DrawItem::Kind::TextLine;
             item.corners = {box.toScreen.apply({x, y1 - lineHeight}), box.toScreen.apply({x + width, y1 - lineHeight}),
                             box.toScreen.apply({x + width, y1}), box.toScreen.apply({x, y1})};
-            item.color = clamped(t.color);
+            item.color = faded(t.color, t.fade);
             item.name = line;
             item.size = fitted.size * screenScale;
             item.bold = t.bold;
@@ -121,6 +151,8 @@ private:
     }
 
     TextFitCache& texts_;
+    AssetCache<SpritePixels>* sprites_;
+    double now_;
     std::vector<DrawItem>& out_;
 };
 
@@ -134,10 +166,11 @@ const FittedText& TextFitCache::fit(const std::string& text, float width, float 
     return fitted_.emplace(std::move(key), fitText(text, width, height, preferred, bold, measure_)).first->second;
 }
 
-std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts)
+std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites)
 {
     std::vector<DrawItem> items;
-    Builder(texts, items).node(root, childBox(screenBox(), root.rect));
+    const double now = root.tree() ? root.tree()->time() : 0.0;
+    Builder(texts, sprites, now, items).node(root, childBox(screenBox(), root.rect));
     return items;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/AssetCache.h"
+#include "client/SpriteFile.h"
 #include "client/TextFit.h"
 #include "scene/Geometry.h"
 
@@ -47,7 +49,8 @@ struct SwitchLook {
 };
 
 // Everything the tree shows, in drawing order: each active node's image (tinted by its button's
-// state), toggle switch and text, then its children, later siblings over earlier ones.
-std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts);
+// state), toggle switch and text, then its children, later siblings over earlier ones. Sprites,
+// when given, tell which pictures keep their shape inside their rect.
+std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites = nullptr);
 
 }  // namespace mh

@@ -36,12 +36,24 @@ SDL_Texture* Painter::sprite(const std::string& name)
     if (auto it = spriteTextures_.find(name); it != spriteTextures_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     if (auto pixels = sprites_.get(name)) {
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, pixels->width,
-                                    pixels->height);
+        // Upload in the renderer's own format, so drawing never converts pixels on the way.
+        SDL_RendererInfo info{};
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) format = info.texture_formats[0];
+        std::vector<std::uint32_t> converted(pixels->rgba.size());
+        const int pitch = pixels->width * 4;
+        if (SDL_ConvertPixels(pixels->width, pixels->height, SDL_PIXELFORMAT_RGBA8888, pixels->rgba.data(), pitch, format,
+                              converted.data(), pitch) != 0) {
+            format = SDL_PIXELFORMAT_RGBA8888;
+            converted = pixels->rgba;
+        }
+        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
         if (texture) {
-            SDL_UpdateTexture(texture, nullptr, pixels->rgba.data(), pixels->width * 4);
+            SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // pixel art stays crisp
+            opaque_[texture] = std::all_of(pixels->rgba.begin(), pixels->rgba.end(),
+                                           [](std::uint32_t p) { return (p & 0xFFu) == 0xFFu; });
         }
     }
     spriteTextures_.emplace(name, texture);
@@ -82,15 +94,50 @@ void Painter::evictUnusedText()
 void Painter::quad(const DrawItem& item, SDL_Texture* texture)
 {
     SDL_Color colour = bytes(item.color);
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = box_.toOutput(item.corners[static_cast<std::size_t>(i)]);
+    if (uprightQuad(p, item, texture, colour)) return;
     const float u0 = item.uv[0], v0 = item.uv[1], u1 = item.uv[2], v1 = item.uv[3];
     const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = box_.toOutput(item.corners[static_cast<std::size_t>(i)]);
-        vertices[i] = {{p.x, p.y}, colour, uv[i]};
-    }
+    for (int i = 0; i < 4; ++i) vertices[i] = {{p[i].x, p[i].y}, colour, uv[i]};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // untextured triangles blend by the draw mode
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+// Most of a frame is upright rectangles; drawn as plain fills and copies they cost the software
+// renderer a fraction of what two triangles do.
+bool Painter::uprightQuad(const Vec2 (&p)[4], const DrawItem& item, SDL_Texture* texture, SDL_Color colour)
+{
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!same(p[0].y, p[1].y) || !same(p[2].y, p[3].y) || !same(p[0].x, p[3].x) || !same(p[1].x, p[2].x)) return false;
+    if (p[1].x <= p[0].x || p[0].y <= p[3].y) return false;  // mirrored: leave it to the triangles
+    SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float sx = item.uv[0] * static_cast<float>(tw), sy = item.uv[1] * static_cast<float>(th);
+    const float sw = (item.uv[2] - item.uv[0]) * static_cast<float>(tw), sh = (item.uv[3] - item.uv[1]) * static_cast<float>(th);
+    // A fill that cuts a texel in two needs the exact texture coordinates of the triangles.
+    if (!same(sx, std::round(sx)) || !same(sy, std::round(sy)) || !same(sw, std::round(sw)) || !same(sh, std::round(sh)))
+        return false;
+    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
+                 static_cast<int>(std::lround(sh))};
+    const bool solid = colour.a == 255 && opaque_.count(texture) && opaque_[texture];
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void Painter::ellipse(const DrawItem& item)
@@ -111,6 +158,7 @@ void Painter::ellipse(const DrawItem& item)
         vertices.push_back({{p.x, p.y}, colour, {0, 0}});
         if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
@@ -120,7 +168,7 @@ void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int out
     ++frame_;
     box_ = Letterbox::fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(renderer_);
     Vec2 topLeft = box_.toOutput({0, kScreenHeight});

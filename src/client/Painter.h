@@ -38,6 +38,7 @@ private:
     SDL_Texture* sprite(const std::string& name);
     SDL_Texture* textLine(const std::string& line, int pixelSize, bool bold);
     void quad(const DrawItem& item, SDL_Texture* texture);
+    bool uprightQuad(const Vec2 (&corners)[4], const DrawItem& item, SDL_Texture* texture, SDL_Color colour);
     void ellipse(const DrawItem& item);
     void evictUnusedText();
 
@@ -52,6 +53,7 @@ private:
     Letterbox box_;
     std::uint64_t frame_ = 0;
     std::map<std::string, SDL_Texture*> spriteTextures_;
+    std::map<SDL_Texture*, bool> opaque_;  // sprites with no see-through pixel can skip blending
     std::map<std::tuple<std::string, int, bool>, CachedText> textTextures_;
 };
 

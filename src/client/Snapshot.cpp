@@ -28,10 +28,10 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::string& path)
     return writePng(path, w, h, pixels);
 }
 
-OffscreenFrame::OffscreenFrame(const std::filesystem::path& assets, int width, int height)
-    : sprites_(makeSpriteCache(assets / "sprites"))
+OffscreenFrame::OffscreenFrame(const std::filesystem::path& sprites, int width, int height)
+    : sprites_(makeSpriteCache(sprites))
 {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("cannot make an offscreen picture: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
@@ -53,7 +53,7 @@ OffscreenFrame::~OffscreenFrame()
 
 void OffscreenFrame::draw(Node& root)
 {
-    painter_->paint(buildDrawList(root, *texts_), surface_->w, surface_->h);
+    painter_->paint(buildDrawList(root, *texts_, &sprites_), surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
 }
 

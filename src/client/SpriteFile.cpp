@@ -46,6 +46,13 @@ SpritePixels parseSprite(const std::string& text, const std::string& source)
         ++lineNumber;
         std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("fit ", 0) == 0) {
+            if (section != Section::None) fail("'fit' must come before the palette");
+            std::string how = trim(line.substr(4));
+            if (how != "stretch" && how != "keep") fail("'fit' takes stretch or keep, found '" + how + "'");
+            sprite.stretch = how == "stretch";
+            continue;
+        }
         if (line == "palette") {
             if (section != Section::None) fail("'palette' must come first, once");
             section = Section::Palette;

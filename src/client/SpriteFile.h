@@ -10,6 +10,7 @@ namespace mh {
 // A sprite is pixel art kept as text (assets/sprites/<name>.txt):
 //
 //   # a comment
+//   fit stretch        (optional: fill the rect; the default keeps the picture's shape)
 //   palette
 //   . transparent
 //   k #1b1424
@@ -23,6 +24,8 @@ struct SpritePixels {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgba;  // row by row from the top, 0xRRGGBBAA
+    // Frames, backgrounds and overlays stretch over their rect; pictures keep their shape, centred.
+    bool stretch = false;
 
     std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y * width + x)]; }
 };

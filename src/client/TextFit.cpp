@@ -63,7 +63,7 @@ std::vector<std::string> wrapText(std::string_view text, float width, float size
 
 FittedText fitText(std::string_view text, float width, float height, float preferred, bool bold, const TextMeasure& m)
 {
-    float largest = preferred > 0 ? preferred : std::max(kMinTextSize, height);
+    float largest = preferred > 0 ? preferred : std::clamp(height, kMinTextSize, kMaxAutoTextSize);
     if (text.empty()) return {largest, {}, true};
     if (width <= 0 || height <= 0) return {kMinTextSize, wrapText(text, 0, kMinTextSize, bold, m), false};
     auto attempt = [&](float size) {

@@ -21,6 +21,8 @@ struct FittedText {
 };
 
 inline constexpr float kMinTextSize = 10;
+// A label with no size of its own grows no bigger than this, however large its rect.
+inline constexpr float kMaxAutoTextSize = 96;
 
 // Wraps `text` at blanks (and at its own line breaks) into a box of `width` x `height`, at the
 // largest size that fits: `preferred` when given and it fits, else smaller; with no preferred

@@ -1,10 +1,117 @@
 #include "enemies/EnemyRewards.h"
 
 #include "enemies/EnemyStats.h"
+#include "enemies/EnemyTurn.h"
+#include "inventory/BasicItemScript.h"
+#include "inventory/InventoryManager.h"
+#include "inventory/ShopManager.h"
+#include "inventory/StatsManagerScript.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "run/FightManager.h"
+#include "run/InventoryShine.h"
+#include "scene/SceneTree.h"
+
+#include <string>
 
 namespace mh {
 
-// Loot, experience and levels arrive with the inventory and the stats page.
-void giveRewards(EnemyStats& /*card*/) {}
+namespace {
+
+// Everything a death pays into, reached from the player node.
+struct Purse {
+    EnemyStats& card;
+    FightManager& fight;
+    PlayerStats& player;
+    AttackScript& attack;
+    InventoryManager* inventory;
+
+    int roll(int from, int to) const { return card.services().random->range(from, to + 1); }
+};
+
+void announce(const Purse& p, std::string message, std::string item)
+{
+    // The notice does all its work at once, so the dying card may start it itself.
+    p.card.startSequence(PlayerStats::Loot(&p.card.tree(), std::move(message), std::move(item)));
+    shineInventoryButton(p.fight.node());
+}
+
+const std::string kFound = "Item Found:           ";
+
+// Too small a share of coins on an easy floor is no find at all.
+void findCoins(const Purse& p)
+{
+    const int c = truncateToInt(static_cast<float>(p.roll(1, 2)) * p.fight.FloorDifficulty);
+    if (c < 1) return;
+    if (auto* shop = p.fight.Shop ? p.fight.Shop->get<ShopManager>() : nullptr) shop->Coins += c;
+    announce(p, kFound + std::to_string(c) + " Coins", "Coins");
+}
+
+// The notice tells what was found even when the quiver was already full.
+void findBolts(const Purse& p)
+{
+    const int b = truncateToInt(p.fight.FloorDifficulty * static_cast<float>(p.roll(1, 3)));
+    p.attack.Bolts += b;
+    if (p.attack.Bolts > p.attack.MaxBolts) p.attack.Bolts = p.attack.MaxBolts;
+    announce(p, kFound + std::to_string(b) + " Bolts", "Bolts");
+}
+
+// Item slot k of the item page: 1 health potions, 2 will potions, 3 neutralizers, 4 leather straps.
+void findItem(const Purse& p, int slot, const std::string& name, const std::string& key)
+{
+    Node* page = p.inventory ? p.inventory->ItemInventory.get() : nullptr;
+    Node* holder = page && static_cast<std::size_t>(slot) < page->childCount() ? page->child(slot) : nullptr;
+    Node* item = holder ? holder->child("Item") : nullptr;
+    if (auto* stack = item ? item->get<BasicItemScript>() : nullptr) {
+        stack->Amount += 1;
+        if (stack->Amount > stack->MaxAmount) stack->Amount = stack->MaxAmount;
+    }
+    announce(p, kFound + name, key);
+}
+
+// One draw in two finds something; a second draw of 1 to 19 says what.
+void findLoot(const Purse& p)
+{
+    if (p.roll(1, 2) != 2) return;
+    const int a = p.roll(1, 19);
+    if (a <= 10) findCoins(p);
+    else if (a <= 12) findBolts(p);
+    else if (a <= 14) findItem(p, 1, "Health Potion", "HealthPotion");
+    else if (a <= 16) findItem(p, 2, "Will Potion", "WillPotion");
+    else if (a <= 18) findItem(p, 3, "Neutralizer", "Neutralizer");
+    else findItem(p, 4, "Leather Straps", "LeatherStraps");
+}
+
+// At most one level per death; what is left over counts toward the next one.
+void gainExperience(const Purse& p)
+{
+    PlayerStats& player = p.player;
+    player.Experience += p.fight.FloorDifficulty * static_cast<float>(p.card.BaseXP);
+    const float threshold = static_cast<float>(player.Level * 20 + 30);
+    if (player.Experience < threshold) return;
+    p.card.startSequence(PlayerStats::LevelUp(&p.card.tree()));
+    player.Experience -= threshold;
+    player.Level += 1;
+    Node* statsPage = p.inventory ? p.inventory->Stats.get() : nullptr;
+    if (auto* stats = statsPage ? statsPage->get<StatsManagerScript>() : nullptr) stats->SP += 1;
+}
+
+}  // namespace
+
+void giveRewards(EnemyStats& card)
+{
+    Node* row = card.node()->parent();
+    Node* playerNode = row ? row->parent() : nullptr;
+    auto* fight = playerNode ? playerNode->get<FightManager>() : nullptr;
+    auto* player = playerNode ? playerNode->get<PlayerStats>() : nullptr;
+    auto* attack = playerNode ? playerNode->get<AttackScript>() : nullptr;
+    if (!fight || !player || !attack) return;
+    InventoryManager* inventory = player->Inventory ? player->Inventory->get<InventoryManager>() : nullptr;
+    const Purse purse{card, *fight, *player, *attack, inventory};
+    findLoot(purse);
+    gainExperience(purse);
+}
 
 }  // namespace mh

@@ -154,7 +154,9 @@ void FightManager::update()
         refillShots();
     }
 
-    if (enemyCount() == 0 && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
+    // While a floor is being dealt its row is empty only because the enemies are not placed yet;
+    // a wait tapped meanwhile must not open the map over the new floor.
+    if (enemyCount() == 0 && !Spawning && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
         CurrentTurn != "ChoosingMap" && CurrentTurn != "None")
         openMap();
 }
@@ -212,6 +214,10 @@ void FightManager::resetAfterDeath()
         startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
         ShownAd = true;
     }
+    // The dead run's row goes now rather than when the deal clears it, so the save below, the new
+    // run's, holds none of its enemies for a launch to meet again.
+    if (Node* row = Enemies.get())
+        for (std::size_t i = row->childCount(); i-- > 0;) tree().destroy(row->child(i));
     SaveScript::SaveGame(&tree());
 }
 
@@ -275,12 +281,16 @@ Sequence FightManager::SpawnEnemies()
     SaveScript::SaveGame(scene);
 
     if (player->FloorCount % 10 == 0 && player->FloorCount != 0) {
-        startSequence(PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
+        startSequence(
+            PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
         co_await seconds(2);
         if (Shop) Shop->setActive(true);
         SaveScript::SaveGame(scene);
     }
-    if (shopOpen()) co_await waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
+    // Named before the co_await: GCC 12 destroys a lambda built inside a co_await expression twice,
+    // which would release the captured reference once too often (waitWhile refuses such a lambda).
+    auto shopStillOpen = [shop = Shop] { return shop && shop->activeSelf(); };
+    if (shopOpen()) co_await waitWhile(shopStillOpen);
 
     const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
     auto place = [this](const std::string& path, Vec2 min, Vec2 max) {
@@ -334,7 +344,8 @@ Sequence FightManager::CheckPlayerDamage()
         int damage = player->Poisoned / wholeResistanceDivisor(player->PoisonResistance, "the player");
         player->Health -= damage;
         startSequence(PlayerStats::Action(
-            scene, player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
+            scene,
+            player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
             feed::Magenta));
         player->Poisoned -= 1;
         if (player->Poisoned >= 4) player->Poisoned = 2;
@@ -371,7 +382,8 @@ Sequence FightManager::AIActivate(NodeRef AI)
     auto foe = [&AI] { return AI ? AI->get<EnemyStats>() : nullptr; };
 
     if (foe() && foe()->HasTurn) {
-        co_await playMove(this, AI);
+        Sequence move = playMove(this, AI);  // by name, like the shop wait in SpawnEnemies
+        co_await move;
         co_await seconds(1.5);
     }
 
@@ -397,9 +409,9 @@ Sequence FightManager::AIActivate(NodeRef AI)
         poisoned->Health -= poisoned->Poisoned;
         std::string name = poisoned->displayName();
         startSequence(PlayerStats::Action(scene,
-                                          poisoned->Health < 1 ? name + " withered away!"
-                                                               : name + " is weakened by " +
-                                                                     std::to_string(poisoned->Poisoned) + " HP!",
+                                          poisoned->Health < 1
+                                              ? name + " withered away!"
+                                              : name + " is weakened by " + std::to_string(poisoned->Poisoned) + " HP!",
                                           feed::Magenta));
         poisoned->Poisoned -= 1;
         if (poisoned->Poisoned >= 6) poisoned->Poisoned = 4;

@@ -56,8 +56,10 @@ struct Drawn : ::testing::Test {
     {
         SDL_Surface* s = frame.surface();
         int x = static_cast<int>(p.x * scale), y = static_cast<int>((1280 - p.y) * scale);
-        auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        return std::uint32_t{row[0]} << 16 | std::uint32_t{row[1]} << 8 | row[2];
+        Uint32 value = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(value, s->format, &r, &g, &b);
+        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
     }
 };
 
@@ -72,10 +74,13 @@ TEST_F(Drawn, ATurnedScaledHalfFilledTreeLandsWhereTheLayoutSays)
     quad(&root, "Over", {360, 1000}, {100, 100}, Color{0, 1, 0, 1});
     quad(&root, "Under", {380, 1000}, {100, 100}, Color{1, 1, 1, 1})->setSiblingIndex(2);
     quad(&root, "Ghost", {100, 1200}, {50, 50}, Color{1, 1, 1, 7});
+    // Straight after an opaque rect, so a blend mode left over from it would show.
+    quad(&root, "TurnedVeil", {400, 1200}, {50, 50}, Color{1, 1, 1, 0.5f})->rect.setRotationZ(30);
     quad(&root, "Gone", {200, 1200}, {50, 50}, Color{1, 1, 1, -3});
+    quad(&root, "Veil", {300, 1200}, {50, 50}, Color{1, 1, 1, 0.5f});
 
     for (float scale : {1.0f, 0.5f}) {
-        OffscreenFrame frame(MURKHOLLOW_ASSETS, static_cast<int>(720 * scale), static_cast<int>(1280 * scale));
+        OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", static_cast<int>(720 * scale), static_cast<int>(1280 * scale));
         frame.draw(root);
         EXPECT_EQ(pixel(frame, {360, 640}, scale), 0xff0000u) << "card centre";
         EXPECT_EQ(pixel(frame, {360, 640 + 130}, scale), 0xff0000u) << "the turned card's top point";
@@ -85,6 +90,10 @@ TEST_F(Drawn, ATurnedScaledHalfFilledTreeLandsWhereTheLayoutSays)
         EXPECT_EQ(pixel(frame, {400, 1000}, scale), 0x00ff00u) << "the later sibling on top";
         EXPECT_EQ(pixel(frame, {100, 1200}, scale), 0xffffffu) << "alpha above 1 is opaque";
         EXPECT_EQ(pixel(frame, {200, 1200}, scale), 0x000000u) << "alpha below 0 is not drawn";
+        for (float x : {300.0f, 400.0f}) {
+            std::uint32_t half = pixel(frame, {x, 1200}, scale);
+            EXPECT_NEAR(static_cast<int>(half & 0xff), 128, 2) << "half alpha over black, upright and turned, at " << x;
+        }
     }
 }
 

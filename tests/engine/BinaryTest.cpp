@@ -187,6 +187,27 @@ TEST_F(Binary, ScriptTapsReachTheSceneAndTheDumpShowsThem)
     EXPECT_TRUE(tree["children"][1]["rect"].contains("anchorMin"));
 }
 
+TEST_F(Binary, TheSameSeedPlaysTheSameGame)
+{
+    int runs = 0;
+    auto dumpAfter = [&](int seed) {
+        // Each run starts from no store at all, so that no saved run is restored into it.
+        const std::string name = std::to_string(++runs);
+        const std::string dump = (dir / ("dump-" + name + ".json")).string();
+        auto run =
+            runGame(dir, {"--headless", "--no-ads", "--scene", "Game", "--seed", std::to_string(seed), "--frames",
+                          "120", "--prefs", (dir / ("prefs-" + name + ".json")).string(), "--dump-tree", dump});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return test::TempDir::read(dump);
+    };
+    std::string first = dumpAfter(1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(dumpAfter(1), first);
+    bool anyDiffers = false;
+    for (int seed : {2, 3, 4}) anyDiffers = anyDiffers || dumpAfter(seed) != first;
+    EXPECT_TRUE(anyDiffers) << "the seed changes no draw";
+}
+
 TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
 {
     auto prefsCommand = [&](std::vector<std::string> words) {
@@ -200,7 +221,8 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
     EXPECT_EQ(prefsCommand({"set", "Card0", "string", "Poison Stab"}).code, 0);
     EXPECT_EQ(prefsCommand({"get", "BETA_Highscore"}).out, "int\t-12\n");
     EXPECT_EQ(prefsCommand({"get", "Card0"}).out, "string\tPoison Stab\n");
-    EXPECT_EQ(prefsCommand({"list"}).out, "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\nCard0\tstring\tPoison Stab\n");
+    EXPECT_EQ(prefsCommand({"list"}).out,
+              "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\nCard0\tstring\tPoison Stab\n");
     EXPECT_EQ(prefsCommand({"delete", "Card0"}).code, 0);
 
     auto missing = prefsCommand({"get", "Card0"});
@@ -210,9 +232,12 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
     struct Bad {
         std::vector<std::string> words;
     };
-    const Bad bad[] = {{{"set", "A", "int", "abc"}},        {{"set", "A", "int", "4294967296"}},
-                       {{"set", "A", "float", "nan"}},      {{"set", "A", "bool", "1"}},
-                       {{"set", "A", "int"}},               {{"frobnicate"}},
+    const Bad bad[] = {{{"set", "A", "int", "abc"}},
+                       {{"set", "A", "int", "4294967296"}},
+                       {{"set", "A", "float", "nan"}},
+                       {{"set", "A", "bool", "1"}},
+                       {{"set", "A", "int"}},
+                       {{"frobnicate"}},
                        {{}}};
     for (const auto& b : bad) {
         auto run = prefsCommand(b.words);

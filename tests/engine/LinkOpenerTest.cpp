@@ -24,7 +24,7 @@ TEST(LinkOpener, OnlyPlainHttpAndHttpsAddressesAreOpenable)
     const LinkCase cases[] = {
         {"https://example.com", true},
         {"http://example.com/path?q=1&r=2#top", true},
-        {"https://example.com/;rm -rf ~", false},  // a space
+        {"https://example.com/;rm -rf ~", false},       // a space
         {"https://example.com/$(touch${IFS}x)", true},  // odd but harmless: no shell ever sees it
         {"ftp://example.com", false},
         {"file:///etc/passwd", false},
@@ -56,9 +56,12 @@ struct FakeOpener : ::testing::Test {
 
     void SetUp() override
     {
-        auto script = dir.write("bin/xdg-open", "#!/bin/sh\n"
-                                                "{ printf 'argc=%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.out\"\n"
-                                                "mv \"$0.out\" \"" + log.string() + "\"\n");
+        auto script =
+            dir.write("bin/xdg-open",
+                      "#!/bin/sh\n"
+                      "{ printf 'argc=%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.out\"\n"
+                      "mv \"$0.out\" \"" +
+                          log.string() + "\"\n");
         ::chmod(script.c_str(), 0755);
         ::setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
     }

@@ -19,7 +19,8 @@ void writeState(Preferences& prefs, int n)
 {
     prefs.setInt("Step", n);
     prefs.setFloat("Half", static_cast<float>(n) / 2.0f);
-    prefs.setString("Body", std::string(static_cast<std::size_t>((n * 37) % 3000 + 1), static_cast<char>('a' + n % 26)));
+    prefs.setString("Body",
+                    std::string(static_cast<std::size_t>((n * 37) % 3000 + 1), static_cast<char>('a' + n % 26)));
 }
 
 // The step of the whole state in `file`, or -1 with a failure recorded.

@@ -1,7 +1,7 @@
+#include "scene/SceneFile.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
 #include "scene/BehaviourRegistry.h"
-#include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "support/TempDir.h"
@@ -70,7 +70,10 @@ struct SceneFiles : ::testing::Test {
     test::TempDir dir;
     TemplateLibrary templates{dir / "templates"};
 
-    std::unique_ptr<Node> load(const std::string& relative) { return loadSceneFile((dir / relative).string(), &templates); }
+    std::unique_ptr<Node> load(const std::string& relative)
+    {
+        return loadSceneFile((dir / relative).string(), &templates);
+    }
 };
 
 TEST_F(SceneFiles, LoadsElementsFieldsAndResolvesReferencesAfterTheWholeTree)
@@ -196,8 +199,8 @@ TEST_F(SceneFiles, ExistsAnswersWithoutThrowing)
     dir.write("templates/Broken.json", R"({"name": "Broken", "behaviours": [{"type": "NoSuchBehaviour"}]})");
     dir.write("secret.json", R"({"name": "Secret"})");
     EXPECT_TRUE(templates.exists("Cards/Actions/Poison Stab"));
-    for (const char* path : {"Cards/Actions/Nope", "Broken", "../secret", "/etc/passwd", "Cards//Actions", "Cards/",
-                             "", "Cards/Actions/Poison Stab.json", "Cards\\Actions"}) {
+    for (const char* path : {"Cards/Actions/Nope", "Broken", "../secret", "/etc/passwd", "Cards//Actions", "Cards/", "",
+                             "Cards/Actions/Poison Stab.json", "Cards\\Actions"}) {
         EXPECT_NO_THROW(EXPECT_FALSE(templates.exists(path)) << path);
     }
     EXPECT_THROW(templates.instantiate("../secret"), SceneError);
@@ -219,28 +222,36 @@ std::string sceneWith(const std::string& panel)
 
 const BadFile kBadFiles[] = {
     {"unknown field",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Cuont": 1}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Cuont": 1}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Cuont", "unknown field"}},
     {"string for an integer",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Count": "5"}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Count": "5"}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Count", "expected an integer"}},
     {"fraction for an integer",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Count": 1.5}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Count": 1.5}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Count", "expected an integer"}},
     {"number in a string list",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Names": ["a", 2]}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Names": ["a", 2]}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Names"}},
     {"unresolved reference",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Target": "HUD/Nope"}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Target": "HUD/Nope"}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Target", "no node at path 'HUD/Nope'"}},
     {"reference without the element it needs",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Label": "Panel"}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Label": "Panel"}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Label", "has no text label"}},
     {"reference to a node without the behaviour",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Peer": "Other"}}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe", "fields": {"Peer": "Other"}}]})")}},
      {"Main.json", "node 'Main/Panel'", "FileProbe.Peer", "has no FileProbe"}},
     {"missing template",
-     {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "children": [{"name": "Enemy", "template": "Cards/Enemies/Nope"}]})")}},
+     {{"scenes/Main.json",
+       sceneWith(R"({"name": "Panel", "children": [{"name": "Enemy", "template": "Cards/Enemies/Nope"}]})")}},
      {"Main.json", "node 'Main/Panel/Enemy'", "field 'template'", "Cards/Enemies/Nope"}},
     {"unknown behaviour",
      {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "Nobody"}]})")}},
@@ -258,9 +269,7 @@ const BadFile kBadFiles[] = {
      {{"scenes/Main.json", sceneWith(R"({"name": "Panel", "behaviours": [{"type": "FileProbe"}],
         "button": {"onClick": [{"target": "Panel", "behaviour": "FileProbe", "method": "Fire"}]}})")}},
      {"Main.json", "node 'Main/Panel'", "button.onClick", "no bindable method 'Fire'"}},
-    {"nameless node",
-     {{"scenes/Main.json", sceneWith(R"({"tag": "x"})")}},
-     {"Main.json", "field 'name'"}},
+    {"nameless node", {{"scenes/Main.json", sceneWith(R"({"tag": "x"})")}}, {"Main.json", "field 'name'"}},
     {"syntax error",
      {{"scenes/Main.json", "{\"name\": \"Main\",\n \"children\": [}"}},
      {"Main.json", "not valid JSON", "line 2"}},
@@ -288,7 +297,8 @@ TEST_P(SceneFileErrors, OneLineNamesFileNodeAndField)
         std::string message = e.what();
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         for (const auto& piece : GetParam().expected)
-            EXPECT_NE(message.find(piece), std::string::npos) << GetParam().what << ": '" << piece << "' not in: " << message;
+            EXPECT_NE(message.find(piece), std::string::npos)
+                << GetParam().what << ": '" << piece << "' not in: " << message;
     }
 }
 

@@ -1,6 +1,6 @@
+#include "scene/SceneTree.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
-#include "scene/SceneTree.h"
 
 #include <gtest/gtest.h>
 

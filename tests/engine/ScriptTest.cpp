@@ -37,8 +37,8 @@ TEST(Script, ReadsEveryStepKindSkippingCommentsAndBlankLines)
 
 TEST(Script, ABadStepNamesTheFileAndLine)
 {
-    const char* bad[] = {"wait", "wait -1", "wait soon", "wait 1e9", "wait nan", "frames 2.5", "frames -1",
-                         "tap", "key", "key Page Down", "key Q;rm", "screenshot", "jump 3"};
+    const char* bad[] = {"wait", "wait -1", "wait soon",     "wait 1e9", "wait nan",   "frames 2.5", "frames -1",
+                         "tap",  "key",     "key Page Down", "key Q;rm", "screenshot", "jump 3"};
     for (const char* step : bad) {
         try {
             parseScript(std::string("frames 1\n") + step + "\n", "play.txt");

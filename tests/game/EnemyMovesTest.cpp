@@ -170,6 +170,9 @@ const MoveCase kAssassin[] = {
      .after = {.poisoned = 3}, .line = "The Assassin poisons you for 3 turns!"},
     {.name = "PoisonResisted", .kind = "Assassin", .ints = {14, 1}, .resist = {.poison = 200},
      .line = "The Assassin poisons you for 0 turns!"},
+    // Only a damaged save can hold a resistance of 0; it counts as neutral instead of dividing by zero.
+    {.name = "PoisonWithAZeroResistance", .kind = "Assassin", .ints = {13, 2}, .resist = {.poison = 0},
+     .after = {.poisoned = 2}, .line = "The Assassin poisons you for 2 turns!"},
 };
 
 const MoveCase kFireling[] = {

@@ -123,6 +123,7 @@ TEST_P(CardDiesInItsOwnTurn, TheTurnEndsWithTheSaveAndTheHandOff)
     dying.Poisoned = c.poisoned;
     dying.Ultimate = c.ultimate;
     dying.HasTurn = c.hasTurn;
+    dying.BaseXP = 7;
     EnemyStats& next = add("HugeRat", 3, 3);
     const std::string nextName = next.node()->name();
     for (int i : c.ints) game.random().pushInt(i);
@@ -133,6 +134,7 @@ TEST_P(CardDiesInItsOwnTurn, TheTurnEndsWithTheSaveAndTheHandOff)
 
     game.seconds(3.2);
     EXPECT_TRUE(said(std::string(c.kind) + " has died!"));
+    EXPECT_FLOAT_EQ(game.stats().Experience, 7.0f) << "a death in its own turn still pays";
     EXPECT_FALSE(said(c.neverSaid));
     ASSERT_EQ(Fight::living(game.row()).size(), 1u);
     EXPECT_EQ(game.row()->child(0)->name(), nextName);

@@ -1,3 +1,4 @@
+#include "FightFixture.h"
 #include "ambient/EybyAnimate.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -108,6 +109,33 @@ TEST(EybyAnimate, IdleLoopShowsThreePicturesInTurnWithAnEmptyLabel)
         EXPECT_EQ(f.saying(), "");
     }
     EXPECT_TRUE(f.shown("Eyby4")) << "only talking hides it";
+}
+
+TEST(EybyAnimate, TheShopkeeperAnimatesAgainAfterTheShopClosedMidTalk)
+{
+    test::Fight game;
+    game.seconds(2.5);  // the first floor is dealt; nothing else draws while the player thinks
+    Node* shop = game.node("Shop");
+    Node* figure = game.node("Shop/Shopkeeper");
+    ASSERT_NE(figure->get<EybyAnimate>(), nullptr);
+    auto saying = [&] { return figure->child("Saying")->text()->text; };
+
+    shop->setActive(true);
+    game.random().clear();
+    game.random().pushInt(5);  // talk
+    game.random().pushInt(3);  // "Need some coin? Too bad."
+    game.frames(1);
+    ASSERT_EQ(saying(), "Need some coin? Too bad.");
+    game.frames(30);
+    shop->setActive(false);  // the player leaves mid-saying
+    EXPECT_EQ(saying(), "");
+
+    shop->setActive(true);
+    for (int i = 0; i < 120; ++i) game.random().pushInt(1);
+    game.seconds(0.75);
+    EXPECT_EQ(saying(), "");
+    EXPECT_TRUE(figure->child("Eyby2")->activeSelf()) << "the idle loop runs again";
+    EXPECT_FALSE(figure->child("EybyTalking1")->activeSelf());
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ public:
         feed.clear();
     }
 
-    // Puts the card `name` into slot `slot` and lets the old one go.
+    // Puts the card `name` in place of the card now at `slot` (counted among the cards that stay)
+    // and lets the old one go. The new card's own index follows the slot's tilt.
     Node* give(std::size_t slot, const std::string& name)
     {
         Node* card = attack().NewCard(name, living(hand()).at(slot));

@@ -1,5 +1,8 @@
 #include "FightFixture.h"
 
+#include "inventory/BasicItemScript.h"
+#include "inventory/ShopManager.h"
+#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
 #include "scene/Templates.h"
 
@@ -63,13 +66,10 @@ TEST_P(TurnStates, OneFrameMovesTheStateAsTheTableSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TurnStates,
-    ::testing::Values(StateCase{"None", 0, "Player", true, false},
-                      StateCase{"PlayerDone", 2, "Enemy1", false, false},
+    ::testing::Values(StateCase{"None", 0, "Player", true, false}, StateCase{"PlayerDone", 2, "Enemy1", false, false},
                       StateCase{"PlayerDone", 0, "ChoosingMap", false, true},
-                      StateCase{"Enemy1", 1, "Enemy1", false, false},
-                      StateCase{"Enemy3", 2, "Player", true, false},
-                      StateCase{"Enemy1", 0, "Player", true, false},
-                      StateCase{"Player", 0, "Player", false, false},
+                      StateCase{"Enemy1", 1, "Enemy1", false, false}, StateCase{"Enemy3", 2, "Player", true, false},
+                      StateCase{"Enemy1", 0, "Player", true, false}, StateCase{"Player", 0, "Player", false, false},
                       StateCase{"PlayerWorking", 0, "PlayerWorking", false, false},
                       StateCase{"CheckingDamage", 0, "ChoosingMap", false, true},
                       StateCase{"", 0, "ChoosingMap", false, true}));
@@ -105,7 +105,8 @@ TEST(TurnController, DeathDuringAnEnemyTurnResetsTheRunOnce)
     game.stats().FireResistance = 150;
     game.attack().Bolts = 3;
     game.attack().ActiveCard = game.hand()->child(0);
-    std::vector<Node*> oldHand = Fight::living(game.hand());
+    std::vector<NodeRef> oldHand;
+    for (Node* card : Fight::living(game.hand())) oldHand.push_back(card);
 
     game.fm().CurrentTurn = "Enemy2";
     game.frames(1);
@@ -124,8 +125,7 @@ TEST(TurnController, DeathDuringAnEnemyTurnResetsTheRunOnce)
     EXPECT_EQ(game.attack().MaxBolts, 10);
     EXPECT_TRUE(game.fm().Spawning);
     EXPECT_TRUE(game.fm().ShownAd);
-    for (Node* card : Fight::living(game.hand()))
-        EXPECT_EQ(std::find(oldHand.begin(), oldHand.end(), card), oldHand.end()) << "old card kept in the hand";
+    for (const NodeRef& card : oldHand) EXPECT_FALSE(card) << "an old card was kept in the hand";
     EXPECT_EQ(Fight::living(game.hand()).size(), 5u);
 
     // A second death while the floor is being dealt asks for no second advert and no second deal.
@@ -140,6 +140,26 @@ TEST(TurnController, DeathDuringAnEnemyTurnResetsTheRunOnce)
     EXPECT_EQ(game.stats().FloorCount, 0);
     EXPECT_EQ(game.prefs().getInt("BETA_Highscore"), 6);
     EXPECT_EQ(Fight::living(game.row()).size(), 1u);
+}
+
+TEST(TurnController, DeathRefillsItemsAndResetsCoinsAndStatPoints)
+{
+    Fight game;
+    game.begin({"HugeRat"});
+    auto* stats = game.node("Inventory/Stats")->get<StatsManagerScript>();
+    auto* shop = game.node("Shop")->get<ShopManager>();
+    stats->SP = 3;
+    shop->Coins = 55;
+    std::vector<BasicItemScript*> items;
+    for (const char* slot : {"HealthPotion", "WillPotion", "Neutralizer", "LeatherStraps"}) {
+        items.push_back(game.node(std::string("Inventory/ItemInventory/") + slot + "/Item")->get<BasicItemScript>());
+        items.back()->Amount = 0;
+    }
+    game.stats().Health = 0;
+    game.frames(1);
+    EXPECT_EQ(stats->SP, 0);
+    EXPECT_EQ(shop->Coins, 10);
+    for (auto* item : items) EXPECT_FLOAT_EQ(item->Amount, item->MaxAmount);
 }
 
 TEST(TurnController, MapWaitsUntilThePlayerActsOnAnEmptyRow)
@@ -157,6 +177,25 @@ TEST(TurnController, MapWaitsUntilThePlayerActsOnAnEmptyRow)
     game.seconds(1.6);
     EXPECT_EQ(game.fm().CurrentTurn, "ChoosingMap");
     EXPECT_TRUE(game.node("Map")->activeSelf());
+}
+
+// A wait tapped while the first floor is still being dealt ends on a row that is empty only
+// because the deal has not placed it yet: the map stays shut and the deal goes on.
+TEST(TurnController, AWaitDuringTheDealDoesNotOpenTheMap)
+{
+    Fight game;
+    game.frames(1);
+    game.random().pushInt(3);
+    game.tap("Player/HUD/Willpower/Card");
+    game.random().pushInt(1);
+    game.random().pushInt(drawFor("Slime"));
+    game.seconds(1.6);
+    EXPECT_EQ(game.fm().CurrentTurn, "PlayerDone");
+    EXPECT_FALSE(game.node("Map")->activeSelf());
+    game.seconds(0.5);
+    EXPECT_FALSE(game.node("Map")->activeSelf());
+    EXPECT_EQ(Fight::living(game.row()).size(), 1u);
+    EXPECT_EQ(game.fm().CurrentTurn, "Player") << "the deal hands the new floor to the player";
 }
 
 TEST(TurnController, StrengthFollowsEasyModeAndDifficulty)

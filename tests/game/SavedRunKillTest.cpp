@@ -6,54 +6,86 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
+#include "inventory/ShopManager.h"
+#include "player/PlayerStats.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace mh {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::uint64_t kSeed = 4242;
-constexpr long kFrames = 6000;
 constexpr double kFrame = 1.0 / 60.0;
+// After the script the game idles with nothing to save, far longer than any kill waits, so the
+// process is always still running when it is killed.
+constexpr long kIdleFrames = 10'000'000;
 
 // A fight that only ever taps nodes that always exist: a card slot (played at once when it needs
 // no target) and the will bar, turn after turn, so enemy turns, deaths and new floors all save.
 std::string fightScript()
 {
     std::string script;
-    for (int turn = 0; turn < 40; ++turn)
+    for (int turn = 0; turn < 200; ++turn)
         script += "tap Player/HUD/ActionCards/#2\nwait 0.3\ntap Player/HUD/Willpower/Card\nwait 2.2\n";
     return script;
 }
 
-PrefMap readStore(const fs::path& file)
+PrefMap readStore(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     PrefMap values;
     std::string error;
-    EXPECT_TRUE(parsePreferences(text.str(), values, error)) << file << ": " << error;
+    EXPECT_TRUE(parsePreferences(test::TempDir::read(file), values, error)) << file << ": " << error;
     return values;
 }
 
-// The same run in this process, exactly as the headless runner plays it: every distinct state the
-// store passes through at the end of a frame, starting with the one it was loaded with.
-std::vector<PrefMap> storeStates(const PrefMap& initial, const std::string& script)
+std::string describeDifference(const PrefMap& stored, const PrefMap& nearest)
+{
+    std::string out;
+    for (const auto& [key, value] : stored)
+        if (auto it = nearest.find(key); it == nearest.end() || it->second != value) out += " " + key;
+    for (const auto& [key, value] : nearest)
+        if (!stored.count(key)) out += " -" + key;
+    return out;
+}
+
+// The same run in this process, exactly as the headless runner plays it, frame by frame, until
+// the store at the end of a frame is `stored`. SaveGame writes every key of the run in one call,
+// so any store a frame ends with holds a whole save. On its first frame the replay restarts on
+// `initial` as the killed game's next launch does, and the run it restores must be the one stored.
+struct Replay {
+    bool found = false;
+    std::string closest;
+};
+
+void expectRestored(GameSession& session, const PrefMap& stored)
+{
+    auto key = [&](const std::string& k) { return stored.count(k) ? stored.at(k) : PrefValue{}; };
+    if (!stored.count("BETA_SaveData") || std::get<std::int32_t>(key("PlayerHealth")) < 1) return;
+    Node* player = session.tree().findWithTag("Player");
+    auto* stats = player->get<PlayerStats>();
+    EXPECT_EQ(PrefValue(stats->FloorCount), key("LastFloorOn"));
+    EXPECT_EQ(PrefValue(stats->Health), key("PlayerHealth"));
+    EXPECT_EQ(PrefValue(stats->Willpower), key("PlayerWillpower"));
+    EXPECT_EQ(PrefValue(stats->Shield), key("PlayerShield"));
+    EXPECT_EQ(PrefValue(session.tree().root()->child("Shop")->get<ShopManager>()->Coins), key("Coins"));
+    Node* hand = findPath(player, "HUD/ActionCards");
+    std::vector<PrefValue> names, savedNames;
+    for (std::size_t i = 0; i < hand->childCount(); ++i)
+        names.emplace_back(hand->child(i)->child("RealName")->text()->text);
+    for (int i = 0; i < 5; ++i) savedNames.push_back(key("Card" + std::to_string(i)));
+    EXPECT_EQ(names, savedNames);
+}
+
+Replay replayUntil(const PrefMap& initial, const PrefMap& stored)
 {
     SessionConfig config;
     auto prefs = std::make_unique<MemoryPreferences>();
@@ -64,32 +96,43 @@ std::vector<PrefMap> storeStates(const PrefMap& initial, const std::string& scri
     GameSession session(std::move(config));
     session.start("Game");
 
-    std::vector<PrefMap> states{initial};
-    auto record = [&] {
-        if (session.prefs().values() != states.back()) states.push_back(session.prefs().values());
+    Replay replay;
+    std::size_t fewest = SIZE_MAX;
+    auto matches = [&] {
+        const PrefMap& now = session.prefs().values();
+        if (now == stored) return replay.found = true;
+        std::string difference = describeDifference(stored, now);
+        if (difference.size() < fewest) {
+            fewest = difference.size();
+            replay.closest = difference;
+        }
+        return false;
     };
-    ScriptPlayer player(parseScript(script, "fight"));
+    if (initial == stored) return Replay{true, {}};
+    ScriptPlayer player(parseScript(fightScript(), "fight"));
     while (!player.finished()) {
         player.beforeFrame(session.tree());
         session.frame(kFrame);
         player.afterFrame(kFrame);
-        record();
+        if (session.tree().frameCount() == 1) expectRestored(session, initial);
+        if (matches()) break;
     }
-    for (long i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < 600 && !replay.found; ++i) {
         session.frame(kFrame);
-        record();
+        matches();
     }
-    return states;
+    EXPECT_EQ(session.tree().errorCount(), 0);
+    return replay;
 }
 
-pid_t launch(const fs::path& prefs, const fs::path& script, const fs::path& log)
+pid_t launch(const std::filesystem::path& prefs, const std::filesystem::path& script,
+             const std::filesystem::path& log)
 {
     pid_t pid = fork();
     if (pid == 0) {
-        std::freopen(log.c_str(), "w", stderr);
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen(log.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(126);
         std::string seed = std::to_string(kSeed);
-        std::string frames = std::to_string(kFrames);
+        std::string frames = std::to_string(kIdleFrames);
         execl(MURKHOLLOW_BINARY, MURKHOLLOW_BINARY, "--headless", "--no-ads", "--scene", "Game", "--seed",
               seed.c_str(), "--script", script.c_str(), "--frames", frames.c_str(), "--prefs", prefs.c_str(),
               static_cast<char*>(nullptr));
@@ -98,61 +141,38 @@ pid_t launch(const fs::path& prefs, const fs::path& script, const fs::path& log)
     return pid;
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "murkhollow-kill-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 TEST(SavedRunKill, EveryKillLeavesAStoreThatOneFrameOfTheRunEndedWith)
 {
-    TempDir dir;
-    const fs::path prefs = dir.path() / "preferences.json";
-    const fs::path scriptFile = dir.path() / "fight.txt";
-    const fs::path log = dir.path() / "stderr.txt";
-    std::ofstream(scriptFile) << fightScript();
+    test::TempDir dir;
+    const auto prefs = dir / "preferences.json";
+    const auto script = dir.write("fight.txt", fightScript());
+    const auto log = dir / "stderr.txt";
 
     std::mt19937 rng(std::random_device{}());
+    std::uniform_int_distribution<int> moment(30, 400);  // milliseconds after the launch
     PrefMap current;  // the first launch finds no file: a new run
-    double fullRun = 0;
-    int killed = 0;
-    for (int round = 0; round < 6; ++round) {
-        std::vector<PrefMap> states = storeStates(current, fightScript());
-        ASSERT_GT(states.size(), 10u) << "the scripted fight hardly saved anything";
-
-        auto began = std::chrono::steady_clock::now();
-        pid_t pid = launch(prefs, scriptFile, log);
+    int saved = 0;
+    for (int round = 0; round < 5; ++round) {
+        pid_t pid = launch(prefs, script, log);
         ASSERT_GT(pid, 0);
+        int wait = moment(rng);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        kill(pid, SIGKILL);
         int status = 0;
-        if (round == 0) {
-            // The first run goes to its end, to learn how long a whole run takes here.
-            ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            fullRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game failed; see " << log;
-        } else {
-            std::uniform_real_distribution<double> moment(0.1 * fullRun, 0.9 * fullRun);
-            std::this_thread::sleep_for(std::chrono::duration<double>(moment(rng)));
-            kill(pid, SIGKILL);
-            ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            if (WIFSIGNALED(status)) ++killed;
-        }
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game ended by itself; see "
+                                         << test::TempDir::read(log);
+        if (!std::filesystem::exists(prefs)) continue;  // killed before its first flush
 
-        ASSERT_TRUE(fs::exists(prefs)) << "round " << round;
         PrefMap stored = readStore(prefs);
-        bool matches = std::find(states.begin(), states.end(), stored) != states.end();
-        EXPECT_TRUE(matches) << "round " << round << ": the file holds a store no frame of the run ended with";
-        EXPECT_EQ(stored.count("BETA_SaveData"), 1u) << "round " << round;
+        Replay replay = replayUntil(current, stored);
+        EXPECT_TRUE(replay.found) << "round " << round << ", killed after " << wait
+                                  << " ms: no frame of the run ended with this store; the nearest differs in"
+                                  << replay.closest;
+        saved += stored.count("BETA_SaveData") ? 1 : 0;
         current = stored;  // the next launch restarts on what the kill left
     }
-    EXPECT_GE(killed, 3) << "too few launches were still running when killed";
+    EXPECT_GE(saved, 3) << "too few launches lived long enough to save the run";
 }
 
 }  // namespace

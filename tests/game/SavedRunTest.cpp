@@ -216,12 +216,44 @@ TEST_F(SavedRun, AnEmptyRowAfterARowOfThreeStoresNoEnemyAndRestoresNone)
     EXPECT_EQ(again.fm().CurrentTurn, "Player");
 }
 
-TEST_F(SavedRun, AShopFloorReopensTheShopOneSecondAfterTheRestore)
+TEST_F(SavedRun, ASaveWhileTheDoorsAreShownComesBackAsAnEmptyRowInThePlayersTurn)
 {
     Fight game;
     dealFirstFloor(game);
-    game.stats().FloorCount = 20;
-    SaveScript::SaveGame(&game.tree());
+    for (Node* enemy : Fight::living(game.row())) enemy->get<EnemyStats>()->Health = 0;
+    game.frames(2);
+    game.tap("Player/HUD/Willpower/Card");
+    game.seconds(1.6);
+    ASSERT_EQ(game.fm().CurrentTurn, "ChoosingMap");
+    ASSERT_TRUE(game.node("Map")->activeSelf());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game.prefs().getString("Enemy" + std::to_string(i)), "None");
+
+    Fight again(sameStore(game.prefs()));
+    again.frames(1);
+    EXPECT_EQ(again.fm().CurrentTurn, "Player");
+    EXPECT_TRUE(Fight::living(again.row()).empty());
+    EXPECT_FALSE(again.node("Map")->activeSelf());
+    // The doors come back once the player waits.
+    again.tap("Player/HUD/Willpower/Card");
+    again.seconds(1.6);
+    EXPECT_EQ(again.fm().CurrentTurn, "ChoosingMap");
+    EXPECT_TRUE(again.node("Map")->activeSelf());
+    EXPECT_GT(Fight::living(again.node("Map")).size(), 1u) << "doors besides the background";
+}
+
+TEST_F(SavedRun, ASaveInTheShopOfFloorTwentyReopensTheShopOneSecondAfterTheRestore)
+{
+    Fight game;
+    dealFirstFloor(game);
+    game.stats().FloorCount = 19;
+    for (Node* enemy : Fight::living(game.row())) enemy->get<EnemyStats>()->Health = 0;
+    game.frames(2);
+    game.tap("Player/HUD/Willpower/Card");
+    game.seconds(1.6);
+    game.tap(Fight::living(game.node("Map")).back());  // a door
+    game.seconds(3.2);                                  // the deal opens the shop and saves
+    ASSERT_TRUE(game.node("Shop")->activeSelf());
+    ASSERT_EQ(game.prefs().getInt("LastFloorOn"), 20);
 
     Fight again(sameStore(game.prefs()));
     again.frames(1);
@@ -329,6 +361,22 @@ TEST_F(SavedRun, TheDeathResetSavesTheNewHandNotTheOneItReplaces)
     for (int i = 0; i < 5; ++i) saved.push_back(game.prefs().getString("Card" + std::to_string(i)));
     EXPECT_EQ(saved, handNames(game));
     EXPECT_EQ(game.prefs().getInt("PlayerHealth"), 10);
+}
+
+TEST_F(SavedRun, TheSaveOfADeathHoldsNoneOfTheDeadRunsEnemies)
+{
+    Fight game;
+    dealFirstFloor(game);
+    ASSERT_FALSE(Fight::living(game.row()).empty());
+    game.stats().Health = 0;
+    game.frames(1);  // the reset saves in this frame; the next floor is not dealt for another second
+
+    EXPECT_EQ(game.prefs().getInt("EnemyCount"), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game.prefs().getString("Enemy" + std::to_string(i)), "None");
+    Fight again(sameStore(game.prefs()));
+    again.frames(1);
+    EXPECT_TRUE(Fight::living(again.row()).empty());
+    EXPECT_EQ(again.stats().Health, 10);
 }
 
 TEST_F(SavedRun, QuittingFlushesTheStore)

@@ -1,4 +1,5 @@
 #include "ambient/TorchAnimate.h"
+#include "support/HeadlessFixture.h"
 #include "platform/Services.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
@@ -65,6 +66,26 @@ TEST(TorchAnimate, TheFirstShownFlameHandsOverToTheNext)
         TorchGroup torch(c.alphas);
         EXPECT_EQ(torch.changes(6), c.sequence);
     }
+}
+
+TEST(TorchAnimate, TheGameScenesTorchesFlicker)
+{
+    test::Headless game;
+    game.start("Game");
+    Node* torches = game.node("Torches");
+    ASSERT_NE(torches->get<TorchAnimate>(), nullptr);
+    auto shownFlame = [&] {
+        std::string shown;
+        for (int i = 1; i <= 4; ++i)
+            if (torches->child("Torch" + std::to_string(i))->image()->color.a == 1.0f) shown += std::to_string(i);
+        return shown;
+    };
+    std::vector<std::string> seen{shownFlame()};
+    for (int frame = 0; frame < 60 && seen.size() < 5; ++frame) {
+        game.frames(1);
+        if (shownFlame() != seen.back()) seen.push_back(shownFlame());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3", "4", "1"}));
 }
 
 }  // namespace

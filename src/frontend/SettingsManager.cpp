@@ -1,0 +1,128 @@
+#include "frontend/SettingsManager.h"
+
+#include "platform/Preferences.h"
+#include "platform/Services.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(SettingsManager)
+
+namespace {
+constexpr const char* kSpacedHand = "SpacedAttackHand";
+constexpr const char* kEasyFactor = "BETA_BabyMode";
+constexpr float kEasy = 0.75f;
+constexpr float kNormal = 1.0f;
+// The step of the tiled row at the start of a game scene; switching the toggle on spreads it to 0.4.
+constexpr float kStartStep = 0.2f;
+constexpr float kToggledStep = 0.4f;
+
+Toggle& toggleOf(Node& node)
+{
+    if (!node.toggle()) throw std::runtime_error("node '" + node.path() + "' has no toggle");
+    return *node.toggle();
+}
+
+Preferences& prefsOf(const Services& services)
+{
+    if (!services.prefs) throw std::runtime_error("SettingsManager needs a preferences store");
+    return *services.prefs;
+}
+
+// The card slots in order. A card replaced this frame stays a child until the frame ends; counting
+// it would push the new hand one slot apart (a new run deals its hand just before this starts).
+std::vector<Node*> liveSlots(Node& hud)
+{
+    Node& cards = requireChild(hud, "ActionCards");
+    std::vector<Node*> slots;
+    for (std::size_t i = 0; i < cards.childCount(); ++i)
+        if (!cards.child(i)->destroyRequested()) slots.push_back(cards.child(i));
+    return slots;
+}
+
+// Inventory button and crossbow, which a HUD may lack.
+void placeButtons(Node& hud, Vec2 inventoryMin, Vec2 inventoryMax, Vec2 crossbowMin, Vec2 crossbowMax)
+{
+    if (Node* inventory = hud.child("OpenInventory")) inventory->rect.setAnchors(inventoryMin, inventoryMax);
+    if (Node* crossbow = hud.child("Crossbow")) crossbow->rect.setAnchors(crossbowMin, crossbowMax);
+}
+}  // namespace
+
+void SettingsManager::start()
+{
+    Preferences& prefs = prefsOf(services());
+    Node& options = requireChild(*node(), "Options");
+    Toggle& tiled = toggleOf(requireChild(options, "TiledCards"));
+    Toggle& easy = toggleOf(requireChild(options, "EasyMode"));
+    Node& close = requireChild(options, "Close");
+    if (!close.button()) throw std::runtime_error("node '" + close.path() + "' has no button");
+
+    if (!prefs.hasKey(kSpacedHand)) prefs.setInt(kSpacedHand, 1);
+    // A fanned choice is shown by the scene's own arrangement; only the tiled one is applied.
+    if (prefs.getInt(kSpacedHand) == 1) {
+        tiled.setIsOn(true);
+        applyTiled(kStartStep);
+    }
+    if (prefs.getFloat(kEasyFactor) < 1) {
+        easy.setIsOn(true);
+    } else {
+        prefs.setFloat(kEasyFactor, kNormal);  // brings any larger factor back to 1
+    }
+
+    // Bound only now, so the switches above store and rearrange nothing.
+    tiled.onValueChanged.addListener(node(), [this](bool on) { ReArrangeCards(on); });
+    easy.onValueChanged.addListener(node(), [this](bool on) { BabyMode(on); });
+    close.button()->onClick.addListener(node(), [this] { Close(); });
+    node()->setActive(false);
+}
+
+void SettingsManager::ReArrangeCards(bool On)
+{
+    prefsOf(services()).setInt(kSpacedHand, On ? 1 : 0);
+    if (On) {
+        applyTiled(kToggledStep);
+    } else {
+        applyFanned();
+    }
+}
+
+void SettingsManager::BabyMode(bool On) { prefsOf(services()).setFloat(kEasyFactor, On ? kEasy : kNormal); }
+
+void SettingsManager::Close() { node()->setActive(false); }
+
+Node& SettingsManager::hud() const
+{
+    Node* player = tree().findWithTag("Player");
+    if (!player) throw std::runtime_error("SettingsManager: no node tagged 'Player' in this scene");
+    return requireChild(*player, "HUD");
+}
+
+void SettingsManager::applyTiled(float step) const
+{
+    Node& h = hud();
+    placeButtons(h, {0.3f, 0.3f}, {0.475f, 1.5f}, {0.525f, 0.3f}, {0.7f, 1.5f});
+    std::vector<Node*> slots = liveSlots(h);
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const float x = step * static_cast<float>(k);
+        slots[k]->rect.setAnchors({x - 0.5f, 5.5f}, {x - 0.1f, 13.0f});
+        slots[k]->rect.setEulerAngles({0, 0, 0});
+    }
+}
+
+void SettingsManager::applyFanned() const
+{
+    Node& h = hud();
+    placeButtons(h, {0.06f, 2.0f}, {0.2f, 3.0f}, {0.8f, 2.0f}, {0.94f, 3.0f});
+    std::vector<Node*> slots = liveSlots(h);
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const float x = 0.15f * static_cast<float>(k);
+        slots[k]->rect.setAnchors({x, 0.5f}, {x + 0.4f, 8.0f});
+        slots[k]->rect.setEulerAngles({0, 0, 10.0f - 5.0f * static_cast<float>(k)});
+    }
+}
+
+}  // namespace mh

@@ -1,0 +1,124 @@
+#include "player/CardMouseOver.h"
+
+#include "player/AttackScript.h"
+#include "scene/BehaviourRegistry.h"
+
+#include <stdexcept>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(CardMouseOver)
+
+namespace {
+constexpr Color kSelectedTint{0.9f, 0.9f, 1, 1};
+constexpr Color kPlainTint{1, 1, 1, 1};
+constexpr Color kFlashRed{1, 0, 0, 1};
+constexpr Color kWillBlue{0, 0.392f, 1, 1};
+
+Node* ancestor(Node* n, int levels)
+{
+    for (int i = 0; i < levels && n; ++i) n = n->parent();
+    return n;
+}
+
+// Where a card goes back to in the fanned hand, by its tilt: the slots tilted 10, 5, 0, 355, 350
+// are drawn in that order.
+int slotIndexForTilt(int degrees)
+{
+    switch (degrees) {
+    case 10: return 0;
+    case 5: return 1;
+    case 0: return 2;
+    case 355: return 3;
+    case 350: return 4;
+    default: return -1;
+    }
+}
+}  // namespace
+
+void CardMouseOver::fields(FieldVisitor& visitor) { visitor("AttackScriptDependent", AttackScriptDependent); }
+
+void CardMouseOver::methods(MethodVisitor& visitor)
+{
+    visitor.method("Bulge", [this](const Value& v) { Bulge(valueAsInt(v)); });
+    visitor.method("Shine", [this](const Value& v) { Shine(valueAsInt(v)); });
+    visitor.method("StartBulge", [this](const Value& v) { startSequence(StartBulge(valueAsInt(v))); });
+    visitor.method("ShineStart", [this](const Value& v) { startSequence(ShineStart(valueAsInt(v))); });
+}
+
+void CardMouseOver::Bulge(int Negative) { startSequence(StartBulge(Negative)); }
+void CardMouseOver::Shine(int Negative) { startSequence(ShineStart(Negative)); }
+
+void CardMouseOver::update()
+{
+    if (!AttackScriptDependent) return;
+    AttackScript* attack = nullptr;
+    // The crossbow sits two levels below the player node, an action card three.
+    if (Node* up = ancestor(node(), 2); up && up->get<AttackScript>()) {
+        attack = up->get<AttackScript>();
+    } else if (Node* up3 = ancestor(node(), 3); up3 && up3->get<AttackScript>()) {
+        attack = up3->get<AttackScript>();
+    }
+    const bool active = attack && attack->ActiveCard == node();
+    if (Image* image = node()->image()) image->color = active ? kSelectedTint : kPlainTint;
+}
+
+void CardMouseOver::grow(float amount) const
+{
+    node()->rect.scale.x += amount;
+    node()->rect.scale.y += amount;
+}
+
+void CardMouseOver::colourWillText(Color colour) const
+{
+    Node& label = requireChild(*node(), "WillText");
+    if (!label.text()) throw std::runtime_error("node '" + label.path() + "' has no text label");
+    label.text()->color = colour;
+}
+
+Sequence CardMouseOver::StartBulge(int Negative)
+{
+    const auto n = static_cast<float>(Negative);
+    if (node()->name() == "Crossbow") {
+        for (int step = 0; step < 5; ++step) {
+            grow(0.02f * n);
+            co_await seconds(0.01);
+        }
+    }
+    if (node()->parent() && node()->parent()->name() == "ActionCards") {
+        co_await seconds(0.01);
+        if (Negative == -1) {
+            int slot = slotIndexForTilt(static_cast<int>(node()->rect.eulerAngles().z));
+            if (slot >= 0) node()->setSiblingIndex(static_cast<std::size_t>(slot));
+        } else if (Negative == 1) {
+            node()->setSiblingIndex(node()->parent()->childCount() - 1);
+        }
+    }
+    if (Negative != 0) {
+        for (int step = 0; step < 5; ++step) {
+            grow(0.04f * n);
+            co_await seconds(0.01);
+        }
+        co_return;
+    }
+    for (int step = 0; step < 5; ++step) {
+        grow(0.04f);
+        colourWillText(kFlashRed);
+        co_await seconds(0.01);
+    }
+    co_await seconds(0.2);
+    for (int step = 0; step < 5; ++step) {
+        grow(-0.04f);
+        colourWillText(kWillBlue);
+        co_await seconds(0.01);
+    }
+}
+
+Sequence CardMouseOver::ShineStart(int Negative)
+{
+    startSequence(StartBulge(Negative));
+    co_await seconds(0.1);
+    startSequence(StartBulge(-Negative));
+}
+
+}  // namespace mh

@@ -1,0 +1,189 @@
+#include "FightFixture.h"
+
+namespace mh::test {
+namespace {
+
+const std::string kGap = "          ";  // ten blanks between the figures and their unit
+
+TEST(Hud, ShowsTheNumbers)
+{
+    Fight game;
+    EXPECT_EQ(game.node("Player/FloorCount")->text()->text, "Floors Cleared : -1") << "before the first frame";
+    game.begin({"Slime"});
+    PlayerStats& s = game.stats();
+    s.Health = 7;
+    s.MaxHealth = 10;
+    s.Willpower = 53;
+    s.MaxWillpower = 50;
+    s.OnFire = 7;
+    s.Poisoned = 1;
+    game.frames(1);
+    EXPECT_EQ(game.node("Player/HUD/Health/HealthText")->text()->text, "7/10" + kGap + "HP");
+    EXPECT_FLOAT_EQ(game.node("Player/HUD/Health/Filled")->image()->fillAmount, 0.7f);
+    EXPECT_FLOAT_EQ(game.node("Player/HUD/Health/Fire")->image()->color.a, 1.4f);
+    EXPECT_FLOAT_EQ(game.node("Player/HUD/Health/Poison")->image()->color.a, 1.0f / 3.0f);
+    EXPECT_EQ(game.node("Player/HUD/Willpower/Card/WillText")->text()->text, "53/50" + kGap + "Will");
+    EXPECT_FLOAT_EQ(game.node("Player/HUD/Willpower/Card/Filled")->image()->fillAmount, 1.06f);
+    EXPECT_EQ(game.node("Player/FloorCount")->text()->text, "Floors Cleared : 0");
+}
+
+struct LabelColour {
+    int onFire, poisoned, shield;
+    Color colour;
+};
+
+TEST(Hud, HealthLabelColourTellsStatusThenShield)
+{
+    Fight game;
+    game.begin({"Slime"});
+    for (const LabelColour& c : {LabelColour{1, 0, 4, {1, 0, 1, 1}}, LabelColour{0, 2, 0, {1, 0, 1, 1}},
+                                 LabelColour{0, 0, 1, {1, 0.5f, 0, 1}}, LabelColour{0, 0, 0, {1, 0, 0, 1}}}) {
+        game.stats().OnFire = c.onFire;
+        game.stats().Poisoned = c.poisoned;
+        game.stats().Shield = c.shield;
+        game.frames(1);
+        EXPECT_EQ(game.node("Player/HUD/Health/HealthText")->text()->color, c.colour);
+    }
+}
+
+TEST(Hud, ShieldPipsLitEmptyAndHidden)
+{
+    const Color lit{1, 0.5f, 0, 1}, empty{0.785f, 0.785f, 0.785f, 1}, hidden{0.785f, 0.785f, 0.785f, 0};
+    struct Case {
+        int shield, maxShield;
+        std::vector<Color> pips;
+    };
+    Fight game;
+    game.begin({"Slime"});
+    for (const Case& c :
+         {Case{2, 4, {lit, lit, empty, empty, hidden, hidden}}, Case{8, 9, {lit, lit, lit, lit, lit, lit}},
+          Case{0, 1, {empty, hidden, hidden, hidden, hidden, hidden}}}) {
+        game.stats().Shield = c.shield;
+        game.stats().MaxShield = c.maxShield;
+        game.frames(1);
+        Node* pips = game.node("Player/HUD/Health/ShieldPoints");
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(pips->child(i)->image()->color, c.pips[i]) << c.shield << " pip " << i;
+    }
+}
+
+TEST(WaitTurn, RegainsWillPastTheCeilingAndEndsTheTurn)
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.stats().Willpower = 48;
+    game.attack().ActiveCard = game.hand()->child(0);
+    game.attack().Target = game.enemyNode(0);
+    game.random().pushInt(5);
+    game.tap("Player/HUD/Willpower/Card");
+    EXPECT_EQ(game.stats().Willpower, 53);
+    EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
+    EXPECT_FALSE(game.attack().ActiveCard);
+    EXPECT_FALSE(game.attack().Target);
+    EXPECT_EQ(game.feed, (std::vector<std::string>{"You've waited and regained 5 will power!"}));
+    auto lines = Fight::living(game.player());
+    EXPECT_EQ(lines.back()->text()->color, (Color{0, 0.4f, 1, 1}));
+
+    game.tap("Player/HUD/Willpower/Card");  // a second tap finds the turn already taken
+    EXPECT_EQ(game.stats().Willpower, 53);
+    game.seconds(1.45);
+    EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
+    game.seconds(0.1);
+    EXPECT_EQ(game.fm().CurrentTurn, "Enemy1") << "done, then straight on to the between-turn damage";
+}
+
+TEST(WaitTurn, IgnoredOutsideThePlayersTurn)
+{
+    Fight game;
+    game.begin({"Slime"});
+    for (const char* state : {"PlayerWorking", "Enemy1", "ChoosingMap"}) {
+        game.fm().CurrentTurn = state;
+        game.fm().TurnInPlay = true;
+        game.stats().Willpower = 4;
+        game.tap("Player/HUD/Willpower/Card");
+        EXPECT_EQ(game.stats().Willpower, 4);
+        EXPECT_EQ(game.fm().CurrentTurn, state);
+        EXPECT_TRUE(game.feed.empty());
+    }
+}
+
+TEST(Panels, ButtonsOpenSettingsAndInventory)
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.tap("Player/OpenSettings");
+    EXPECT_TRUE(game.node("Settings")->activeSelf());
+    EXPECT_FALSE(game.node("Inventory")->activeSelf());
+    game.tap("Player/HUD/OpenInventory");
+    EXPECT_TRUE(game.node("Inventory")->activeSelf());
+}
+
+TEST(Feed, ActionLineRisesFadesAndGoes)
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.fm().startSequence(PlayerStats::Action(&game.tree(), "Hello", {0.2f, 0.3f, 0.4f, 1}));
+    std::vector<Node*> lines;
+    for (Node* n : Fight::living(game.player()))
+        if (n->name() == "ActionText") lines.push_back(n);
+    ASSERT_EQ(lines.size(), 1u);
+    NodeRef line = lines[0];
+    const float startY = line->rect.anchorMin.y;
+    EXPECT_EQ(line->text()->text, "Hello");
+    EXPECT_EQ(line->text()->color, (Color{0.2f, 0.3f, 0.4f, 1}));
+    game.frames(25);
+    EXPECT_NEAR(line->rect.anchorMin.y - startY, 0.025f, 0.0015f);
+    EXPECT_NEAR(line->text()->fade.at(game.tree().time()), 1.0f - 25.0f / 120.0f, 0.01f);
+    game.frames(40);
+    EXPECT_FALSE(line) << "gone after its fifty steps";
+}
+
+TEST(Feed, LootNoticesStackAndVanishAfterTwoSeconds)
+{
+    Fight game;
+    game.begin({"Slime"});
+    const std::vector<std::pair<std::string, std::string>> finds = {
+        {"Item Found:           3 Coins", "Coins"},
+        {"Item Found:           Neutralizer", "Neutralizer"},
+        {"New Crossbow Awarded!", "Important"}};
+    for (const auto& [message, item] : finds) game.fm().startSequence(PlayerStats::Loot(&game.tree(), message, item));
+    game.frames(1);
+    Node* notifications = game.node("Player/Notifications");
+    ASSERT_EQ(notifications->childCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        Node* notice = notifications->child(i);
+        EXPECT_EQ(notice->child("Text")->text()->text, finds[i].first);
+        EXPECT_FLOAT_EQ(notice->rect.anchorMin.y, 0.65f + 0.05f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(notice->rect.anchorMax.x, 0.31f);
+        Node* picture = notice->child("Picture")->child(finds[i].second);
+        EXPECT_EQ(picture->rect.scale, (Vec3{1, 1, 1}));
+        const AlphaFade& fade = picture->text() ? picture->text()->fade : picture->image()->fade;
+        EXPECT_FLOAT_EQ(fade.to, 0.0f);
+        EXPECT_DOUBLE_EQ(fade.duration, 2.0);
+    }
+    EXPECT_NE(notifications->child(2)->child("Picture")->child("Important")->text(), nullptr);
+    game.seconds(1.95);
+    EXPECT_EQ(notifications->childCount(), 3u);
+    game.seconds(0.1);
+    EXPECT_EQ(notifications->childCount(), 0u);
+}
+
+TEST(Feed, LevelUpBannerGoesAfterOneSecondAndTheFlashFades)
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.fm().startSequence(PlayerStats::LevelUp(&game.tree()));
+    game.fm().startSequence(PlayerStats::DamagePlayer(&game.tree()));
+    Image* cover = game.node("Player/Cover")->image();
+    EXPECT_FLOAT_EQ(cover->color.a, 0.245f) << "set to 0.25, and the first of fifty steps taken at once";
+    EXPECT_EQ(cover->color.r, 1.0f);
+    game.seconds(0.95);
+    EXPECT_NE(game.player()->child("LevelUpText"), nullptr);
+    game.seconds(0.1);
+    EXPECT_EQ(game.player()->child("LevelUpText"), nullptr);
+    EXPECT_NEAR(cover->color.a, 0.0f, 1e-5);
+    EXPECT_TRUE(game.node("Player/Cover")->activeSelf());
+}
+
+}  // namespace
+}  // namespace mh::test
