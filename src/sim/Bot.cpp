@@ -15,7 +15,7 @@ namespace {
 
 const std::string kEnemyKeys = "QWER";
 
-std::string slotKey(std::size_t slot) { return std::to_string(slot + 1); }
+std::string doorKey(std::size_t door) { return std::to_string(door + 1); }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ void Bot::act(const GameView& view, BotInput& input)
         auto doors = view.doors();
         if (doors.empty()) return;
         std::size_t pick = std::min(chooseDoor(view, doors), doors.size() - 1);
-        input.press(doors[pick].node, slotKey(pick));
+        input.press(doors[pick].node, doorKey(pick));
         return;
     }
     if (turn == "Player" && !view.fight().Spawning) playTurn(view, input);
@@ -149,7 +149,7 @@ bool Bot::playTurn(const GameView& view, BotInput& input)
         break;
     }
     case Move::Kind::Card:
-        if (attack.ActiveCard.get() != move.card->node) return input.press(move.card->node, slotKey(move.card->slot));
+        if (attack.ActiveCard.get() != move.card->node) return input.pressByOneOf(move.card->node, "12345");
         if (!needsTarget(move.card->name)) return false;  // it resolves on its own
         break;
     }

@@ -35,4 +35,15 @@ bool BotInput::press(Node* target, std::string_view key)
     return true;
 }
 
+
+bool BotInput::pressByOneOf(Node* target, std::string_view keys)
+{
+    if (target && tree_.root())
+        for (char k : keys) {
+            KeyAction action = resolveKey(*tree_.root(), std::string_view(&k, 1));
+            if (action.kind == KeyAction::Kind::Press && action.target == target) return press(target, std::string_view(&k, 1));
+        }
+    return refuse(target, "none of the keys " + std::string(keys) + " reaches it");
+}
+
 }  // namespace mh::sim

@@ -30,6 +30,9 @@ public:
     // `key` names the key that should reach the node ("1", "Q", "Space"); empty to tap it.
     // True when the press was queued.
     bool press(Node* target, std::string_view key = {});
+    // By whichever of these one-letter keys reaches the node ("12345" for a card, whose key counts
+    // the cards from the left of the screen).
+    bool pressByOneOf(Node* target, std::string_view keys);
 
     std::uint64_t presses() const { return presses_; }
     const std::vector<Refusal>& refusals() const { return refusals_; }

@@ -28,10 +28,10 @@ TEST_F(BotPresses, ReachesOnlyShownButtonsByTheirKeysOrATap)
     };
     const Case cases[] = {
         {"the will bar by Space", [&] { return game.node("Player/HUD/Willpower/Card"); }, "Space", true, ""},
-        {"the third card by 3", [&] { return game.hand()->child(2); }, "3", true, ""},
+        {"the enemy on the left by Q", [&] { return game.enemyNode(0); }, "Q", true, ""},
         {"the second enemy by W", [&] { return game.enemyNode(1); }, "W", true, ""},
         {"the crossbow tapped", [&] { return game.node("Player/HUD/Crossbow"); }, "", true, ""},
-        {"the first card by the key of another", [&] { return game.hand()->child(0); }, "2", false, "does not reach"},
+        {"the first enemy by the key of the second", [&] { return game.enemyNode(0); }, "W", false, "does not reach"},
         {"a good in the hidden shop", [&] { return game.node("Shop/Background/Shop/HealthPotion"); }, "", false, "not shown"},
         {"a label with no button", [&] { return game.node("Player/HUD/Health"); }, "", false, "not a button"},
         {"nothing at all", [] { return nullptr; }, "", false, "no such node"},
@@ -46,19 +46,30 @@ TEST_F(BotPresses, ReachesOnlyShownButtonsByTheirKeysOrATap)
     }
 }
 
+// The number keys count the cards from the left of the screen, not in the hand's child order.
+TEST_F(BotPresses, EveryCardInTheHandIsReachedByANumberKey)
+{
+    for (std::size_t i = 0; i < game.hand()->childCount(); ++i) {
+        std::size_t before = input.presses();
+        EXPECT_TRUE(input.pressByOneOf(game.hand()->child(i), "12345")) << i;
+        EXPECT_EQ(input.presses(), before + 1);
+    }
+    EXPECT_TRUE(input.refusals().empty());
+}
+
 TEST_F(BotPresses, ACardUnderAnOpenPanelCannotBeTapped)
 {
     game.tap("Player/HUD/OpenInventory");
     ASSERT_TRUE(game.node("Inventory")->activeInHierarchy());
     EXPECT_FALSE(input.press(game.hand()->child(0)));
-    EXPECT_FALSE(input.press(game.hand()->child(0), "1"));
+    EXPECT_FALSE(input.pressByOneOf(game.hand()->child(0), "12345"));
     EXPECT_TRUE(input.press(game.node("Inventory/Main/Exit"), "Escape"));
 }
 
 TEST_F(BotPresses, AnAcceptedPressActsThroughTheClickQueueOnTheNextFrame)
 {
     Node* card = game.hand()->child(0);
-    ASSERT_TRUE(input.press(card, "1"));
+    ASSERT_TRUE(input.pressByOneOf(card, "12345"));
     EXPECT_NE(game.attack().ActiveCard.get(), card);  // nothing happens before the frame
     game.frames(1);
     EXPECT_EQ(game.attack().ActiveCard.get(), card);
