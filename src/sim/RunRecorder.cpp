@@ -44,9 +44,21 @@ void RunRecorder::feedLine(const std::string& line)
 bool RunRecorder::afterFrame(const GameView& view)
 {
     const PlayerStats& p = view.stats();
+    const std::string& turn = view.turn();
     // A status tick at the start of the player's damage can kill and be reset within one frame: the
-    // floor count going back is then the only trace of the death.
-    if (p.Health < 1 || p.FloorCount < floor_) {
+    // floor count going back is then the only trace of the death, and the state already "Player".
+    const bool reset = p.FloorCount < floor_;
+    if (!reset) {
+        // An enemy's turn can begin and kill within one frame, so the acting enemy is read first.
+        if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {
+            std::size_t k = static_cast<std::size_t>(turn[5] - '1');
+            if (k < view.enemyRow()->childCount())
+                if (auto* e = view.enemyRow()->child(k)->get<EnemyStats>()) actingKind_ = e->displayName();
+        } else {
+            actingKind_.clear();
+        }
+    }
+    if (p.Health < 1 || reset) {
         record_.died = true;
         record_.killer = !deathLine_.empty() ? deathLine_ : !actingKind_.empty() ? actingKind_ : "Unknown";
         return true;
@@ -60,14 +72,7 @@ bool RunRecorder::afterFrame(const GameView& view)
         floor_ = p.FloorCount;
         record_.floors = std::max(record_.floors, floor_);
     }
-    const std::string& turn = view.turn();
     if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") ++turnsOnFloor_;
-    if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {
-        std::size_t k = static_cast<std::size_t>(turn[5] - '1');
-        if (k < view.enemyRow()->childCount())
-            if (auto* e = view.enemyRow()->child(k)->get<EnemyStats>()) actingKind_ = e->displayName();
-    }
-    if (turn == "CheckingDamage" || turn == "Player") actingKind_.clear();
     lastTurn_ = turn;
 
     if (floor_ >= kFirstBossFloor) record_.reachedBoss = true;
