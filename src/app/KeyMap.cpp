@@ -169,7 +169,10 @@ Candidates candidatesFor(const std::string& key)
     if (key == "Escape")
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
-    if (key == "Return") return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); }};
+    if (key == "Return")
+        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
+                [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
+    if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
     return {};
 }
 
@@ -183,7 +186,7 @@ std::string canonicalKey(std::string_view name)
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
     if (lower.size() == 1 && lower[0] >= '1' && lower[0] <= '6') return lower;
-    static const std::string letters = "qwercim";
+    static const std::string letters = "qwercimt";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
     return {};
@@ -224,7 +227,8 @@ const std::vector<KeyBinding>& keyBindings()
         {"Space", "wait and regain will power"},
         {"I", "open the inventory"},
         {"Esc", "close the advert or the open panel, else open the settings"},
-        {"Enter", "tutorial: next message; close the advert"},
+        {"Enter", "title: endless mode; tutorial: next message; close the advert"},
+        {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
         {"F11", "full screen (window only)"},
     };

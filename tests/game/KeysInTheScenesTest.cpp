@@ -82,5 +82,20 @@ TEST(KeysInTheScenes, ReturnMovesTheTutorialOn)
     EXPECT_EQ(tutorial.Stage, before + 1);
 }
 
+TEST(KeysInTheScenes, TheTitlesButtonsHaveKeys)
+{
+    struct Case {
+        const char* key;
+        const char* button;
+    } cases[] = {{"Return", "Gate/EndlessMode"}, {"T", "Gate/StoryMode"}, {"Q", nullptr}};
+    for (const auto& c : cases) {
+        Headless game;
+        game.start("Title");
+        game.frames(1);
+        Node* expected = c.button ? game.node(c.button) : nullptr;
+        EXPECT_EQ(resolveKey(*game.root(), c.key).target, expected) << c.key;
+    }
+}
+
 }  // namespace
 }  // namespace mh::test
