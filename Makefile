@@ -6,7 +6,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
 BENCH_ARGS ?=
 
-.PHONY: play tour test bench deps configure build debug-test clean
+.PHONY: play tour test bench soak deps configure build debug-test clean
 
 # The window needs a display; without one, the tour shows every screen as a picture instead.
 play: build
@@ -25,6 +25,13 @@ bench: deps
 	cmake --preset default -DMURKHOLLOW_BENCH=ON
 	cmake --build build -j $(JOBS)
 	./build/bench/murkhollow_bench $(BENCH_ARGS)
+
+# The crash-safety soak: the game, playing by itself, killed at SOAK_KILLS random moments; every
+# store a kill leaves must hold a whole saved run that the next launch restores. About a minute.
+SOAK_KILLS ?= 200
+SOAK_SEED ?= 1
+soak: build
+	./build/tests/murkhollow_soak --binary build/murkhollow --kills $(SOAK_KILLS) --seed $(SOAK_SEED)
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
 debug-test: deps
