@@ -1,12 +1,36 @@
 # Front door: `make play` and `make test` install what is missing, configure, build and go.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
             libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev
+# The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
+FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
+TIDY_PACKAGES := clang-tidy-19
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
 BENCH_ARGS ?=
 
-.PHONY: play tour test bench soak deps configure build debug-test clean
+# How long `make fuzz` runs each fuzzer, in seconds.
+FUZZ_SECONDS ?= 60
+FUZZERS := scene template preferences script
+FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
+
+# clang-tidy must find nothing (beyond advice) in the engine and the runner; the game's folders are reported.
+TIDY_STRICT := src/scene src/platform src/app
+TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/frontend src/ambient src/client
+# GCC 12's own headers use what clang 19 calls deprecated (std::stable_sort's temporary buffer); our
+# own deprecated calls are caught by the -Werror build.
+TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
+
+.PHONY: play tour test bench soak deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+
+# Installs the Debian packages named in $(1) that are not there yet.
+define install_missing
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+endef
 
 # The window needs a display; without one, the tour shows every screen as a picture instead.
 play: build
@@ -39,12 +63,39 @@ debug-test: deps
 	cmake --build build-debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
 
-deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+# libFuzzer targets for the files the game reads: scenes, templates, preferences and scripts. Each
+# runs FUZZ_SECONDS from the seeds in fuzz/corpus/ and stops at the first crash, hang or leak; what
+# it finds is kept in build-fuzz/artifacts/, the grown corpus in build-fuzz/corpus/.
+fuzz: $(FUZZ_RUNS)
+
+fuzz-build: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
+	cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS)
+
+$(FUZZ_RUNS): fuzz-%: fuzz-build
+	@mkdir -p build-fuzz/corpus/$* build-fuzz/artifacts
+	@echo "fuzz_$*: $(FUZZ_SECONDS) s"
+	@build-fuzz/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	  -artifact_prefix=build-fuzz/artifacts/$*- build-fuzz/corpus/$* fuzz/corpus/$* > build-fuzz/fuzz_$*.log 2>&1 \
+	  || { tail -n 60 build-fuzz/fuzz_$*.log; echo "fuzz_$*: FAILED (input kept in build-fuzz/artifacts/)"; exit 1; }
+	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/fuzz_$*.log | sed 's/^/fuzz_$*: /'
+
+# bugprone-* and the coroutine checks of .clang-tidy, over the compile commands of the default build.
+tidy: configure
+	$(call install_missing,$(TIDY_PACKAGES))
+	@files=$$(find $(TIDY_STRICT) -name '*.cpp' | sort); \
+	echo "clang-tidy: $$(echo $$files | wc -w) files in $(TIDY_STRICT)"; \
+	echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) \
+	  --header-filter='.*/src/(scene|platform|app)/.*' 2>/dev/null
+	@files=$$(find $(TIDY_REPORTED) -name '*.cpp' 2>/dev/null | sort); \
+	if [ -n "$$files" ]; then \
+	  echo "clang-tidy: $$(echo $$files | wc -w) game files (findings reported, not failing)"; \
+	  echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) 2>/dev/null || true; \
 	fi
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 configure: deps
 	cmake --preset default
@@ -53,4 +104,4 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 clean:
-	rm -rf build build-debug
+	rm -rf build build-debug build-fuzz

@@ -39,7 +39,7 @@ BENCHMARK(DrawListOfAFightFrame)->Unit(benchmark::kMicrosecond);
 void DrawAFightFrameInSoftware(benchmark::State& state)
 {
     auto session = fight();
-    OffscreenFrame frame(MURKHOLLOW_ASSETS, 720, 1280);
+    OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", 720, 1280);
     frame.draw(*session->tree().root());
     for (auto _ : state) frame.draw(*session->tree().root());
 }
@@ -53,7 +53,7 @@ void StartUpToFirstFrame(benchmark::State& state)
         GameSession session{SessionConfig{}};
         session.start("Title");
         session.frame(kFrame);
-        OffscreenFrame frame(MURKHOLLOW_ASSETS, 720, 1280);
+        OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", 720, 1280);
         frame.draw(*session.tree().root());
     }
 }

@@ -200,18 +200,18 @@ KeyAction resolveKey(Node& root, std::string_view name)
     return {};
 }
 
-bool applyKey(SceneTree& tree, std::string_view key)
+KeyAction applyKey(SceneTree& tree, std::string_view key)
 {
-    if (!tree.root()) return false;
+    if (!tree.root()) return {};
     KeyAction action = resolveKey(*tree.root(), key);
     switch (action.kind) {
-    case KeyAction::Kind::Press: tree.click(action.target); return true;
+    case KeyAction::Kind::Press: tree.click(action.target); break;
     case KeyAction::Kind::ToggleMute:
         if (AudioOutput* audio = tree.services().audio) audio->setMuted(!audio->muted());
-        return true;
+        break;
     case KeyAction::Kind::None: break;
     }
-    return false;
+    return action;
 }
 
 const std::vector<KeyBinding>& keyBindings()

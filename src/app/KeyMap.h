@@ -29,8 +29,8 @@ std::string canonicalKey(std::string_view name);
 // and a tap could reach it (no panel or overlay drawn over it), or muting the sound.
 KeyAction resolveKey(Node& root, std::string_view key);
 
-// Resolves and carries out the key; false when it does nothing now.
-bool applyKey(SceneTree& tree, std::string_view key);
+// Resolves and carries out the key; returns what it did (Kind::None when it does nothing now).
+KeyAction applyKey(SceneTree& tree, std::string_view key);
 
 // The map for help texts.
 const std::vector<KeyBinding>& keyBindings();

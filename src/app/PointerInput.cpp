@@ -46,14 +46,16 @@ void PointerInput::press(Vec2 point)
     setHighlighted(hit.pressable);
 }
 
-void PointerInput::release(Vec2 point)
+Node* PointerInput::release(Vec2 point)
 {
-    if (!tree_.root()) return;
+    if (!tree_.root()) return nullptr;
     PointerHit hit = hitTest(*tree_.root(), point);
     Node* began = pressed_.get();
     pressed_ = NodeRef{};
-    if (began && hit.pressable == began) tree_.click(began);
+    Node* clicked = began && hit.pressable == began ? began : nullptr;
+    if (clicked) tree_.click(clicked);
     setHighlighted(hit.pressable);
+    return clicked;
 }
 
 void PointerInput::leave()
@@ -63,11 +65,12 @@ void PointerInput::leave()
     setHovered(nullptr);
 }
 
-void PointerInput::tap(Vec2 point)
+Node* PointerInput::tap(Vec2 point)
 {
     press(point);
-    release(point);
+    Node* clicked = release(point);
     leave();
+    return clicked;
 }
 
 }  // namespace mh

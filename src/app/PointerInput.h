@@ -16,11 +16,12 @@ public:
 
     void move(Vec2 point);
     void press(Vec2 point);
-    void release(Vec2 point);
+    // Returns the button or toggle the release clicked, if any.
+    Node* release(Vec2 point);
     // The pointer is gone (left the window, or a finger lifted): hover ends, highlights clear.
     void leave();
     // A whole tap the way a finger makes one: arrive, press, release, lift.
-    void tap(Vec2 point);
+    Node* tap(Vec2 point);
 
 private:
     void setHovered(Node* node);

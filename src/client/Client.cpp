@@ -11,6 +11,7 @@
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"
 #include "platform/Clock.h"
+#include "scene/Behaviour.h"
 #include "scene/RectMath.h"
 
 #include <SDL.h>
@@ -44,6 +45,23 @@ std::string keyName(SDL_Keycode key)
     case SDLK_KP_ENTER: return "Return";
     default: return {};
     }
+}
+
+// Every press the player makes clicks; a card gives the swish of a card instead. The game's own
+// sounds (hits, deaths, bolts) come from its audio sources.
+void pressSound(AudioOutput& audio, const Node* pressed)
+{
+    if (!pressed) return;
+    audio.play(pressed->behaviourByType("UseActionCard") ? "CardPlayed" : "Button", 0.35f, 1.0f);
+}
+
+// Pictures and sounds come from --assets when that folder has them, else from the build's own.
+std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
+{
+    std::error_code ec;
+    if (cl.assets && std::filesystem::is_directory(std::filesystem::path(*cl.assets) / kind, ec))
+        return std::filesystem::path(*cl.assets) / kind;
+    return std::filesystem::path(MURKHOLLOW_ASSETS) / kind;
 }
 
 // A phone-shaped window that fits the display: 9:16 in most of its height.
@@ -124,9 +142,8 @@ struct SdlVideo {
 int runWindowOrThrow(const CommandLine& cl)
 {
     SdlVideo video;
-    const std::filesystem::path assets = MURKHOLLOW_ASSETS;
-    SpriteCache sprites = makeSpriteCache(assets / "sprites");
-    SoundCache sounds = makeSoundCache(assets / "sounds");
+    SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
+    SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
     Window window(cl);
     FontSet fonts;
     TextFitCache texts(fonts);
@@ -137,11 +154,17 @@ int runWindowOrThrow(const CommandLine& cl)
 
     SessionConfig config;
     config.prefs = openPreferences(cl);
+    if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
     GameSession session(std::move(config));
+    if (cl.logFeed) {
+        session.services().feedLog = [&session](const std::string& line) {
+            std::cout << session.tree().frameCount() << '\t' << line << std::endl;
+        };
+    }
     // The title's "Loaded" figure covers decoding the pictures and rendering the sounds as well.
     session.scenes().addStage([&sprites](const std::function<void(float)>& progress) { sprites.preloadAll(progress); });
     session.scenes().addStage([&sounds](const std::function<void(float)>& progress) { sounds.preloadAll(progress); });
@@ -177,7 +200,8 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
-                else if (auto name = keyName(e.key.keysym.sym); !name.empty()) applyKey(session.tree(), name);
+                else if (auto name = keyName(e.key.keysym.sym); !name.empty())
+                    pressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
@@ -187,7 +211,7 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
-                else pointer.release(p);
+                else pressSound(session.audio(), pointer.release(p));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -201,7 +225,7 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_FINGERUP:
                 if (finger != e.tfinger.fingerId) break;
                 finger = -1;
-                pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
+                pressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
                 pointer.leave();
                 break;
             case SDL_WINDOWEVENT:
@@ -258,9 +282,9 @@ std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const C
 {
     auto [w, h] = cl.window ? parseWindowSize(*cl.window) : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
-    return [frame, w, h](SceneTree& tree, const std::string& path) mutable {
+    return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {
-            if (!frame) frame = std::make_shared<OffscreenFrame>(MURKHOLLOW_ASSETS, w, h);
+            if (!frame) frame = std::make_shared<OffscreenFrame>(sprites, w, h);
             if (!tree.root()) return false;
             frame->draw(*tree.root());
             return frame->save(path);

@@ -28,8 +28,8 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::string& path)
     return writePng(path, w, h, pixels);
 }
 
-OffscreenFrame::OffscreenFrame(const std::filesystem::path& assets, int width, int height)
-    : sprites_(makeSpriteCache(assets / "sprites"))
+OffscreenFrame::OffscreenFrame(const std::filesystem::path& sprites, int width, int height)
+    : sprites_(makeSpriteCache(sprites))
 {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("cannot make an offscreen picture: ") + SDL_GetError());

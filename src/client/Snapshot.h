@@ -20,7 +20,8 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::string& path);
 // the headless runner's screenshots, the tour and the benchmarks.
 class OffscreenFrame {
 public:
-    OffscreenFrame(const std::filesystem::path& assets, int width, int height);
+    // `sprites` is the folder of the sprite files (assets/sprites).
+    OffscreenFrame(const std::filesystem::path& sprites, int width, int height);
     ~OffscreenFrame();
     OffscreenFrame(const OffscreenFrame&) = delete;
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;

@@ -63,7 +63,8 @@ void EnemyStats::TakeDamage(int Amount)
     Health -= Amount;
     if (Health < 1) return;
     if (AudioSource* hurt = node()->audio()) {
-        hurt->volume = static_cast<float>(Amount / 10) + 0.1f;
+        // Whole tens of damage raise the volume: a blow of 1 to 9 plays at 0.1, 10 to 19 at 1.1.
+        hurt->volume = static_cast<float>(Amount / 10) + 0.1f;  // NOLINT(bugprone-integer-division)
         hurt->pitch = randomPitch(*services().random);
         node()->playAudio();
     }
@@ -125,7 +126,8 @@ void EnemyStats::update()
         if (Boss) face->color = {1, 0.4f, 0.85f, 1};
     }
     // The faint tint alone is easy to miss on a phone, so the card also lights its own frame.
-    if (Node* marker = node()->child("Targeted"); marker && marker->image()) marker->image()->color.a = targeted ? 1 : 0;
+    if (Node* marker = node()->child("Targeted"); marker && marker->image())
+        marker->image()->color.a = targeted ? 1 : 0;
 }
 
 }  // namespace mh

@@ -37,7 +37,6 @@ public:
 
 private:
     void TargetThis();
-    bool dead_ = false;
 };
 
 }  // namespace mh

@@ -124,8 +124,11 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
             }
             values.emplace(key, static_cast<std::int32_t>(v));
         } else if (type == "float" && value.is_number()) {
+            // Below this every double rounds to a finite float (halfway from the largest to 2^128):
+            // the largest float itself is written as 3.4028235e+38, a little above it as a double.
+            constexpr double kFloatLimit = 0x1.ffffffp127;
             double v = value.get<double>();
-            if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+            if (!(std::fabs(v) < kFloatLimit)) {
                 error = "key \"" + key + "\" holds a number outside the float range";
                 return false;
             }
@@ -175,44 +178,61 @@ bool FilePreferences::readFile(const std::filesystem::path& path, PrefMap& out, 
     return parsePreferences(buffer.str(), out, error);
 }
 
+// Moves a damaged file aside under a name of its own, never over an earlier one, and says where.
+std::string FilePreferences::keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept)
+{
+    std::error_code ec;
+    auto base = damaged;
+    base += ".damaged-" + timestamp();
+    auto target = base;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = base;
+        target += "-" + std::to_string(n);
+    }
+    std::filesystem::rename(damaged, target, ec);
+    if (ec) return "could not move it aside (" + ec.message() + ")";
+    kept = target;
+    return "kept it as " + target.string();
+}
+
 void FilePreferences::load()
 {
     std::error_code ec;
     PrefMap values;
     std::string error;
-    bool mainExists = std::filesystem::exists(file_, ec);
+    const bool mainExists = std::filesystem::exists(file_, ec);
     if (mainExists && readFile(file_, values, error)) {
         replaceAll(std::move(values));
         markClean();
         return;
     }
 
-    std::string report;
-    if (mainExists) {
-        // Two damaged files in one second must not share a name: the second would replace the first.
-        auto stem = file_;
-        stem += ".damaged-" + timestamp();
-        auto kept = stem;
-        for (int n = 2; std::filesystem::exists(kept, ec); ++n) {
-            kept = stem;
-            kept += "-" + std::to_string(n);
-        }
-        std::filesystem::rename(file_, kept, ec);
-        keptDamaged_ = kept;
-        report = "murkhollow: preferences file " + file_.string() + " is damaged (" + error + "); kept it as " +
-                 kept.string();
-    }
-
-    PrefMap backup;
-    std::string backupError;
-    if (std::filesystem::exists(backupFile(), ec) && readFile(backupFile(), backup, backupError)) {
-        replaceAll(std::move(backup));
-        if (report.empty()) report = "murkhollow: preferences file " + file_.string() + " is missing";
-        std::cerr << report << "; restored the last good copy\n";
-        flush();
+    const auto backup = backupFile();
+    const bool backupExists = std::filesystem::exists(backup, ec);
+    if (!mainExists && !backupExists) {  // the first start: nothing was ever saved
+        replaceAll({});
+        markClean();
         return;
     }
-    if (!report.empty()) std::cerr << report << "; starting with empty preferences\n";
+
+    // Whatever went wrong, the player hears about it in one line and the game starts.
+    std::string report = "murkhollow: preferences file " + file_.string();
+    if (mainExists) report += " is damaged (" + error + "); " + keepAside(file_, keptDamaged_);
+    else report += " is missing";
+
+    if (backupExists) {
+        PrefMap backupValues;
+        std::string backupError;
+        if (readFile(backup, backupValues, backupError)) {
+            replaceAll(std::move(backupValues));
+            std::cerr << report << "; restored the last good copy\n";
+            flush();
+            return;
+        }
+        std::optional<std::filesystem::path> keptBackup;
+        report += "; its last good copy is damaged too (" + backupError + "); " + keepAside(backup, keptBackup);
+    }
+    std::cerr << report << "; starting with empty preferences\n";
     replaceAll({});
     markClean();
 }

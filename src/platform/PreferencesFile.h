@@ -23,8 +23,10 @@ class FilePreferences final : public Preferences {
 public:
     explicit FilePreferences(std::filesystem::path file);
 
-    // Reads the file. A damaged file is reported in one line on stderr, moved aside, and the last
-    // good copy (or an empty store) is used instead; it is never overwritten in place.
+    // Reads the file. A damaged file, or a missing one whose last good copy is there, is reported
+    // in one line on stderr; a damaged file (and a damaged last good copy) is moved aside, never
+    // overwritten, and the last good copy or an empty store is used instead. The first start,
+    // with neither file, is silent.
     void load();
 
     const std::filesystem::path& file() const { return file_; }
@@ -40,6 +42,7 @@ protected:
 
 private:
     bool readFile(const std::filesystem::path& path, PrefMap& out, std::string& error) const;
+    static std::string keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept);
     bool writeFailed(const std::string& reason);
 
     std::filesystem::path file_;

@@ -261,8 +261,8 @@ void AttackScript::shoot(Node* target)
                    " turns!";
         } else {
             foe->Poisoned += t;
-            line = "Your crossbow deals 1 damage to " + name + ", and poisons them for " + std::to_string(t) +
-                   " turns!";
+            line =
+                "Your crossbow deals 1 damage to " + name + ", and poisons them for " + std::to_string(t) + " turns!";
         }
     }
     startSequence(PlayerStats::Action(&tree(), line, feed::White));

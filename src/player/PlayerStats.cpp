@@ -1,8 +1,8 @@
 #include "player/PlayerStats.h"
 
-#include "player/AttackScript.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "player/AttackScript.h"
 #include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
@@ -133,8 +133,8 @@ Sequence PlayerStats::WaitTurn()
         attack->Target = {};
     }
     Willpower += recovered;
-    startSequence(Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!",
-                         feed::WaitBlue));
+    startSequence(
+        Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!", feed::WaitBlue));
     fight->CurrentTurn = "PlayerWorking";
     co_await seconds(1.5);
     fight->CurrentTurn = "PlayerDone";

@@ -281,17 +281,16 @@ Sequence FightManager::SpawnEnemies()
     SaveScript::SaveGame(scene);
 
     if (player->FloorCount % 10 == 0 && player->FloorCount != 0) {
-        startSequence(PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
+        startSequence(
+            PlayerStats::Action(scene, "You find yourself in a well lit area with a shopkeeper!", feed::White));
         co_await seconds(2);
         if (Shop) Shop->setActive(true);
         SaveScript::SaveGame(scene);
     }
-    // Awaited by name: GCC 12 destroys some temporaries of a co_await expression twice, which
-    // would release the captured reference once too often.
-    if (shopOpen()) {
-        ConditionWait shopShown = waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
-        co_await shopShown;
-    }
+    // Named before the co_await: GCC 12 destroys a lambda built inside a co_await expression twice,
+    // which would release the captured reference once too often (waitWhile refuses such a lambda).
+    auto shopStillOpen = [shop = Shop] { return shop && shop->activeSelf(); };
+    if (shopOpen()) co_await waitWhile(shopStillOpen);
 
     const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
     auto place = [this](const std::string& path, Vec2 min, Vec2 max) {
@@ -345,7 +344,8 @@ Sequence FightManager::CheckPlayerDamage()
         int damage = player->Poisoned / wholeResistanceDivisor(player->PoisonResistance, "the player");
         player->Health -= damage;
         startSequence(PlayerStats::Action(
-            scene, player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
+            scene,
+            player->Health <= 0 ? "You withered away!" : "You've been weakened by " + std::to_string(damage) + " HP!",
             feed::Magenta));
         player->Poisoned -= 1;
         if (player->Poisoned >= 4) player->Poisoned = 2;
@@ -409,9 +409,9 @@ Sequence FightManager::AIActivate(NodeRef AI)
         poisoned->Health -= poisoned->Poisoned;
         std::string name = poisoned->displayName();
         startSequence(PlayerStats::Action(scene,
-                                          poisoned->Health < 1 ? name + " withered away!"
-                                                               : name + " is weakened by " +
-                                                                     std::to_string(poisoned->Poisoned) + " HP!",
+                                          poisoned->Health < 1
+                                              ? name + " withered away!"
+                                              : name + " is weakened by " + std::to_string(poisoned->Poisoned) + " HP!",
                                           feed::Magenta));
         poisoned->Poisoned -= 1;
         if (poisoned->Poisoned >= 6) poisoned->Poisoned = 4;

@@ -56,7 +56,6 @@ public:
     void refillShots();
 
 private:
-    Node* player() const { return node(); }
     AttackScript* attack() const;
     PlayerStats* stats() const;
     bool shopOpen() const;

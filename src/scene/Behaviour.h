@@ -145,6 +145,12 @@ class BehaviourOf : public Behaviour {
 public:
     std::string_view typeName() const override { return T::TypeName; }
     std::unique_ptr<Behaviour> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+
+private:
+    // Only T itself derives from BehaviourOf<T>, so no behaviour answers with another's name.
+    BehaviourOf() = default;
+    BehaviourOf(const BehaviourOf&) = default;
+    friend T;
 };
 
 }  // namespace mh

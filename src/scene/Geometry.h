@@ -29,7 +29,8 @@ struct Color {
     // Button colour sets and the stats pips are written as bytes 0..255.
     static Color fromBytes(int r, int g, int b, int a = 255)
     {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        auto unit = [](int byte) { return static_cast<float>(byte) / 255.0f; };
+        return {unit(r), unit(g), unit(b), unit(a)};
     }
 };
 

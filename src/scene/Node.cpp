@@ -6,22 +6,101 @@
 #include "scene/SceneTree.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace mh {
 
-NodeRef::NodeRef(Node* node) : anchor_(node ? node->anchor_ : nullptr) {}
+namespace {
 
-Node::Node(std::string name) : name_(std::move(name)), anchor_(std::make_shared<NodeAnchor>())
+// The slots NodeRefs look nodes up in. Chunks are never moved or freed, so a lookup needs no lock
+// while the background loader makes nodes of its own; taking and giving back a slot is locked.
+class NodeSlots {
+public:
+    static NodeSlots& instance()
+    {
+        static NodeSlots* slots = new NodeSlots;  // never destroyed: nodes may outlive static teardown
+        return *slots;
+    }
+
+    std::uint32_t acquire(Node* node)
+    {
+        std::lock_guard lock(mutex_);
+        std::uint32_t index;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            index = next_++;
+            if ((index >> kChunkBits) >= kMaxChunks) throw std::length_error("too many live nodes");
+            auto& chunk = chunks_[index >> kChunkBits];
+            if (!chunk.load(std::memory_order_acquire)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
+        }
+        slot(index).node.store(node, std::memory_order_release);
+        return index;
+    }
+
+    void release(std::uint32_t index)
+    {
+        Slot& s = slot(index);
+        s.node.store(nullptr, std::memory_order_release);
+        s.generation.fetch_add(1, std::memory_order_acq_rel);
+        std::lock_guard lock(mutex_);
+        free_.push_back(index);
+    }
+
+    std::uint32_t generation(std::uint32_t index) { return slot(index).generation.load(std::memory_order_acquire); }
+
+    Node* find(std::uint32_t index, std::uint32_t generation)
+    {
+        Slot* chunk = chunks_[index >> kChunkBits].load(std::memory_order_acquire);
+        if (!chunk) return nullptr;
+        Slot& s = chunk[index & (kChunkSize - 1)];
+        if (s.generation.load(std::memory_order_acquire) != generation) return nullptr;
+        Node* node = s.node.load(std::memory_order_acquire);
+        return s.generation.load(std::memory_order_acquire) == generation ? node : nullptr;
+    }
+
+private:
+    static constexpr std::uint32_t kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr std::uint32_t kMaxChunks = 4096;  // 16 million live nodes
+
+    struct Slot {
+        std::atomic<Node*> node{nullptr};
+        std::atomic<std::uint32_t> generation{1};
+    };
+
+    Slot& slot(std::uint32_t index)
+    {
+        return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
+    }
+
+    std::mutex mutex_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t next_ = 1;  // slot 0 stands for "no node"
+    std::array<std::atomic<Slot*>, kMaxChunks> chunks_{};
+};
+
+}  // namespace
+
+NodeRef::NodeRef(Node* node)
+    : slot_(node ? node->slot_ : 0), generation_(node ? NodeSlots::instance().generation(node->slot_) : 0)
 {
-    anchor_->node = this;
 }
+
+Node* NodeRef::get() const { return slot_ ? NodeSlots::instance().find(slot_, generation_) : nullptr; }
+
+Node::Node(std::string name) : name_(std::move(name)), slot_(NodeSlots::instance().acquire(this)) {}
 
 Node::~Node()
 {
-    anchor_->node = nullptr;
-    // Children go first so that their references read as none before their parent's do.
+    // References read as none from here on, before the children go.
+    NodeSlots::instance().release(slot_);
     children_.clear();
     behaviours_.clear();
 }

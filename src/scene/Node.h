@@ -4,6 +4,7 @@
 #include "scene/Geometry.h"
 #include "scene/NodeRef.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,7 +110,7 @@ private:
     std::unique_ptr<Toggle> toggle_;
     std::unique_ptr<AudioSource> audio_;
     std::unique_ptr<PointerEvents> pointer_;
-    std::shared_ptr<NodeAnchor> anchor_;
+    std::uint32_t slot_ = 0;  // where NodeRefs find this node
 };
 
 // Walks a path of direct-child names ("HUD/ActionCards"); "#N" stands for the child at index N.

@@ -1,24 +1,24 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
 namespace mh {
 
 class Node;
 
-// Shared between a node and every reference to it; the node clears it when it is really deleted.
-struct NodeAnchor {
-    Node* node = nullptr;
-};
-
 // A weak handle to a node: reads as none once the node has been destroyed (at the end of the frame
 // its destruction was asked for). Every field that holds a node is one of these.
+//
+// It is a slot number and that slot's generation, so it is trivially copyable and owns nothing:
+// a copy, a lost copy or a doubled destruction (GCC 12 miscompiles owning lambda captures inside
+// co_await expressions that way) can never unbalance anything. A slot's generation moves on when
+// its node dies, so a stale reference never finds the slot's next node.
 class NodeRef {
 public:
     NodeRef() = default;
     NodeRef(Node* node);  // NOLINT(google-explicit-constructor): a node converts to its reference
 
-    Node* get() const { return anchor_ ? anchor_->node : nullptr; }
+    Node* get() const;
     Node* operator->() const { return get(); }
     Node& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -26,7 +26,8 @@ public:
     bool operator==(const Node* other) const { return get() == other; }
 
 private:
-    std::shared_ptr<NodeAnchor> anchor_;
+    std::uint32_t slot_ = 0;  // 0: no node
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace mh

@@ -38,7 +38,7 @@ bool parseJson(const std::string& text, json& out, std::string& error)
     try {
         out = json::parse(text);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, and numbers beyond a double (1e999)
         std::string what = e.what();
         auto close = what.find("] ");
         error = close == std::string::npos ? what : what.substr(close + 2);
@@ -206,6 +206,10 @@ private:
     Color colorBytes(const json& v, const std::string& path, const std::string& field) const
     {
         auto n = numbers(v, 3, 4, path, field);
+        // Checked before the conversion: a float outside int's range has no int value at all.
+        for (float byte : n)
+            if (!(byte >= 0.0f && byte <= 255.0f))
+                fail(path, field, "expected bytes from 0 to 255, found " + v.dump());
         return Color::fromBytes(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
                                 n.size() > 3 ? static_cast<int>(n[3]) : 255);
     }

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace mh {
@@ -88,11 +89,47 @@ struct ConditionWait {
 // Lasts at least one frame even for 0 s, and never resumes in the frame that began it.
 inline SecondsWait seconds(double s) { return SecondsWait{s}; }
 inline SecondsWait nextFrame() { return SecondsWait{0.0}; }
+// GCC 12 destroys a lambda built inside a co_await expression twice: harmless for one that holds
+// only `this` or references, a double release for one that owns a NodeRef or a string. Such a
+// condition is named first: `auto shopOpen = [shop = Shop] { ... }; co_await waitWhile(shopOpen);`
+template <typename F>
+concept OwningTemporaryCondition =
+    !std::is_lvalue_reference_v<F> && !std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 // Tested once per frame from the next frame on; resumes on the first frame the condition is false.
-inline ConditionWait waitWhile(std::function<bool()> condition) { return ConditionWait{std::move(condition)}; }
-inline ConditionWait waitUntil(std::function<bool()> condition)
+template <typename F>
+ConditionWait waitWhile(F&& condition)
 {
-    return ConditionWait{[c = std::move(condition)] { return !c(); }};
+    static_assert(!OwningTemporaryCondition<F>,
+                  "name a condition that owns what it captures before awaiting it (see waitWhile)");
+    return ConditionWait{std::function<bool()>(std::forward<F>(condition))};
+}
+template <typename F>
+ConditionWait waitUntil(F&& condition)
+{
+    static_assert(!OwningTemporaryCondition<F>,
+                  "name a condition that owns what it captures before awaiting it (see waitWhile)");
+    return ConditionWait{[c = std::function<bool()>(std::forward<F>(condition))] { return !c(); }};
+}
+
+// A lambda written inside `co_await waitWhile(...)` may capture `this`, references, node references
+// and plain values, nothing that owns memory: GCC 12 destroys such a temporary's captures once too
+// often across the suspension (a std::string or shared_ptr capture frees twice).
+template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+ConditionWait waitWhile(F condition)
+{
+    static_assert(std::is_trivially_copyable_v<F>,
+                  "capture `this`, NodeRefs or plain values in a wait condition; copy owning values out first");
+    return ConditionWait{std::function<bool()>(condition)};
+}
+template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+ConditionWait waitUntil(F condition)
+{
+    static_assert(std::is_trivially_copyable_v<F>,
+                  "capture `this`, NodeRefs or plain values in a wait condition; copy owning values out first");
+    return ConditionWait{std::function<bool()>([condition] { return !condition(); })};
 }
 
 }  // namespace mh

@@ -2,6 +2,8 @@
 
 #include "scene/SceneFile.h"
 
+#include <algorithm>
+
 namespace mh {
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path directory) : directory_(std::move(directory)) {}
@@ -32,7 +34,22 @@ const Node& TemplateLibrary::prototype(std::string_view path)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw SceneError(file.string() + ": no template '" + std::string(path) + "'");
-    auto node = loadSceneFile(file.string(), this);
+    // A template that instantiates itself, directly or through others, would never finish loading.
+    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+        std::string chain;
+        for (const auto& p : loading_) chain += p + " -> ";
+        throw SceneError(file.string() + ": template '" + std::string(path) + "' instantiates itself (" + chain +
+                         std::string(path) + ")");
+    }
+    loading_.emplace_back(path);
+    std::unique_ptr<Node> node;
+    try {
+        node = loadSceneFile(file.string(), this);
+    } catch (...) {
+        loading_.pop_back();
+        throw;
+    }
+    loading_.pop_back();
     auto [it, inserted] = prototypes_.emplace(std::string(path), std::move(node));
     return *it->second;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mh {
 
@@ -39,6 +40,7 @@ private:
     std::filesystem::path directory_;
     std::recursive_mutex mutex_;  // a template may instantiate other templates while it loads
     std::map<std::string, std::unique_ptr<Node>, std::less<>> prototypes_;
+    std::vector<std::string> loading_;  // the chain of templates being read, to refuse a cycle
 };
 
 }  // namespace mh

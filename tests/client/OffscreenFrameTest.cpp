@@ -80,7 +80,7 @@ TEST_F(Drawn, ATurnedScaledHalfFilledTreeLandsWhereTheLayoutSays)
     quad(&root, "Veil", {300, 1200}, {50, 50}, Color{1, 1, 1, 0.5f});
 
     for (float scale : {1.0f, 0.5f}) {
-        OffscreenFrame frame(MURKHOLLOW_ASSETS, static_cast<int>(720 * scale), static_cast<int>(1280 * scale));
+        OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", static_cast<int>(720 * scale), static_cast<int>(1280 * scale));
         frame.draw(root);
         EXPECT_EQ(pixel(frame, {360, 640}, scale), 0xff0000u) << "card centre";
         EXPECT_EQ(pixel(frame, {360, 640 + 130}, scale), 0xff0000u) << "the turned card's top point";

@@ -187,6 +187,27 @@ TEST_F(Binary, ScriptTapsReachTheSceneAndTheDumpShowsThem)
     EXPECT_TRUE(tree["children"][1]["rect"].contains("anchorMin"));
 }
 
+TEST_F(Binary, TheSameSeedPlaysTheSameGame)
+{
+    int runs = 0;
+    auto dumpAfter = [&](int seed) {
+        // Each run starts from no store at all, so that no saved run is restored into it.
+        const std::string name = std::to_string(++runs);
+        const std::string dump = (dir / ("dump-" + name + ".json")).string();
+        auto run =
+            runGame(dir, {"--headless", "--no-ads", "--scene", "Game", "--seed", std::to_string(seed), "--frames",
+                          "120", "--prefs", (dir / ("prefs-" + name + ".json")).string(), "--dump-tree", dump});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return test::TempDir::read(dump);
+    };
+    std::string first = dumpAfter(1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(dumpAfter(1), first);
+    bool anyDiffers = false;
+    for (int seed : {2, 3, 4}) anyDiffers = anyDiffers || dumpAfter(seed) != first;
+    EXPECT_TRUE(anyDiffers) << "the seed changes no draw";
+}
+
 TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
 {
     auto prefsCommand = [&](std::vector<std::string> words) {

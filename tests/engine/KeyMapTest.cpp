@@ -80,14 +80,14 @@ TEST_F(KeyFixture, AppliedKeysClickAndMute)
 {
     int pressed = 0;
     cards[1]->button()->onClick.addListener(cards[1], [&] { ++pressed; });
-    EXPECT_TRUE(applyKey(game.tree(), "2"));
+    EXPECT_EQ(applyKey(game.tree(), "2").target, cards[1]);
     game.frames(1);
     EXPECT_EQ(pressed, 1);
 
     EXPECT_FALSE(game.audio().muted());
-    EXPECT_TRUE(applyKey(game.tree(), "m"));
+    EXPECT_EQ(applyKey(game.tree(), "m").kind, KeyAction::Kind::ToggleMute);
     EXPECT_TRUE(game.audio().muted());
-    EXPECT_FALSE(applyKey(game.tree(), "6"));
+    EXPECT_EQ(applyKey(game.tree(), "6").kind, KeyAction::Kind::None);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/AudioOutput.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
 #include "scene/SceneTree.h"
@@ -6,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace mh {
@@ -157,6 +159,28 @@ TEST(RectLayout, SetAnchorsZeroesTheOffsets)
     EXPECT_EQ(rect.offsetMax, (Vec2{0, 0}));
 }
 
+TEST(AudioSource, PlaysThroughTheTreesOutputWithItsVolumeAndPitch)
+{
+    RecordingAudio audio;
+    Services services;
+    services.audio = &audio;
+    SceneTree tree{services};
+    tree.setRoot(std::make_unique<Node>("Root"));
+    Node* music = addNamed(tree.root(), "EnemyDied");
+    auto& source = music->addAudio();
+    source.clip = "EnemyDied";
+    source.volume = 0.4f;
+    source.pitch = 1.25f;
+    music->playAudio();
+    Node loose("Loose");
+    loose.addAudio().clip = "Hurt";
+    loose.playAudio();  // outside any tree: silent
+    ASSERT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played[0].clip, "EnemyDied");
+    EXPECT_FLOAT_EQ(audio.played[0].volume, 0.4f);
+    EXPECT_FLOAT_EQ(audio.played[0].pitch, 1.25f);
+}
+
 class Marker : public BehaviourOf<Marker> {
 public:
     static constexpr const char* TypeName = "Marker";
@@ -224,6 +248,25 @@ TEST_F(WeakRefs, DestroyedNodeKeepsItsPlaceUntilTheFrameEndsThenReadsAsNone)
     EXPECT_EQ(root->childCount(), 2u);
     EXPECT_EQ(root->child("Last")->siblingIndex(), 1u);
 }
+
+TEST_F(WeakRefs, AStaleReferenceNeverFindsTheNodeMadeAfterIt)
+{
+    std::vector<NodeRef> stale;
+    for (int i = 0; i < 50; ++i) {
+        auto gone = std::make_unique<Node>("Gone");
+        stale.push_back(gone.get());
+    }
+    // The slots of the dead nodes are free to be taken by the next ones.
+    std::vector<std::unique_ptr<Node>> fresh;
+    for (int i = 0; i < 50; ++i) fresh.push_back(std::make_unique<Node>("Fresh"));
+    for (const auto& ref : stale) EXPECT_EQ(ref.get(), nullptr);
+    for (const auto& node : fresh) EXPECT_EQ(NodeRef(node.get()).get(), node.get());
+}
+
+// A reference owns nothing, so a lambda may capture one inside a co_await expression (where
+// GCC 12 can destroy an owning capture twice) and any number of copies can come and go.
+static_assert(std::is_trivially_copyable_v<NodeRef>);
+static_assert(std::is_trivially_copyable_v<Ref<Marker>>);
 
 TEST_F(WeakRefs, DelayedDestructionWaitsForItsTime)
 {

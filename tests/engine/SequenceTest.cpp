@@ -42,6 +42,12 @@ public:
         co_await waitWhile([]() -> bool { throw std::runtime_error("condition failed"); });
         note("never");
     }
+    Sequence watch(NodeRef target)
+    {
+        note("watching");
+        co_await waitWhile([target] { return target && target->activeSelf(); });
+        note(target ? "inactive" : "gone");
+    }
     Sequence inner()
     {
         note("inner-a");
@@ -192,6 +198,20 @@ TEST_F(SequenceFixture, AThrowingConditionEndsItsSequenceAndTheFrameGoesOn)
     EXPECT_NE(err.find("Holder"), std::string::npos) << err;
     EXPECT_EQ(log, (std::vector<std::string>{"start@1", "a@1", "b@2", "c@3"}));
     EXPECT_EQ(tree.runningSequences(), 0u);
+}
+
+TEST_F(SequenceFixture, AConditionCanHoldNodeReferencesThroughItsWait)
+{
+    Node* lamp = tree.root()->addChild(std::make_unique<Node>("Lamp"));
+    Node* torch = tree.root()->addChild(std::make_unique<Node>("Torch"));
+    recorder->startSequence(recorder->watch(lamp));
+    recorder->startSequence(recorder->watch(torch));
+    frames(2);
+    lamp->setActive(false);
+    tree.destroy(torch);
+    frames(1);  // the torch is destroyed at the end of this frame, after its condition was tested
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"watching@1", "watching@1", "inactive@4", "gone@5"}));
 }
 
 TEST_F(SequenceFixture, RefusedOnAnInactiveNode)

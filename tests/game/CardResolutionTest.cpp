@@ -50,25 +50,52 @@ TEST_P(Cards, PlayPaysEndsTheTurnAndDrawsAReplacement)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cards,
-    ::testing::Values(
-        Play{"Slash", false, {3}, "Slash damages Troll for 3 HP!", 9, 0, 0, 0, 0},
-        Play{"Slash", true, {4}, "Slash damages Troll for 4 HP!", 8, 0, 0, 0, 0},
-        Play{"Bash", false, {2}, "Bash damages Troll for 2 HP!", 10, 0, 0, 0, 0},
-        Play{"Bash", true, {5}, "Bash damages Troll for 5 HP!", 7, 0, 0, 0, 0},
-        Play{"Fireball", false, {0, 1}, "Fireball damages Troll for 0 HP, and sets them on fire for 1 turns!", 12, 1, 0,
-             0, 0},
-        Play{"Fireball", true, {3, 4}, "Fireball damages Troll for 3 HP, and sets them on fire for 4 turns!", 9, 4, 0, 0,
-             0},
-        Play{"PoisonStab", false, {2, 2}, "Poison Stab damages Troll for 2 HP, and poisons them for 2 turns!", 10, 0, 2,
-             0, 0},
-        Play{"PoisonStab", true, {1, 3}, "Poison Stab damages Troll for 1 HP, and poisons them for 3 turns!", 11, 0, 3,
-             0, 0},
-        Play{"Whirlwind", false, {1}, "Whirlwind damages all enemies for around 1 HP!", 11, 0, 0, 0, 0},
-        Play{"Whirlwind", true, {5}, "Whirlwind damages all enemies for around 5 HP!", 7, 0, 0, 0, 0},
-        Play{"Heal", false, {2}, "Healed 2 HP!", 12, 0, 0, 2, 0},
-        Play{"Heal", true, {7}, "Healed 7 HP!", 12, 0, 0, 4, 0},
-        Play{"Defend", false, {}, "Shielded from one incoming attack!", 12, 0, 0, 0, 1},
-        Play{"Defend", true, {}, "Shielded from 2 incoming attacks!", 12, 0, 0, 0, 2}));
+    ::testing::Values(Play{"Slash", false, {3}, "Slash damages Troll for 3 HP!", 9, 0, 0, 0, 0},
+                      Play{"Slash", true, {4}, "Slash damages Troll for 4 HP!", 8, 0, 0, 0, 0},
+                      Play{"Bash", false, {2}, "Bash damages Troll for 2 HP!", 10, 0, 0, 0, 0},
+                      Play{"Bash", true, {5}, "Bash damages Troll for 5 HP!", 7, 0, 0, 0, 0},
+                      Play{"Fireball",
+                           false,
+                           {0, 1},
+                           "Fireball damages Troll for 0 HP, and sets them on fire for 1 turns!",
+                           12,
+                           1,
+                           0,
+                           0,
+                           0},
+                      Play{"Fireball",
+                           true,
+                           {3, 4},
+                           "Fireball damages Troll for 3 HP, and sets them on fire for 4 turns!",
+                           9,
+                           4,
+                           0,
+                           0,
+                           0},
+                      Play{"PoisonStab",
+                           false,
+                           {2, 2},
+                           "Poison Stab damages Troll for 2 HP, and poisons them for 2 turns!",
+                           10,
+                           0,
+                           2,
+                           0,
+                           0},
+                      Play{"PoisonStab",
+                           true,
+                           {1, 3},
+                           "Poison Stab damages Troll for 1 HP, and poisons them for 3 turns!",
+                           11,
+                           0,
+                           3,
+                           0,
+                           0},
+                      Play{"Whirlwind", false, {1}, "Whirlwind damages all enemies for around 1 HP!", 11, 0, 0, 0, 0},
+                      Play{"Whirlwind", true, {5}, "Whirlwind damages all enemies for around 5 HP!", 7, 0, 0, 0, 0},
+                      Play{"Heal", false, {2}, "Healed 2 HP!", 12, 0, 0, 2, 0},
+                      Play{"Heal", true, {7}, "Healed 7 HP!", 12, 0, 0, 4, 0},
+                      Play{"Defend", false, {}, "Shielded from one incoming attack!", 12, 0, 0, 0, 1},
+                      Play{"Defend", true, {}, "Shielded from 2 incoming attacks!", 12, 0, 0, 0, 2}));
 
 TEST(Cards, HitsWiggleTheTarget)
 {
@@ -168,9 +195,14 @@ TEST(Cards, AffordabilityDecidesAtTheCost)
         game.attack().Target = game.enemyNode(0);
         game.random().pushInt(1);
         game.random().pushInt(1);
+        Node* willBar = game.node("Player/HUD/Willpower/Card");
+        const Color willColour = willBar->child("WillText")->text()->color;
         game.tap(card);
         EXPECT_EQ(game.stats().Willpower, c.plays ? 0 : c.will);
         EXPECT_EQ(game.fm().CurrentTurn, c.plays ? "PlayerWorking" : "Player");
+        game.frames(2);
+        EXPECT_EQ(willBar->rect.scale.x > 1.0f, !c.plays) << "the will bar flashes only when the card is dear";
+        EXPECT_EQ(willBar->child("WillText")->text()->color != willColour, !c.plays);
         if (!c.plays) {
             EXPECT_FALSE(game.attack().ActiveCard) << "an unaffordable card is dropped";
             EXPECT_FALSE(card->destroyRequested());
@@ -207,8 +239,9 @@ TEST_P(Crossbows, ShootByTheChosenCrossbow)
     game.tap("Player/HUD/Crossbow");
     game.tap(game.enemyNode(0));
     EXPECT_EQ(game.feed, (std::vector<std::string>{c.line}));
-    EXPECT_EQ((std::vector<int>{game.enemy(0).Health, game.enemy(1).Health, game.enemy(0).OnFire, game.enemy(0).Poisoned}),
-              (std::vector<int>{c.health0, c.health1, c.fire0, c.poison0}));
+    EXPECT_EQ(
+        (std::vector<int>{game.enemy(0).Health, game.enemy(1).Health, game.enemy(0).OnFire, game.enemy(0).Poisoned}),
+        (std::vector<int>{c.health0, c.health1, c.fire0, c.poison0}));
     EXPECT_EQ(game.attack().Bolts, 9);
     EXPECT_EQ(game.attack().BoltsShoot, 0);
     EXPECT_FALSE(game.attack().ActiveCard);
@@ -228,12 +261,36 @@ INSTANTIATE_TEST_SUITE_P(
         Shot{"StrongCrossbow", {2}, {}, 100, "Your crossbow deals 2 damage to Troll!", 10, 8, 0, 0, false},
         Shot{"DoubleCrossbow", {1}, {}, 100, "Your crossbow deals 1 damage to Troll and Zombie!", 11, 7, 0, 0, false},
         Shot{"DoubleCrossbow", {0}, {}, 100, "Your crossbow deals 1 damage to Troll and Troll!", 10, 8, 0, 0, false},
-        Shot{"FireCrossbow", {}, {2.9f}, 100, "Your crossbow deals 1 damage to Troll, and sets them on fire for 2 turns!",
-             11, 8, 2, 0, false},
-        Shot{"FireCrossbow", {}, {1.0f}, 300, "Your crossbow deals 1 damage to Troll, and sets them on fire for 1 turns!",
-             11, 8, 1, 0, false},
-        Shot{"PoisonousCrossbow", {}, {0.5f}, 100, "Your crossbow deals 1 damage to Troll, and poisons them for 0 turns!",
-             11, 8, 0, 0, false}));
+        Shot{"FireCrossbow",
+             {},
+             {2.9f},
+             100,
+             "Your crossbow deals 1 damage to Troll, and sets them on fire for 2 turns!",
+             11,
+             8,
+             2,
+             0,
+             false},
+        Shot{"FireCrossbow",
+             {},
+             {1.0f},
+             300,
+             "Your crossbow deals 1 damage to Troll, and sets them on fire for 1 turns!",
+             11,
+             8,
+             1,
+             0,
+             false},
+        Shot{"PoisonousCrossbow",
+             {},
+             {0.5f},
+             100,
+             "Your crossbow deals 1 damage to Troll, and poisons them for 0 turns!",
+             11,
+             8,
+             0,
+             0,
+             false}));
 
 TEST(Crossbows, TheSmallCrossbowShootsTwiceAndNoMore)
 {

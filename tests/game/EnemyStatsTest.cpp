@@ -13,7 +13,8 @@ struct Blow {
 
 TEST(EnemyCard, TakeDamagePlaysTheHurtSoundOnlyWhenItSurvives)
 {
-    for (const Blow& c : {Blow{4, 3, true, 0.1f}, Blow{30, 12, true, 1.1f}, Blow{4, 4, false, 0}, Blow{4, 9, false, 0}}) {
+    for (const Blow& c :
+         {Blow{4, 3, true, 0.1f}, Blow{30, 12, true, 1.1f}, Blow{4, 4, false, 0}, Blow{4, 9, false, 0}}) {
         Fight game;
         game.begin({"Slime"});
         game.enemy(0).Health = c.health;
@@ -126,10 +127,10 @@ TEST(EnemyCard, GrowThisReturnsToTheScaleItStartedFrom)
 TEST(EnemyTemplates, EveryKindIsComplete)
 {
     Fight game;
-    for (std::string path : {"Cards/Enemies/Slime", "Cards/Enemies/Skeleton", "Cards/Enemies/Sucker",
-                             "Cards/Enemies/Assassin", "Cards/Enemies/Troll", "Cards/Enemies/Fireling",
-                             "Cards/Enemies/Zombie", "Cards/Enemies/Ghost", "Cards/Enemies/HugeRat",
-                             "Cards/Bosses/Slertch"}) {
+    for (std::string path :
+         {"Cards/Enemies/Slime", "Cards/Enemies/Skeleton", "Cards/Enemies/Sucker", "Cards/Enemies/Assassin",
+          "Cards/Enemies/Troll", "Cards/Enemies/Fireling", "Cards/Enemies/Zombie", "Cards/Enemies/Ghost",
+          "Cards/Enemies/HugeRat", "Cards/Bosses/Slertch"}) {
         auto card = game.session->templates().instantiate(path);
         std::string kind = path.substr(path.rfind('/') + 1);
         EXPECT_EQ(card->name(), kind);

@@ -66,13 +66,10 @@ TEST_P(TurnStates, OneFrameMovesTheStateAsTheTableSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TurnStates,
-    ::testing::Values(StateCase{"None", 0, "Player", true, false},
-                      StateCase{"PlayerDone", 2, "Enemy1", false, false},
+    ::testing::Values(StateCase{"None", 0, "Player", true, false}, StateCase{"PlayerDone", 2, "Enemy1", false, false},
                       StateCase{"PlayerDone", 0, "ChoosingMap", false, true},
-                      StateCase{"Enemy1", 1, "Enemy1", false, false},
-                      StateCase{"Enemy3", 2, "Player", true, false},
-                      StateCase{"Enemy1", 0, "Player", true, false},
-                      StateCase{"Player", 0, "Player", false, false},
+                      StateCase{"Enemy1", 1, "Enemy1", false, false}, StateCase{"Enemy3", 2, "Player", true, false},
+                      StateCase{"Enemy1", 0, "Player", true, false}, StateCase{"Player", 0, "Player", false, false},
                       StateCase{"PlayerWorking", 0, "PlayerWorking", false, false},
                       StateCase{"CheckingDamage", 0, "ChoosingMap", false, true},
                       StateCase{"", 0, "ChoosingMap", false, true}));

@@ -51,10 +51,10 @@ TEST(Draw, NothingToDrawOrNoSuchCardKeepsTheSlot)
         std::string asked;
         std::string message;
     };
-    for (const Case& c : {Case{{}, "None", "offers no card to draw"},
-                          Case{{{"Lightning", false}}, "None", "has no card template"},
-                          Case{{{"Slash", false}}, "Lightning", "there is no action card \"Lightning\""},
-                          Case{{{"Slash", false}}, "../Enemies/Slime", "there is no action card"}}) {
+    for (const Case& c :
+         {Case{{}, "None", "offers no card to draw"}, Case{{{"Lightning", false}}, "None", "has no card template"},
+          Case{{{"Slash", false}}, "Lightning", "there is no action card \"Lightning\""},
+          Case{{{"Slash", false}}, "../Enemies/Slime", "there is no action card"}}) {
         offerOnly(game, c.offers);
         game.attack().Target = game.enemyNode(0);
         testing::internal::CaptureStderr();
@@ -75,7 +75,8 @@ TEST(Draw, TheNewCardTakesTheSlotsPlaceAndDrawOrder)
         Fight game;
         game.begin({"Slime"});
         std::vector<Node*> slots = Fight::living(game.hand());
-        for (std::size_t i = 0; i < slots.size(); ++i) slots[i]->rect.setRotationZ(10.0f - 5.0f * static_cast<float>(i));
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            slots[i]->rect.setRotationZ(10.0f - 5.0f * static_cast<float>(i));
         Node* old = slots[tilt == 20 ? 2 : index];
         old->rect.setRotationZ(tilt);
         old->rect.setAnchors({0.2f, 0.1f}, {0.4f, 0.9f});
@@ -128,9 +129,9 @@ TEST(Select, CrossbowNeedsABoltAndAShotButCanAlwaysBeDropped)
     Fight game;
     game.begin({"Slime"});
     Node* crossbow = game.node("Player/HUD/Crossbow");
-    for (const CrossbowTap& c : {CrossbowTap{1, 5, false, true}, CrossbowTap{0, 5, false, false},
-                                 CrossbowTap{1, 0, false, false}, CrossbowTap{1, 5, true, false},
-                                 CrossbowTap{0, 0, true, false}}) {
+    for (const CrossbowTap& c :
+         {CrossbowTap{1, 5, false, true}, CrossbowTap{0, 5, false, false}, CrossbowTap{1, 0, false, false},
+          CrossbowTap{1, 5, true, false}, CrossbowTap{0, 0, true, false}}) {
         game.attack().BoltsShoot = c.boltsShoot;
         game.attack().Bolts = c.bolts;
         game.attack().ActiveCard = c.crossbowActive ? crossbow : nullptr;
@@ -199,7 +200,7 @@ TEST(CardTemplates, EveryCardNamesItselfAndShowsWhatItDoes)
 {
     Fight game;
     const std::vector<std::pair<std::string, std::string>> cards = {
-        {"Slash", "Slash"},   {"Bash", "Bash"},           {"Fireball", "Fireball"}, {"PoisonStab", "Poison Stab"},
+        {"Slash", "Slash"},         {"Bash", "Bash"},     {"Fireball", "Fireball"}, {"PoisonStab", "Poison Stab"},
         {"Whirlwind", "Whirlwind"}, {"Defend", "Defend"}, {"Heal", "Heal"}};
     for (const auto& [resource, display] : cards) {
         auto card = game.session->templates().instantiate("Cards/Actions/" + resource);

@@ -55,13 +55,15 @@ TEST(Hud, ShieldPipsLitEmptyAndHidden)
     };
     Fight game;
     game.begin({"Slime"});
-    for (const Case& c : {Case{2, 4, {lit, lit, empty, empty, hidden, hidden}},
-                          Case{8, 9, {lit, lit, lit, lit, lit, lit}}, Case{0, 1, {empty, hidden, hidden, hidden, hidden, hidden}}}) {
+    for (const Case& c :
+         {Case{2, 4, {lit, lit, empty, empty, hidden, hidden}}, Case{8, 9, {lit, lit, lit, lit, lit, lit}},
+          Case{0, 1, {empty, hidden, hidden, hidden, hidden, hidden}}}) {
         game.stats().Shield = c.shield;
         game.stats().MaxShield = c.maxShield;
         game.frames(1);
         Node* pips = game.node("Player/HUD/Health/ShieldPoints");
-        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(pips->child(i)->image()->color, c.pips[i]) << c.shield << " pip " << i;
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(pips->child(i)->image()->color, c.pips[i]) << c.shield << " pip " << i;
     }
 }
 
@@ -141,10 +143,10 @@ TEST(Feed, LootNoticesStackAndVanishAfterTwoSeconds)
     Fight game;
     game.begin({"Slime"});
     const std::vector<std::pair<std::string, std::string>> finds = {
-        {"Item Found:           3 Coins", "Coins"}, {"Item Found:           Neutralizer", "Neutralizer"},
+        {"Item Found:           3 Coins", "Coins"},
+        {"Item Found:           Neutralizer", "Neutralizer"},
         {"New Crossbow Awarded!", "Important"}};
-    for (const auto& [message, item] : finds)
-        game.fm().startSequence(PlayerStats::Loot(&game.tree(), message, item));
+    for (const auto& [message, item] : finds) game.fm().startSequence(PlayerStats::Loot(&game.tree(), message, item));
     game.frames(1);
     Node* notifications = game.node("Player/Notifications");
     ASSERT_EQ(notifications->childCount(), 3u);

@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Floors,
 TEST(Deal, MissingEnemyTemplateLeavesTheFloorPlayable)
 {
     // A copy of the assets without the Slime, so the tests running beside this one keep theirs.
-    std::filesystem::path assets = std::filesystem::temp_directory_path() /
-                                   ("murkhollow-no-slime-" + std::to_string(::getpid()));
+    std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("murkhollow-no-slime-" + std::to_string(::getpid()));
     std::filesystem::remove_all(assets);
     std::filesystem::copy(MURKHOLLOW_ASSETS, assets, std::filesystem::copy_options::recursive);
     std::filesystem::remove(assets / "templates/Cards/Enemies/Slime.json");

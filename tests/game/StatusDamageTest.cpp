@@ -55,7 +55,8 @@ struct DeadlyTick {
 // in the same frame.
 TEST(PlayerTicks, ADeadlyTickIsToldAndTheRunIsReset)
 {
-    for (const DeadlyTick& c : {DeadlyTick{2, 0, 2, "You withered away!"}, DeadlyTick{0, 1, 1, "You burnt to a crisp!"}}) {
+    for (const DeadlyTick& c :
+         {DeadlyTick{2, 0, 2, "You withered away!"}, DeadlyTick{0, 1, 1, "You burnt to a crisp!"}}) {
         Fight game;
         game.begin({"HugeRat"});
         game.stats().Poisoned = c.poisoned;
@@ -158,13 +159,12 @@ TEST_P(EnemyTicks, AtTheEndOfItsTurn)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnemyTicks,
-    ::testing::Values(EnemyTick{20, 0, 8, true, -1, 12, 0, 4, {"HugeRat is weakened by 8 HP!"}, 3.0},
-                      EnemyTick{20, 7, 0, true, 99, 19, 4, 0, {"HugeRat burns for 1 damage!"}, 3.0},
-                      EnemyTick{20, 2, 0, true, 0, 19, 1, 0, {"HugeRat burns for 1 damage!"}, 3.0},
-                      EnemyTick{5, 2, 3, false, 7, 1, 1, 2,
-                                {"HugeRat burns for 1 damage!", "HugeRat is weakened by 3 HP!"}, 3.0},
-                      EnemyTick{3, 0, 0, false, -1, 3, 0, 0, {}, 0},
-                      EnemyTick{3, 0, 0, true, -1, 3, 0, 0, {}, 1.5}));
+    ::testing::Values(
+        EnemyTick{20, 0, 8, true, -1, 12, 0, 4, {"HugeRat is weakened by 8 HP!"}, 3.0},
+        EnemyTick{20, 7, 0, true, 99, 19, 4, 0, {"HugeRat burns for 1 damage!"}, 3.0},
+        EnemyTick{20, 2, 0, true, 0, 19, 1, 0, {"HugeRat burns for 1 damage!"}, 3.0},
+        EnemyTick{5, 2, 3, false, 7, 1, 1, 2, {"HugeRat burns for 1 damage!", "HugeRat is weakened by 3 HP!"}, 3.0},
+        EnemyTick{3, 0, 0, false, -1, 3, 0, 0, {}, 0}, EnemyTick{3, 0, 0, true, -1, 3, 0, 0, {}, 1.5}));
 
 TEST(EnemyTicks, HighFireResistanceSparesTheTurnButStillWaits)
 {
