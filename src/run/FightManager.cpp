@@ -287,10 +287,12 @@ Sequence FightManager::SpawnEnemies()
         if (Shop) Shop->setActive(true);
         SaveScript::SaveGame(scene);
     }
-    // Named before the co_await: GCC 12 destroys a lambda built inside a co_await expression twice,
-    // which would release the captured reference once too often (waitWhile refuses such a lambda).
-    auto shopStillOpen = [shop = Shop] { return shop && shop->activeSelf(); };
-    if (shopOpen()) co_await waitWhile(shopStillOpen);
+    // Awaited by name: GCC 12 destroys some temporaries of a co_await expression twice, which
+    // would release the captured reference once too often.
+    if (shopOpen()) {
+        ConditionWait shopShown = waitWhile([shop = Shop] { return shop && shop->activeSelf(); });
+        co_await shopShown;
+    }
 
     const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
     auto place = [this](const std::string& path, Vec2 min, Vec2 max) {

@@ -89,27 +89,11 @@ struct ConditionWait {
 // Lasts at least one frame even for 0 s, and never resumes in the frame that began it.
 inline SecondsWait seconds(double s) { return SecondsWait{s}; }
 inline SecondsWait nextFrame() { return SecondsWait{0.0}; }
-// GCC 12 destroys a lambda built inside a co_await expression twice: harmless for one that holds
-// only `this` or references, a double release for one that owns a NodeRef or a string. Such a
-// condition is named first: `auto shopOpen = [shop = Shop] { ... }; co_await waitWhile(shopOpen);`
-template <typename F>
-concept OwningTemporaryCondition =
-    !std::is_lvalue_reference_v<F> && !std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
-
 // Tested once per frame from the next frame on; resumes on the first frame the condition is false.
-template <typename F>
-ConditionWait waitWhile(F&& condition)
+inline ConditionWait waitWhile(std::function<bool()> condition) { return ConditionWait{std::move(condition)}; }
+inline ConditionWait waitUntil(std::function<bool()> condition)
 {
-    static_assert(!OwningTemporaryCondition<F>,
-                  "name a condition that owns what it captures before awaiting it (see waitWhile)");
-    return ConditionWait{std::function<bool()>(std::forward<F>(condition))};
-}
-template <typename F>
-ConditionWait waitUntil(F&& condition)
-{
-    static_assert(!OwningTemporaryCondition<F>,
-                  "name a condition that owns what it captures before awaiting it (see waitWhile)");
-    return ConditionWait{[c = std::function<bool()>(std::forward<F>(condition))] { return !c(); }};
+    return ConditionWait{[c = std::move(condition)] { return !c(); }};
 }
 
 // A lambda written inside `co_await waitWhile(...)` may capture `this`, references, node references
