@@ -51,14 +51,15 @@ struct Options {
     fs::path dir;
 };
 
-// One round of play that means something in every state a restart can find: on the map the first
-// door, in a fight the first card on the first enemy; then a wait for will power (which also
-// reopens the map after a cleared floor); the shop is left when it is open.
+// The autoplay round, again and again.
 std::string autoplayScript()
 {
+    std::ifstream in(MURKHOLLOW_AUTOPLAY_ROUND);
+    std::stringstream round;
+    round << in.rdbuf();
+    if (round.str().empty()) throw std::runtime_error(std::string("cannot read ") + MURKHOLLOW_AUTOPLAY_ROUND);
     std::string script;
-    for (int i = 0; i < kScriptRounds; ++i)
-        script += "key 1\nkey Q\nwait 0.4\nkey Space\nwait 1.8\ntap Shop/MiniInventory/Leave\nwait 0.3\n";
+    for (int i = 0; i < kScriptRounds; ++i) script += round.str();
     return script;
 }
 
