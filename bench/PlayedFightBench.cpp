@@ -101,7 +101,7 @@ private:
     std::filesystem::path dir_;
 };
 
-// SaveGame of the fight and the flush that makes it durable, as the frame that saves does them.
+// SaveGame of the fight and a flush that makes it durable before it returns.
 void SaveGameAndFlush(benchmark::State& state)
 {
     DiskStore disk;
@@ -117,6 +117,25 @@ void SaveGameAndFlush(benchmark::State& state)
     }
 }
 BENCHMARK(SaveGameAndFlush)->Unit(benchmark::kMicrosecond);
+
+// What the frame that saves pays: SaveGame and the end-of-frame flush, which hands the store's
+// text to the writer thread.
+void SaveGameAndFlushSoon(benchmark::State& state)
+{
+    DiskStore disk;
+    if (!disk.ok()) return state.SkipWithError("no temporary folder");
+    auto prefs = disk.open();
+    FilePreferences* store = prefs.get();
+    PlayedFight fight(std::move(prefs));
+    auto* shop = fight.session().tree().root()->child("Shop")->get<ShopManager>();
+    for (auto _ : state) {
+        ++shop->Coins;
+        SaveScript::SaveGame(&fight.session().tree());
+        store->flushSoon();
+    }
+    if (!store->flush()) state.SkipWithError("flush failed");
+}
+BENCHMARK(SaveGameAndFlushSoon)->Unit(benchmark::kMicrosecond);
 
 // Frames of a played fight whose store is a real file: the frames that save (the store changed)
 // against the rest, each frame timed on its own, flush included.

@@ -37,7 +37,7 @@ void GameSession::start(const std::string& sceneName)
 void GameSession::frame(double seconds)
 {
     tree_->runFrame(seconds);
-    if (prefs_->dirty()) prefs_->flush();
+    if (prefs_->dirty()) prefs_->flushSoon();
 }
 
 void GameSession::quit()

@@ -39,7 +39,8 @@ public:
 
     // Loads a scene by name and makes it the tree's root. Throws SceneError.
     void start(const std::string& sceneName);
-    // One frame of `seconds`, then the store is flushed if the frame changed it.
+    // One frame of `seconds`, then the store is flushed if the frame changed it (in the background
+    // where the store can: the frame does not wait for the disk).
     void frame(double seconds);
     // onQuit() of every behaviour, then a last flush.
     void quit();
