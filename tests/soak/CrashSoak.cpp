@@ -7,7 +7,7 @@
 // The kill moments come from --seed, so a failing sequence can be run again; which frame a kill
 // lands on depends on the machine, and every one of them must pass.
 //
-//   murkhollow_soak [--binary build/murkhollow] [--kills 200] [--seed 1] [--max-ms 400] [--dir DIR]
+//   murkhollow_soak [--binary build/murkhollow] [--kills 200] [--seed 1] [--max-ms 200] [--dir DIR]
 
 #include "app/GameSession.h"
 #include "app/Script.h"
@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kGameSeed = 4242;
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kScriptRounds = 400;
+// Far more play than a launch lives through: every kill lands while the game is playing.
+constexpr int kScriptRounds = 3000;
 // After its script the game idles far longer than any kill waits, so it is always killed running.
 constexpr long kIdleFrames = 10'000'000;
 // Enemy turns still under way when the script ends finish well within this.
@@ -47,7 +48,7 @@ struct Options {
     fs::path binary = MURKHOLLOW_BINARY;
     int kills = 200;
     std::uint64_t seed = 1;
-    int maxMs = 400;
+    int maxMs = 200;
     fs::path dir;
 };
 
@@ -117,7 +118,11 @@ Replay replayUntil(const PrefMap& initial, const PrefMap& stored, const std::vec
     GameSession session = sessionOn(initial);
     session.start("Game");
     std::size_t fewest = SIZE_MAX;
+    const auto& flushes = dynamic_cast<const MemoryPreferences&>(session.prefs()).flushCount;
+    int compared = flushes;
     auto matches = [&] {
+        if (flushes == compared) return false;  // the store only changes in a frame that flushes
+        compared = flushes;
         const PrefMap& now = session.prefs().values();
         std::size_t n = differenceCount(stored, now);
         if (n == 0) {
