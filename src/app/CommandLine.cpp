@@ -21,6 +21,8 @@ const char* usageText()
 {
     return "usage: murkhollow [options]\n"
            "       murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n"
+           "       murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
+           "                           [--max-floor F] [--no-save-check] [--out FILE]\n"
            "\n"
            "  --headless          run without a window\n"
            "  --frames N          run N frames of 1/60 s (after the script, if one is given)\n"

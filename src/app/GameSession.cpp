@@ -9,7 +9,8 @@ GameSession::GameSession(SessionConfig config)
     audio_ = config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>();
     links_ = config.links ? std::move(config.links) : std::make_unique<RecordingLinkOpener>();
     ads_ = std::make_unique<HouseAdService>(config.adReadyDelay, config.ads);
-    templates_ = std::make_unique<TemplateLibrary>(config.assets / "templates");
+    templates_ = config.templates ? std::move(config.templates)
+                                  : std::make_shared<TemplateLibrary>(config.assets / "templates");
     scenes_ = std::make_unique<FileSceneLoading>(config.assets / "scenes", *templates_);
     adGameId_ = resolveAdGameId(config.adGameId);
 
@@ -31,6 +32,12 @@ GameSession::~GameSession() = default;
 void GameSession::start(const std::string& sceneName)
 {
     tree_->setRoot(scenes_->load(sceneName));
+    tree_->setSceneName(sceneName);
+}
+
+void GameSession::start(std::unique_ptr<Node> root, const std::string& sceneName)
+{
+    tree_->setRoot(std::move(root));
     tree_->setSceneName(sceneName);
 }
 

@@ -30,6 +30,8 @@ struct SessionConfig {
     std::optional<std::string> adGameId;      // --ad-game-id
     bool ads = true;                          // --no-ads turns the house adverts off
     double adReadyDelay = 3.0;
+    // Templates already read by another session (the simulator shares one among its runs).
+    std::shared_ptr<TemplateLibrary> templates;
 };
 
 class GameSession {
@@ -39,6 +41,8 @@ public:
 
     // Loads a scene by name and makes it the tree's root. Throws SceneError.
     void start(const std::string& sceneName);
+    // Makes an already built scene the root, under the name it was loaded by.
+    void start(std::unique_ptr<Node> root, const std::string& sceneName);
     // One frame of `seconds`, then the store is flushed if the frame changed it (in the background
     // where the store can: the frame does not wait for the disk).
     void frame(double seconds);
@@ -62,7 +66,7 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<HouseAdService> ads_;
-    std::unique_ptr<TemplateLibrary> templates_;
+    std::shared_ptr<TemplateLibrary> templates_;
     std::unique_ptr<FileSceneLoading> scenes_;
     Services services_;
     std::unique_ptr<SceneTree> tree_;

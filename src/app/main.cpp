@@ -4,6 +4,7 @@
 #include "app/PrefsCommand.h"
 #include "client/Client.h"
 #include "platform/PreferencesFile.h"
+#include "sim/SimulateCommand.h"
 
 #include <iostream>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
             auto file = cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : mh::FilePreferences::defaultLocation();
             return mh::runPrefsCommand({cl.command.begin() + 1, cl.command.end()}, file, std::cout, std::cerr);
         }
+        if (cl.command[0] == "simulate")
+            return mh::sim::runSimulateCommand({cl.command.begin() + 1, cl.command.end()}, cl.seed, cl.assets,
+                                               std::cout, std::cerr);
         std::cerr << "murkhollow: unknown command '" << cl.command[0] << "' (see murkhollow --help)\n";
         return 2;
     }

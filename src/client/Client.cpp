@@ -172,16 +172,14 @@ int runWindowOrThrow(const CommandLine& cl)
 
     PointerInput pointer(session.tree());
     ScriptPlayer script(std::move(steps));
-    auto paint = [&] {
+    // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
+    bool shotsOk = true;
+    auto screenshot = [&](const std::string& path) {
         auto [w, h] = window.outputSize();
-        auto items = buildDrawList(*session.tree().root(), texts, &sprites);
-        painter.paint(items, w, h);
-        return items;
+        painter.paint(buildDrawList(*session.tree().root(), texts, &sprites), w, h);
+        shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
     };
-    script.onScreenshot = [&](const std::string& path) {
-        paint();
-        saveRendererPng(window.renderer(), path);
-    };
+    script.onScreenshot = screenshot;
 
     const bool endsByItself = cl.script || cl.frames;
     long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
@@ -258,12 +256,9 @@ int runWindowOrThrow(const CommandLine& cl)
         const Uint64 spent = SDL_GetTicks64() - frameStart;
         if (spent < 16) SDL_WaitEventTimeout(nullptr, static_cast<int>(16 - spent));
     }
-    if (cl.screenshot) {
-        paint();
-        saveRendererPng(window.renderer(), *cl.screenshot);
-    }
+    if (cl.screenshot) screenshot(*cl.screenshot);
     session.quit();
-    return session.tree().errorCount() == 0 ? 0 : 1;
+    return session.tree().errorCount() == 0 && shotsOk ? 0 : 1;
 }
 
 }  // namespace

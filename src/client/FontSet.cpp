@@ -10,10 +10,10 @@ namespace mh {
 
 namespace {
 
+// Asks fontconfig for a face; the caller has initialised it.
 std::string fontconfigMatch(const char* pattern)
 {
     std::string found;
-    if (!FcInit()) return found;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return found;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -36,7 +36,12 @@ std::string fontconfigMatch(const char* pattern)
 std::string locate(const char* setting, const char* pattern, const char* debianPath)
 {
     if (const char* env = std::getenv(setting); env && *env) return env;
-    std::string viaFontconfig = fontconfigMatch(pattern);
+    std::string viaFontconfig;
+    // Only the file names are wanted: fontconfig is shut again so it keeps nothing allocated.
+    if (FcInit()) {
+        viaFontconfig = fontconfigMatch(pattern);
+        FcFini();
+    }
     if (!viaFontconfig.empty()) return viaFontconfig;
     return debianPath;
 }

@@ -372,7 +372,8 @@ Sequence FightManager::CheckPlayerDamage()
         co_await seconds(1.5);
     }
 
-    CurrentTurn = "Enemy1";
+    // A tick that killed the player has reset the run meanwhile; that run's turn is not ours to pass on.
+    if (CurrentTurn == "CheckingDamage") CurrentTurn = "Enemy1";
     SaveScript::SaveGame(scene);
     co_await nextFrame();
 }

@@ -9,6 +9,9 @@
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 
+#include <iostream>
+#include <string>
+
 namespace mh {
 
 MH_REGISTER_BEHAVIOUR(MapManagerScript)
@@ -38,6 +41,17 @@ DoorAnchors doorAnchors(int doors, int i, float x, float y)
     }
 }
 
+// The door picture drawn, or the other one when that template is missing; empty when both are.
+std::string doorTemplate(TemplateLibrary& templates, int look)
+{
+    const std::string wanted = "Pathways/Path" + std::to_string(look);
+    if (templates.exists(wanted)) return wanted;
+    const std::string other = "Pathways/Path" + std::to_string(3 - look);
+    if (!templates.exists(other)) return {};
+    std::cerr << "murkhollow: there is no door template \"" << wanted << "\"; the door uses \"" << other << "\"\n";
+    return other;
+}
+
 }  // namespace
 
 void MapManagerScript::fields(FieldVisitor& v) { v("FM", FM); }
@@ -65,8 +79,15 @@ Sequence MapManagerScript::SpawnDoors(int Amount)
     int x = 0;
     int y = 0;
     for (int i = 0; i < doors; ++i) {
-        const int look = random.range(1, 3);
-        Node* door = services().templates->instantiate("Pathways/Path" + std::to_string(look), node());
+        const std::string path = doorTemplate(*services().templates, random.range(1, 3));
+        if (path.empty()) {
+            // Without any door the run could never go on: it goes on at this floor's difficulty.
+            std::cerr << "murkhollow: there are no door templates; the next floor follows without a choice\n";
+            if (FM) FM->CurrentTurn = "None";
+            node()->setActive(false);
+            co_return;
+        }
+        Node* door = services().templates->instantiate(path, node());
         const DoorAnchors at = doorAnchors(doors, i, static_cast<float>(x), static_cast<float>(y));
         door->rect.setAnchors(at.min, at.max);
         if (++x == 2) {

@@ -4,7 +4,9 @@
 #include "run/PathwayScript.h"
 #include "scene/Templates.h"
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace mh::test {
@@ -198,6 +200,73 @@ TEST(DoorOutsideTheGame, KeepsItsDefaults)
     EXPECT_EQ(pathway.CL, "Easy");
     EXPECT_EQ(door->child("Difficulty")->text()->text, "Difficulty: Easy");
 }
+
+struct MissingDoors {
+    const char* name;
+    std::vector<std::string> removed;
+    std::vector<int> draws;  // the number of doors, then each door's picture
+    std::vector<std::string> doors;
+    std::string message;
+};
+
+class MissingDoorTemplate : public testing::TestWithParam<MissingDoors> {};
+
+// A copy of the assets lacking door templates, so the tests running beside this one keep theirs.
+TEST_P(MissingDoorTemplate, LeavesTheRunPlayable)
+{
+    const MissingDoors& c = GetParam();
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::temp_directory_path() / ("murkhollow-doors-" + std::string(c.name) + "-" +
+                                                          std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::copy(MURKHOLLOW_ASSETS, assets, fs::copy_options::recursive);
+    for (const std::string& door : c.removed) fs::remove(assets / "templates/Pathways" / (door + ".json"));
+
+    SessionConfig config;
+    config.assets = assets;
+    auto random = std::make_unique<ScriptedRandom>(3);
+    ScriptedRandom& draws = *random;
+    config.random = std::move(random);
+    GameSession session(std::move(config));
+    session.tree().setRethrowErrors(true);
+    session.start("Game");
+    auto frames = [&session](int n) {
+        for (int i = 0; i < n; ++i) session.frame(Headless::kFrame);
+    };
+    frames(130);  // the opening floor
+    Node* player = session.tree().findWithTag("Player");
+    Node* map = findPath(session.tree().root(), "Map");
+    for (std::size_t i = 0; i < player->child("Enemies")->childCount(); ++i)
+        session.tree().destroy(player->child("Enemies")->child(i));
+    frames(1);
+
+    for (int d : c.draws) draws.pushInt(d);
+    testing::internal::CaptureStderr();
+    player->get<FightManager>()->CurrentTurn = "PlayerDone";
+    frames(2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::remove_all(assets);
+
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    std::vector<std::string> doors;
+    for (Node* child : Fight::living(map))
+        if (child->name() != "Background") doors.push_back(child->name());
+    EXPECT_EQ(doors, c.doors);
+    if (c.doors.empty()) {
+        // Nothing to choose from: the next floor is dealt at once.
+        EXPECT_FALSE(map->activeSelf());
+        EXPECT_EQ(player->get<PlayerStats>()->FloorCount, 1);
+        EXPECT_EQ(player->get<FightManager>()->CurrentTurn, "Player");
+    }
+}
+
+const MissingDoors kMissingDoors[] = {
+    {"OnePicture", {"Path2"}, {2, 2, 1}, {"Path1", "Path1"}, "there is no door template \"Pathways/Path2\""},
+    {"BothPictures", {"Path1", "Path2"}, {3, 1}, {}, "there are no door templates"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Doors, MissingDoorTemplate, testing::ValuesIn(kMissingDoors),
+                         [](const auto& i) { return i.param.name; });
 
 TEST(MapPanel, IsHiddenWhenTheGameOpens)
 {

@@ -353,14 +353,24 @@ TEST_F(SavedRun, ACardNameWithNoTemplateIsReplacedByADrawnCard)
 
 TEST_F(SavedRun, TheDeathResetSavesTheNewHandNotTheOneItReplaces)
 {
-    Fight game;
-    dealFirstFloor(game);
-    game.stats().Health = 0;
-    game.frames(1);  // the reset redraws all five cards and saves in this same frame
-    std::vector<std::string> saved;
-    for (int i = 0; i < 5; ++i) saved.push_back(game.prefs().getString("Card" + std::to_string(i)));
-    EXPECT_EQ(saved, handNames(game));
-    EXPECT_EQ(game.prefs().getInt("PlayerHealth"), 10);
+    // In both arrangements of the hand: the tiled one puts every replacement in the middle.
+    for (int tiled : {0, 1}) {
+        SCOPED_TRACE(tiled ? "tiled hand" : "fanned hand");
+        auto store = std::make_unique<MemoryPreferences>();
+        store->setInt("SpacedAttackHand", tiled);
+        Fight game(std::move(store));
+        dealFirstFloor(game);
+        game.stats().Health = 0;
+        game.frames(1);  // the reset redraws all five cards and saves in this same frame
+        std::vector<std::string> saved;
+        for (int i = 0; i < 5; ++i) saved.push_back(game.prefs().getString("Card" + std::to_string(i)));
+        EXPECT_EQ(saved, handNames(game));
+        EXPECT_EQ(game.prefs().getInt("PlayerHealth"), 10);
+
+        Fight again(sameStore(game.prefs()));
+        again.frames(1);
+        EXPECT_EQ(handNames(again), saved) << "and the next launch deals the same hand in the same slots";
+    }
 }
 
 TEST_F(SavedRun, TheSaveOfADeathHoldsNoneOfTheDeadRunsEnemies)

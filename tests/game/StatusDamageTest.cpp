@@ -1,5 +1,7 @@
 #include "FightFixture.h"
 
+#include <algorithm>
+
 namespace mh::test {
 namespace {
 
@@ -71,6 +73,30 @@ TEST(PlayerTicks, ADeadlyTickIsToldAndTheRunIsReset)
         EXPECT_EQ(game.fm().CurrentTurn, "Player");
         EXPECT_EQ(game.stats().FloorCount, 1) << "a new floor is being dealt";
     }
+}
+
+// The dead run's tick sequence still has its pause to sit out after the reset; when it ends it
+// must not hand the new run's turn to the enemies, or a wait tapped during the deal could be
+// followed by a second one.
+TEST(PlayerTicks, ADeathByTheTickLeavesTheNewRunsTurnAlone)
+{
+    Fight game;
+    game.begin({"HugeRat"});
+    game.stats().Poisoned = 2;
+    game.stats().Health = 2;
+    game.fm().CurrentTurn = "PlayerDone";
+    game.frames(1);
+    ASSERT_EQ(game.fm().CurrentTurn, "Player");
+    ASSERT_TRUE(game.fm().Spawning);
+    game.seconds(0.5);
+    game.tap("Player/HUD/Willpower/Card");
+    ASSERT_EQ(game.fm().CurrentTurn, "PlayerWorking");
+    game.seconds(1.2);
+    EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
+    game.tap("Player/HUD/Willpower/Card");
+    auto waits = std::count_if(game.feed.begin(), game.feed.end(),
+                               [](const std::string& l) { return l.starts_with("You've waited"); });
+    EXPECT_EQ(waits, 1);
 }
 
 TEST(PlayerTicks, HighFireResistanceCanSpareATurn)

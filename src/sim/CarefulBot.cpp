@@ -1,0 +1,159 @@
+#include "sim/CarefulBot.h"
+
+#include "inventory/ShopManager.h"
+#include "inventory/StatsManagerScript.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mh::sim {
+
+namespace {
+
+// Below this share of its health the careful player heals first.
+constexpr double kLowHealth = 0.45;
+
+}  // namespace
+
+std::size_t CarefulBot::chooseDoor(const GameView& view, const std::vector<GameView::Door>& doors)
+{
+    const PlayerStats& p = view.stats();
+    // A hurt player takes the easiest door; a healthy one a door that grows with its level.
+    bool healthy = p.Health * 10 >= p.MaxHealth * 7;
+    float wanted = healthy ? 0.8f + 0.06f * static_cast<float>(p.Level - 1) : 0.0f;
+    auto best = std::min_element(doors.begin(), doors.end(), [wanted](const auto& a, const auto& b) {
+        return std::fabs(a.difficulty - wanted) < std::fabs(b.difficulty - wanted);
+    });
+    return best->index;
+}
+
+Node* CarefulBot::nextPurchase(const GameView& view)
+{
+    const PlayerStats& p = view.stats();
+    const AttackScript& attack = view.attack();
+    int coins = view.shop().Coins;
+    auto items = view.items();
+    std::string goods = view.shopPanel()->path() + "/Background/Shop/";
+    auto short_of = [&](const char* name, int wanted) {
+        const GameView::Item* held = view.item(items, name);
+        return held && held->amount < std::min(wanted, held->most);
+    };
+    if (coins >= 1 && p.Health < p.MaxHealth) return view.node(goods + "Meal");
+    if (coins >= 2 && short_of("Health Potion", 99)) return view.node(goods + "HealthPotion");
+    if (coins >= 2 && short_of("Neutralizer", 1)) return view.node(goods + "Neutralizer");
+    if (coins >= 2 && short_of("Will Potion", 99)) return view.node(goods + "WillPotion");
+    if (coins >= 5 && attack.MaxBolts - attack.Bolts >= 5) return view.node(goods + "BulkBolts");
+    if (coins >= 1 && attack.Bolts < attack.MaxBolts) return view.node(goods + "Bolt");
+    return nullptr;
+}
+
+bool CarefulBot::prepareTurn(const GameView& view)
+{
+    if (view.attack().ActiveCard) return false;  // the move is under way
+    if (itemTurn_ != turnNumber()) {
+        itemTurn_ = turnNumber();
+        triedThisTurn_.clear();
+    }
+    const PlayerStats& p = view.stats();
+    auto items = view.items();
+    auto tryOnce = [&](const std::string& what) { return triedThisTurn_.insert(what).second; };
+
+    int points = view.statsPage().SP;
+    if (points > 0 && tryOnce("stats")) {
+        const char* row = p.MaxHealth < 16   ? "MaxHealth"
+                          : p.MaxShield < 4  ? "MaxShield"
+                          : p.MaxHealth < 20 ? "MaxHealth"
+                          : p.MaxShield <= 5 ? "MaxShield"
+                                              : "MaxWillpower";
+        spendStatPoint(view, row, 1);
+        return true;
+    }
+    auto holds = [&](const char* name) {
+        const GameView::Item* held = view.item(items, name);
+        return held && held->amount > 0;
+    };
+    if (p.Health < p.MaxHealth * kLowHealth && holds("Health Potion") && tryOnce("health")) {
+        useItem(view, "HealthPotion");
+        return true;
+    }
+    if ((p.Poisoned > 1 || p.OnFire > 1) && holds("Neutralizer") && tryOnce("neutralizer")) {
+        useItem(view, "Neutralizer");
+        return true;
+    }
+    if (p.Shield < p.MaxShield && holds("Leather Straps") && tryOnce("straps")) {
+        useItem(view, "LeatherStraps");
+        return true;
+    }
+    if (p.Willpower < 3 && p.MaxWillpower - p.Willpower >= 5 && holds("Will Potion") && tryOnce("will")) {
+        useItem(view, "WillPotion");
+        return true;
+    }
+    return false;
+}
+
+double CarefulBot::damageValue(const GameView::Card& card, const GameView::Enemy& enemy, std::size_t rowSize)
+{
+    double boost = card.superCharged ? 1.6 : 1.0;
+    double fireChance = std::min(1.0, 101.0 / std::max(1, enemy.fireResistance));
+    if (card.name == "Slash") return 2.0 * boost;
+    if (card.name == "Bash") return 1.5 * boost;
+    if (card.name == "Fireball") return (1.0 + 1.5 * fireChance) * boost;
+    // Poison ticks count down: two turns deal 2 + 1.
+    if (card.name == "Poison Stab") return (enemy.poisoned > 2 ? 1.5 : 2.75) * boost;
+    if (card.name == "Whirlwind") {
+        double each = 2.0 * 100.0 / std::max(1, enemy.windResistance);
+        return each * static_cast<double>(rowSize) * boost;
+    }
+    return 0;
+}
+
+Bot::Move CarefulBot::chooseMove(const GameView& view, const std::vector<GameView::Card>& hand,
+                                 const std::vector<GameView::Enemy>& row)
+{
+    const PlayerStats& p = view.stats();
+    const AttackScript& attack = view.attack();
+    const GameView::Enemy* target = weakest(row);
+
+    // A shot costs no will power and does not end the turn, so it comes first.
+    if (attack.BoltsShoot > 0 && attack.Bolts > 0 && !(attack.ActiveCard && attack.ActiveCard->name() != "Crossbow"))
+        return {Move::Kind::Crossbow, nullptr, target};
+
+    auto find = [&](const char* name) -> const GameView::Card* {
+        for (const auto& c : hand)
+            if (c.name == name && playable(view, c)) return &c;
+        return nullptr;
+    };
+    if (p.Health < p.MaxHealth * kLowHealth)
+        if (const auto* heal = find("Heal")) return {Move::Kind::Card, heal, nullptr};
+    if (p.Shield == 0)
+        if (const auto* defend = find("Defend")) return {Move::Kind::Card, defend, nullptr};
+
+    const GameView::Card* best = nullptr;
+    const GameView::Enemy* bestTarget = target;
+    double bestValue = 0;
+    for (const auto& card : hand) {
+        if (!playable(view, card)) continue;
+        for (const auto& enemy : row) {
+            double value = damageValue(card, enemy, row.size());
+            // Finishing an enemy removes its attacks: worth more than wearing down another.
+            if (value >= enemy.health) value += 2;
+            value /= std::max(1, card.cost);
+            if (value > bestValue) {
+                bestValue = value;
+                best = &card;
+                bestTarget = &enemy;
+            }
+            if (card.name == "Whirlwind") break;  // the same for every target
+        }
+    }
+    if (!best) {
+        if (p.Shield < p.MaxShield)
+            if (const auto* defend = find("Defend")) return {Move::Kind::Card, defend, nullptr};
+        return {};
+    }
+    return {Move::Kind::Card, best, needsTarget(best->name) ? bestTarget : nullptr};
+}
+
+}  // namespace mh::sim

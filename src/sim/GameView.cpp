@@ -1,0 +1,131 @@
+#include "sim/GameView.h"
+
+#include "enemies/EnemyStats.h"
+#include "inventory/BasicItemScript.h"
+#include "inventory/InventoryManager.h"
+#include "inventory/ShopManager.h"
+#include "inventory/StatsManagerScript.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "player/UseActionCard.h"
+#include "run/FightManager.h"
+#include "run/PathwayScript.h"
+#include "scene/SceneFile.h"
+#include "scene/SceneTree.h"
+
+#include <cmath>
+
+namespace mh::sim {
+
+namespace {
+
+std::string label(const Node* holder, const char* child)
+{
+    Node* n = holder ? holder->child(child) : nullptr;
+    return n && n->text() ? n->text()->text : std::string();
+}
+
+bool shownSelf(const NodeRef& n) { return n && n->activeInHierarchy(); }
+
+}  // namespace
+
+GameView::GameView(SceneTree& tree) : tree_(tree)
+{
+    Node* player = tree.findWithTag("Player");
+    if (!player || !player->get<FightManager>() || !player->get<PlayerStats>() || !player->get<AttackScript>())
+        throw SceneError("the scene has no player node with FightManager, PlayerStats and AttackScript");
+    player_ = player;
+    auto& fight = *player->get<FightManager>();
+    auto& stats = *player->get<PlayerStats>();
+    enemies_ = fight.Enemies ? fight.Enemies.get() : player->child("Enemies");
+    hand_ = findPath(player, "HUD/ActionCards");
+    map_ = fight.Map;
+    shopPanel_ = fight.Shop;
+    inventory_ = stats.Inventory;
+    settings_ = stats.Settings;
+    auto* inventory = inventory_ ? inventory_->get<InventoryManager>() : nullptr;
+    if (!enemies_ || !hand_ || !map_ || !shopPanel_ || !shopPanel_->get<ShopManager>() || !inventory ||
+        !inventory->ItemInventory || !inventory->Stats || !inventory->Stats->get<StatsManagerScript>())
+        throw SceneError("the game scene lacks the enemy row, the hand, the map, the shop or the inventory pages");
+    itemPage_ = inventory->ItemInventory;
+    fight_ = &fight;
+    stats_ = &stats;
+    attack_ = player->get<AttackScript>();
+    shop_ = shopPanel_->get<ShopManager>();
+    statsPage_ = inventory->Stats;
+}
+
+Node* GameView::root() const { return tree_.root(); }
+StatsManagerScript& GameView::statsPage() const { return *statsPage_->get<StatsManagerScript>(); }
+const std::string& GameView::turn() const { return fight().CurrentTurn; }
+
+std::vector<GameView::Card> GameView::hand() const
+{
+    std::vector<Card> cards;
+    for (std::size_t i = 0; hand_ && i < hand_->childCount(); ++i) {
+        Node* n = hand_->child(i);
+        auto* use = n->get<UseActionCard>();
+        if (!use || n->destroyRequested()) continue;
+        cards.push_back({n, label(n, "CardName"), use->Willpower, use->SuperCharged, i});
+    }
+    return cards;
+}
+
+std::vector<GameView::Enemy> GameView::enemies() const
+{
+    std::vector<Enemy> row;
+    for (std::size_t i = 0; enemies_ && i < enemies_->childCount(); ++i) {
+        Node* n = enemies_->child(i);
+        auto* e = n->get<EnemyStats>();
+        if (!e || n->destroyRequested() || e->Health < 1) continue;
+        row.push_back({n, label(n, "CardName"), e->Health, e->Poisoned, e->OnFire, e->FireResistance,
+                       e->PoisonResistance, e->WindResistance, e->Boss, i});
+    }
+    return row;
+}
+
+std::vector<GameView::Door> GameView::doors() const
+{
+    std::vector<Door> found;
+    if (!mapShown()) return found;
+    for (std::size_t i = 0; i < map_->childCount(); ++i) {
+        Node* n = map_->child(i);
+        if (!n->button() || !n->activeSelf()) continue;
+        auto* door = n->get<PathwayScript>();
+        // A door rolls its difficulty when it starts; until then it cannot be judged.
+        if (!door || !door->started() || n->destroyRequested()) return {};
+        found.push_back({n, door->Difficulty, found.size()});
+    }
+    return found;
+}
+
+std::vector<GameView::Item> GameView::items() const
+{
+    std::vector<Item> found;
+    for (std::size_t i = 0; i < itemPage_->childCount(); ++i) {
+        Node* slot = itemPage_->child(i);
+        Node* item = slot->child("Item");
+        auto* counter = item ? item->get<BasicItemScript>() : nullptr;
+        if (!counter) continue;
+        found.push_back({slot, label(item, "ItemName"), static_cast<int>(std::trunc(counter->Amount)),
+                         static_cast<int>(std::trunc(counter->MaxAmount))});
+    }
+    return found;
+}
+
+const GameView::Item* GameView::item(const std::vector<Item>& items, const std::string& name) const
+{
+    for (const Item& i : items)
+        if (i.name == name) return &i;
+    return nullptr;
+}
+
+bool GameView::mapShown() const { return shownSelf(map_); }
+bool GameView::shopShown() const { return shownSelf(shopPanel_); }
+bool GameView::inventoryShown() const { return shownSelf(inventory_); }
+bool GameView::settingsShown() const { return shownSelf(settings_); }
+bool GameView::advertShown() const { return root() && root()->child("Advertisement"); }
+
+Node* GameView::node(const std::string& path) const { return findPath(root(), path); }
+
+}  // namespace mh::sim

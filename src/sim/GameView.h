@@ -1,0 +1,109 @@
+#pragma once
+
+#include "scene/NodeRef.h"
+
+#include <string>
+#include <vector>
+
+namespace mh {
+
+class SceneTree;
+class Node;
+class FightManager;
+class PlayerStats;
+class AttackScript;
+class ShopManager;
+class StatsManagerScript;
+
+namespace sim {
+
+// What a player sees of the game scene, read without changing anything: the numbers on the HUD,
+// the cards in hand, the enemies, the doors and the open panels. Bots decide from this alone.
+class GameView {
+public:
+    struct Card {
+        Node* node = nullptr;
+        std::string name;  // the "CardName" label
+        int cost = 0;
+        bool superCharged = false;
+        std::size_t slot = 0;  // child index under "ActionCards"
+    };
+    struct Enemy {
+        Node* node = nullptr;
+        std::string kind;  // the "CardName" label
+        int health = 0;
+        int poisoned = 0;
+        int onFire = 0;
+        int fireResistance = 100;
+        int poisonResistance = 100;
+        int windResistance = 100;
+        bool boss = false;
+        std::size_t place = 0;  // child index in the row
+    };
+    struct Door {
+        Node* node = nullptr;
+        float difficulty = 1;
+        std::size_t index = 0;  // order on the map, the key that takes it
+    };
+    struct Item {
+        Node* slot = nullptr;  // the button in the item page
+        std::string name;      // the "ItemName" label
+        int amount = 0;
+        int most = 0;
+    };
+
+    // Throws SceneError when the tree is not the game scene.
+    explicit GameView(SceneTree& tree);
+
+    SceneTree& tree() const { return tree_; }
+    Node* root() const;
+    Node* player() const { return player_.get(); }
+    FightManager& fight() const { return *fight_; }
+    PlayerStats& stats() const { return *stats_; }
+    AttackScript& attack() const { return *attack_; }
+    ShopManager& shop() const { return *shop_; }
+    StatsManagerScript& statsPage() const;
+
+    const std::string& turn() const;
+    std::vector<Card> hand() const;
+    std::vector<Enemy> enemies() const;  // the living row, in turn order
+    // Doors whose difficulty has been rolled, in map order; empty while the map is hidden.
+    std::vector<Door> doors() const;
+    std::vector<Item> items() const;
+    const Item* item(const std::vector<Item>& items, const std::string& name) const;
+
+    bool mapShown() const;
+    bool shopShown() const;
+    bool inventoryShown() const;
+    bool settingsShown() const;
+    bool advertShown() const;
+
+    // Pages and buttons by their place in the scene.
+    Node* node(const std::string& path) const;
+    Node* enemyRow() const { return enemies_.get(); }
+    Node* handSlots() const { return hand_.get(); }
+    Node* itemPage() const { return itemPage_.get(); }
+    Node* inventoryPanel() const { return inventory_.get(); }
+    Node* shopPanel() const { return shopPanel_.get(); }
+    Node* settingsPanel() const { return settings_.get(); }
+
+private:
+    SceneTree& tree_;
+    NodeRef player_;
+    // The player node's behaviours live as long as the scene; looked up once, read every frame.
+    FightManager* fight_ = nullptr;
+    PlayerStats* stats_ = nullptr;
+    AttackScript* attack_ = nullptr;
+    ShopManager* shop_ = nullptr;
+    NodeRef enemies_;
+    NodeRef hand_;
+    NodeRef map_;
+    NodeRef shopPanel_;
+    NodeRef inventory_;
+    NodeRef itemPage_;
+    NodeRef statsPage_;
+    NodeRef settings_;
+};
+
+}  // namespace sim
+}  // namespace mh

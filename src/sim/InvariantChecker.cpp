@@ -1,0 +1,161 @@
+#include "sim/InvariantChecker.h"
+
+#include "app/GameSession.h"
+#include "enemies/EnemyStats.h"
+#include "inventory/BasicItemScript.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "player/UseActionCard.h"
+#include "save/SaveKeys.h"
+#include "save/SaveScript.h"
+#include "scene/Node.h"
+#include "sim/GameView.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+namespace mh::sim {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kTurnStates = {
+    "None", "Player", "PlayerWorking", "PlayerDone", "CheckingDamage", "Enemy1", "Enemy2", "Enemy3", "Enemy4",
+    "ChoosingMap"};
+
+std::string describe(const PrefValue& v)
+{
+    std::ostringstream out;
+    if (const auto* i = std::get_if<std::int32_t>(&v)) out << *i << " (int)";
+    else if (const auto* f = std::get_if<float>(&v)) out << *f << " (float)";
+    else out << '"' << std::get<std::string>(v) << "\" (string)";
+    return out.str();
+}
+
+// Only a broken maximum pays for building its message.
+template <typename Describe>
+std::optional<std::string> negative(int value, Describe what)
+{
+    if (value >= 0) return std::nullopt;
+    return what() + " is " + std::to_string(value);
+}
+
+}  // namespace
+
+std::optional<std::string> checkRunState(const GameView& view)
+{
+    const std::string& turn = view.turn();
+    if (std::find(kTurnStates.begin(), kTurnStates.end(), turn) == kTurnStates.end() || turn.empty())
+        return "the turn state is \"" + turn + "\", which is none of the turn states";
+
+    std::size_t enemies = view.enemyRow()->childCount();
+    if (enemies > 4) return "the enemy row holds " + std::to_string(enemies) + " cards";
+
+    Node* hand = view.handSlots();
+    if (hand->childCount() != 5) return "the hand holds " + std::to_string(hand->childCount()) + " cards";
+    for (std::size_t i = 0; i < hand->childCount(); ++i)
+        if (!hand->child(i)->get<UseActionCard>()) return "hand slot " + std::to_string(i) + " holds no action card";
+
+    const PlayerStats& p = view.stats();
+    if (auto found = negative(p.MaxHealth, [] { return std::string("the player's MaxHealth"); })) return found;
+    if (auto found = negative(p.MaxShield, [] { return std::string("the player's MaxShield"); })) return found;
+    if (auto found = negative(p.MaxWillpower, [] { return std::string("the player's MaxWillpower"); })) return found;
+    if (auto found = negative(view.attack().MaxBolts, [] { return std::string("the crossbow's MaxBolts"); }))
+        return found;
+    Node* items = view.itemPage();
+    for (std::size_t i = 0; i < items->childCount(); ++i) {
+        Node* item = items->child(i)->child("Item");
+        auto* counter = item ? item->get<BasicItemScript>() : nullptr;
+        if (!counter) continue;
+        if (auto found = negative(static_cast<int>(counter->MaxAmount),
+                                  [&] { return "the MaxAmount of the item " + items->child(i)->path(); }))
+            return found;
+    }
+    for (std::size_t i = 0; i < enemies; ++i)
+        if (auto* e = view.enemyRow()->child(i)->get<EnemyStats>())
+            if (auto found = negative(e->MaxHealth, [e] { return "the MaxHealth of " + e->displayName(); })) return found;
+    return std::nullopt;
+}
+
+std::optional<std::string> checkFeedLine(std::string_view line)
+{
+    auto bad = [&](const char* why) { return "the feed line \"" + std::string(line) + "\" " + why; };
+    if (line.empty()) return bad("is empty");
+    if (line.front() == ' ' || line.back() == ' ') return bad("starts or ends with a space");
+    if (line.find("  ") != std::string_view::npos) return bad("has a doubled space where a piece is missing");
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20) return bad("holds a control character");
+    if (line.find(" !") != std::string_view::npos || line.find(" ,") != std::string_view::npos)
+        return bad("has a space before its punctuation where a piece is missing");
+    // A number that came out of a division by zero.
+    std::size_t start = 0;
+    while (start < line.size()) {
+        std::size_t end = std::min(line.find(' ', start), line.size());
+        std::string_view word = line.substr(start, end - start);
+        while (!word.empty() && (word.back() == '!' || word.back() == '.' || word.back() == ',')) word.remove_suffix(1);
+        if (!word.empty() && word.front() == '-') word.remove_prefix(1);
+        if (word == "nan" || word == "inf") return bad("shows a number that is not one");
+        start = end + 1;
+    }
+    char last = line.back();
+    if (last != '!' && last != '.' && last != '?') return bad("does not end as a sentence");
+    return std::nullopt;
+}
+
+std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
+                                             std::shared_ptr<TemplateLibrary> templates)
+{
+    auto health = saved.find(savekeys::Health);
+    // A save that holds a dead player restores into the death reset, which the live run does too.
+    if (health != saved.end() && std::holds_alternative<std::int32_t>(health->second) &&
+        std::get<std::int32_t>(health->second) < 1)
+        return std::nullopt;
+
+    SessionConfig config;
+    auto store = std::make_unique<MemoryPreferences>();
+    store->replaceAll(saved);
+    MemoryPreferences& restored = *store;
+    config.prefs = std::move(store);
+    config.templates = std::move(templates);
+    config.ads = false;
+    GameSession session(std::move(config));
+    session.start(scene.clone(), "Game");
+    session.frame(SceneTree::kFixedStep);
+    SaveScript::SaveGame(&session.tree());
+
+    const auto& again = restored.values();
+    for (const auto& [key, value] : saved) {
+        auto it = again.find(key);
+        if (it == again.end()) return "restoring the saved run lost the key " + key;
+        if (it->second != value)
+            return "restoring the saved run and saving it again changed " + key + " from " + describe(value) + " to " +
+                   describe(it->second);
+    }
+    for (const auto& [key, value] : again)
+        if (!saved.count(key)) return "restoring the saved run and saving it again added " + key + " = " + describe(value);
+    return std::nullopt;
+}
+
+InvariantChecker::InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates)
+    : view_(view), scene_(scene), templates_(std::move(templates))
+{
+}
+
+void InvariantChecker::feedLine(const std::string& line)
+{
+    if (!violation_) violation_ = checkFeedLine(line);
+}
+
+std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences& store)
+{
+    if (violation_) return violation_;
+    violation_ = checkRunState(view_);
+    if (violation_ || !scene_ || store.flushCount == lastFlush_) return violation_;
+    lastFlush_ = store.flushCount;
+    if (!store.hasKey(savekeys::SaveData) || store.values() == checkedSave_) return violation_;
+    checkedSave_ = store.values();
+    violation_ = checkSaveRestores(checkedSave_, *scene_, templates_);
+    return violation_;
+}
+
+}  // namespace mh::sim

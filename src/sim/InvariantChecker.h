@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Preferences.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mh {
+
+class Node;
+class SceneTree;
+class TemplateLibrary;
+
+namespace sim {
+
+class GameView;
+
+using StoreValues = std::map<std::string, PrefValue, std::less<>>;
+
+// The rules a run must keep on every frame. Each check names what it found, so the first broken
+// rule can be reported with the frame it broke on.
+std::optional<std::string> checkRunState(const GameView& view);
+// A feed line is whole: text, no stray or doubled spaces (a piece that came out empty), and it ends
+// as a sentence does.
+std::optional<std::string> checkFeedLine(std::string_view line);
+
+// A saved run read back into a fresh game scene, then saved again, must give the same keys. The
+// scene is built from `scene`, a loaded game scene kept as a pattern; `templates` serves the cards.
+std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
+                                             std::shared_ptr<TemplateLibrary> templates);
+
+// Runs the checks as a run goes: the state after every frame, each feed line as it starts, and the
+// save round trip whenever the store holds a saved run it has not checked yet.
+class InvariantChecker {
+public:
+    InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates);
+
+    void feedLine(const std::string& line);
+    // After each frame; the first violation stays reported.
+    std::optional<std::string> afterFrame(const MemoryPreferences& store);
+
+private:
+    const GameView& view_;
+    const Node* scene_;  // none: the save round trip is not checked
+    std::shared_ptr<TemplateLibrary> templates_;
+    std::optional<std::string> violation_;
+    int lastFlush_ = -1;
+    StoreValues checkedSave_;
+};
+
+}  // namespace sim
+}  // namespace mh

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sim/RunRecord.h"
+
+#include <string>
+
+namespace mh::sim {
+
+class GameView;
+
+// Follows a run from what the screen shows (the feed, the HUD, the row) and fills its record.
+class RunRecorder {
+public:
+    explicit RunRecorder(std::uint64_t seed) { record_.seed = seed; }
+
+    void feedLine(const std::string& line);
+    // After each frame; true once the player has died.
+    bool afterFrame(const GameView& view);
+    // Closes the record: the turns of the floor in play and the numbers at the end.
+    RunRecord finish(const GameView& view, std::uint64_t frames);
+
+    int floor() const { return floor_; }
+    // True once the floor in play has lasted kStalemateTurns player turns; the record says so.
+    bool stalemate();
+
+private:
+    RunRecord record_;
+    int floor_ = -1;
+    int turnsOnFloor_ = 0;
+    std::string lastTurn_;
+    std::string actingKind_;
+    std::string lastStatusTick_;
+};
+
+}  // namespace mh::sim

@@ -1,0 +1,96 @@
+#include "sim/SimulateCommand.h"
+
+#include "sim/Bot.h"
+#include "sim/SimReport.h"
+#include "sim/Simulator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+
+namespace mh::sim {
+
+namespace {
+
+int wholeNumber(const std::string& option, const std::string& text, int least)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || value < least)
+        throw std::invalid_argument(option + " needs a whole number of at least " + std::to_string(least) + ", not '" +
+                                    text + "'");
+    return value;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& text, std::ostream& err)
+{
+    std::ofstream file(path);
+    file << text;
+    if (file.flush()) return true;
+    err << "murkhollow simulate: cannot write " << path.string() << "\n";
+    return false;
+}
+
+}  // namespace
+
+const char* simulateUsage()
+{
+    return "usage: murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
+           "                          [--max-floor F] [--no-save-check] [--out FILE] [--trace RUN]\n";
+}
+
+int runSimulateCommand(const std::vector<std::string>& words, std::optional<std::uint64_t> seed,
+                       const std::optional<std::string>& assets, std::ostream& out, std::ostream& err)
+{
+    SimOptions options;
+    std::optional<std::filesystem::path> outFile;
+    try {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const std::string& w = words[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= words.size()) throw std::invalid_argument(w + " needs a value");
+                return words[++i];
+            };
+            if (w == "--runs") options.runs = wholeNumber(w, value(), 1);
+            else if (w == "--bot") options.bot = value();
+            else if (w == "--jobs") options.jobs = wholeNumber(w, value(), 1);
+            else if (w == "--easy") options.easy = true;
+            else if (w == "--max-floor") options.maxFloor = wholeNumber(w, value(), 1);
+            else if (w == "--no-save-check") options.checkSaves = false;
+            else if (w == "--out") outFile = value();
+            else if (w == "--trace") options.traceRun = wholeNumber(w, value(), 0);
+            else throw std::invalid_argument("unknown word '" + w + "'");
+        }
+        if (!makeBot(options.bot)) throw std::invalid_argument("there is no bot named '" + options.bot + "'");
+    } catch (const std::invalid_argument& e) {
+        err << "murkhollow simulate: " << e.what() << "\n" << simulateUsage();
+        return 2;
+    }
+    if (seed) options.seed = *seed;
+    if (assets) options.assets = *assets;
+
+    try {
+        Simulator simulator(options);
+        // A traced run is played alone, exactly as it would have been played among the others.
+        auto records = options.traceRun >= 0 ? std::vector<RunRecord>{simulator.playRun(options.traceRun)}
+                                             : simulator.playAll();
+        SimSummary summary = summarize(records);
+        printSummary(out, summary, options);
+        if (outFile) {
+            auto svg = *outFile;
+            svg.replace_extension(".svg");
+            if (!writeFile(*outFile, toJson(records, summary, options).dump(1) + "\n", err) ||
+                !writeFile(svg, floorHistogramSvg(records, options), err))
+                return 1;
+        }
+        return summary.violation.empty() ? 0 : 1;
+    } catch (const std::exception& e) {
+        err << "murkhollow simulate: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace mh::sim

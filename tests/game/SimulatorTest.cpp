@@ -1,0 +1,90 @@
+#include "sim/SimReport.h"
+#include "sim/Simulator.h"
+
+#include <gtest/gtest.h>
+
+namespace mh::test {
+namespace {
+
+sim::SimOptions fewRuns(int jobs)
+{
+    sim::SimOptions options;
+    options.runs = 4;
+    options.seed = 11;
+    options.jobs = jobs;
+    options.maxFloor = 3;
+    return options;
+}
+
+// The figures depend on the seed alone, not on how many threads played the runs.
+TEST(Simulator, TheSameSeedGivesTheSameRunsOnAnyNumberOfThreads)
+{
+    auto alone = sim::Simulator(fewRuns(1)).playAll();
+    auto spread = sim::Simulator(fewRuns(3)).playAll();
+    ASSERT_EQ(alone.size(), spread.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(alone[i].seed, spread[i].seed);
+        EXPECT_EQ(alone[i].floors, spread[i].floors) << i;
+        EXPECT_EQ(alone[i].frames, spread[i].frames) << i;
+        EXPECT_EQ(alone[i].killer, spread[i].killer) << i;
+        EXPECT_EQ(alone[i].cardsPlayed, spread[i].cardsPlayed) << i;
+        EXPECT_EQ(alone[i].turnsPerFloor, spread[i].turnsPerFloor) << i;
+    }
+    EXPECT_NE(alone[0].seed, alone[1].seed);
+}
+
+TEST(Simulator, AnUnknownBotIsRefusedByName)
+{
+    sim::SimOptions options;
+    options.bot = "expert";
+    EXPECT_THROW(sim::Simulator{options}, std::invalid_argument);
+}
+
+TEST(SimReport, SpreadsTakeTheNearestRank)
+{
+    struct Case {
+        std::vector<int> values;
+        sim::Spread expected;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 0, 0, 0}},
+        {{7}, {7, 7, 7, 7, 7}},
+        {{5, 1, 3, 2, 4}, {1, 3, 5, 5, 3}},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 5, 9, 10, 5.5}},
+    };
+    for (const Case& c : cases) {
+        auto s = sim::spreadOf(c.values);
+        EXPECT_EQ(s.min, c.expected.min);
+        EXPECT_EQ(s.median, c.expected.median);
+        EXPECT_EQ(s.p90, c.expected.p90);
+        EXPECT_EQ(s.max, c.expected.max);
+        EXPECT_DOUBLE_EQ(s.mean, c.expected.mean);
+    }
+}
+
+TEST(SimReport, SharesCountRunsThatReachedAndBeatTheBoss)
+{
+    std::vector<sim::RunRecord> runs(4);
+    runs[0].floors = 3;
+    runs[0].died = true;
+    runs[0].killer = "Slime";
+    runs[1].floors = 8;
+    runs[1].died = true;
+    runs[1].killer = "Slime";
+    runs[2].floors = 19;
+    runs[2].reachedBoss = true;
+    runs[2].died = true;
+    runs[2].killer = "Slertch";
+    runs[3].floors = 25;
+    runs[3].reachedBoss = runs[3].beatBoss = true;
+    auto s = sim::summarize(runs);
+    EXPECT_DOUBLE_EQ(s.reachedFloor8, 0.75);
+    EXPECT_DOUBLE_EQ(s.reachedBoss, 0.5);
+    EXPECT_DOUBLE_EQ(s.beatBoss, 0.25);
+    EXPECT_EQ(s.deaths, 3);
+    EXPECT_EQ(s.deathsBy, (std::map<std::string, int>{{"Slertch", 1}, {"Slime", 2}}));
+    EXPECT_EQ(s.floors.median, 8);
+}
+
+}  // namespace
+}  // namespace mh::test
