@@ -20,9 +20,10 @@ SDL_Color bytes(Color c)
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, FontSet& fonts, SpriteCache& sprites)
-    : renderer_(renderer), fonts_(fonts), sprites_(sprites)
-{
-}
+    : renderer_(renderer),
+      fonts_(fonts),
+      sprites_(sprites)
+{}
 
 Painter::~Painter()
 {
@@ -39,11 +40,12 @@ SDL_Texture* Painter::sprite(const std::string& name)
         // Upload in the renderer's own format, so drawing never converts pixels on the way.
         SDL_RendererInfo info{};
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) format = info.texture_formats[0];
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0)
+            format = info.texture_formats[0];
         std::vector<std::uint32_t> converted(pixels->rgba.size());
         const int pitch = pixels->width * 4;
-        if (SDL_ConvertPixels(pixels->width, pixels->height, SDL_PIXELFORMAT_RGBA8888, pixels->rgba.data(), pitch, format,
-                              converted.data(), pitch) != 0) {
+        if (SDL_ConvertPixels(pixels->width, pixels->height, SDL_PIXELFORMAT_RGBA8888, pixels->rgba.data(), pitch,
+                              format, converted.data(), pitch) != 0) {
             format = SDL_PIXELFORMAT_RGBA8888;
             converted = pixels->rgba;
         }
@@ -67,7 +69,8 @@ SDL_Texture* Painter::textLine(const std::string& line, int pixelSize, bool bold
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_.at(pixelSize, bold), line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(fonts_.at(pixelSize, bold), line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
@@ -123,12 +126,14 @@ bool Painter::uprightQuad(const Vec2 (&p)[4], const DrawItem& item, SDL_Texture*
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float sx = item.uv[0] * static_cast<float>(tw), sy = item.uv[1] * static_cast<float>(th);
-    const float sw = (item.uv[2] - item.uv[0]) * static_cast<float>(tw), sh = (item.uv[3] - item.uv[1]) * static_cast<float>(th);
+    const float sw = (item.uv[2] - item.uv[0]) * static_cast<float>(tw),
+                sh = (item.uv[3] - item.uv[1]) * static_cast<float>(th);
     // A fill that cuts a texel in two needs the exact texture coordinates of the triangles.
-    if (!same(sx, std::round(sx)) || !same(sy, std::round(sy)) || !same(sw, std::round(sw)) || !same(sh, std::round(sh)))
+    if (!same(sx, std::round(sx)) || !same(sy, std::round(sy)) || !same(sw, std::round(sw)) ||
+        !same(sh, std::round(sh)))
         return false;
-    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
-                 static_cast<int>(std::lround(sh))};
+    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                 static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     const bool solid = colour.a == 255 && opaque_.count(texture) && opaque_[texture];
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
