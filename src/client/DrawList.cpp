@@ -151,6 +151,7 @@ private:
             item.name = line;
             item.size = fitted.size * screenScale;
             item.bold = t.bold;
+            item.anchor = t.align == TextAlign::Left ? 0.0f : t.align == TextAlign::Right ? 1.0f : 0.5f;
             push(std::move(item));
         }
     }

@@ -25,6 +25,7 @@ struct DrawItem {
     std::array<float, 4> uv{0, 0, 1, 1};  // Sprite: u0, v0 (top), u1, v1 (bottom) of the part shown
     float size = 0;                       // TextLine: the font size on the logical screen, scale included
     bool bold = false;
+    float anchor = 0.5f;  // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -168,6 +168,29 @@ void Painter::ellipse(const DrawItem& item)
                        static_cast<int>(indices.size()));
 }
 
+void Painter::textItem(const DrawItem& item)
+{
+    const int pixels = std::min(400, static_cast<int>(std::lround(item.size * box_.scale)));
+    if (pixels < 1) return;
+    SDL_Texture* texture = textLine(item.name, pixels, item.bold);
+    if (!texture) return;
+    // Hinting makes a small size a little wider or narrower than the outline measured for the
+    // layout; the line keeps the glyphs' own width, held at its left, centre or right.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const Vec2 bl = item.corners[0], br = item.corners[1], tl = item.corners[3];
+    const Vec2 along{br.x - bl.x, br.y - bl.y};
+    const float measured = std::hypot(along.x, along.y);
+    if (measured <= 0) return;
+    const float drawn = static_cast<float>(tw) * item.size / static_cast<float>(pixels);
+    const float r = drawn / measured;
+    const float u0 = item.anchor * (1 - r), u1 = u0 + r;
+    DrawItem fitted = item;
+    fitted.corners = {Vec2{bl.x + along.x * u0, bl.y + along.y * u0}, Vec2{bl.x + along.x * u1, bl.y + along.y * u1},
+                      Vec2{tl.x + along.x * u1, tl.y + along.y * u1}, Vec2{tl.x + along.x * u0, tl.y + along.y * u0}};
+    quad(fitted, texture);
+}
+
 void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight)
 {
     ++frame_;
@@ -194,12 +217,7 @@ void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int out
             quad(item, texture);
             break;
         }
-        case DrawItem::Kind::TextLine: {
-            int pixels = static_cast<int>(std::lround(item.size * box_.scale));
-            if (pixels < 1) break;
-            if (SDL_Texture* texture = textLine(item.name, std::min(pixels, 400), item.bold)) quad(item, texture);
-            break;
-        }
+        case DrawItem::Kind::TextLine: textItem(item); break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
