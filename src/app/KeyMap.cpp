@@ -149,13 +149,14 @@ Candidates candidatesFor(const std::string& key)
 {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
         std::size_t index = static_cast<std::size_t>(key[0] - '1');
-        return {[index](Node& r) { return door(r, index); },
-                [index](Node& r) { return cardFromLeft(r, index); }};
+        return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return cardFromLeft(r, index); }};
     }
     static const std::string enemyKeys = "QWER";
     if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
         std::size_t index = enemyKeys.find(key[0]);
-        return {[index](Node& r) { return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index); }};
+        return {[index](Node& r) {
+            return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index);
+        }};
     }
     if (key == "C") return {[](Node& r) { return shownPath(r, "HUD", "Crossbow"); }};
     if (key == "I") return {[](Node& r) { return shownPath(r, "HUD", "OpenInventory"); }};
@@ -168,8 +169,7 @@ Candidates candidatesFor(const std::string& key)
     if (key == "Escape")
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
-    if (key == "Return")
-        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); }};
+    if (key == "Return") return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); }};
     return {};
 }
 
