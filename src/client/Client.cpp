@@ -239,9 +239,11 @@ int runWindowOrThrow(const CommandLine& cl)
         }
 
         const double dt = clock.nextFrameSeconds();
-        script.beforeFrame(session.tree());
+        // The script player holds each frame until a background load is done, so a script lands
+        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
+        if (cl.script) script.beforeFrame(session.tree());
         session.frame(dt);
-        script.afterFrame(dt);
+        if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
         auto items = buildDrawList(*session.tree().root(), texts, &sprites);
