@@ -108,7 +108,8 @@ public:
         SDL_GetWindowSize(window_, &ww, &wh);
         auto [ow, oh] = outputSize();
         Letterbox box = Letterbox::fit(static_cast<float>(ow), static_cast<float>(oh));
-        return box.toLogical({x * static_cast<float>(ow) / static_cast<float>(ww), y * static_cast<float>(oh) / static_cast<float>(wh)});
+        return box.toLogical(
+            {x * static_cast<float>(ow) / static_cast<float>(ww), y * static_cast<float>(oh) / static_cast<float>(wh)});
     }
     Vec2 fingerToLogical(float nx, float ny) const
     {
@@ -172,16 +173,14 @@ int runWindowOrThrow(const CommandLine& cl)
 
     PointerInput pointer(session.tree());
     ScriptPlayer script(std::move(steps));
-    auto paint = [&] {
+    // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
+    bool shotsOk = true;
+    auto screenshot = [&](const std::string& path) {
         auto [w, h] = window.outputSize();
-        auto items = buildDrawList(*session.tree().root(), texts, &sprites);
-        painter.paint(items, w, h);
-        return items;
+        painter.paint(buildDrawList(*session.tree().root(), texts, &sprites), w, h);
+        shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
     };
-    script.onScreenshot = [&](const std::string& path) {
-        paint();
-        saveRendererPng(window.renderer(), path);
-    };
+    script.onScreenshot = screenshot;
 
     const bool endsByItself = cl.script || cl.frames;
     long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
@@ -204,7 +203,8 @@ int runWindowOrThrow(const CommandLine& cl)
                     pressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -239,9 +239,11 @@ int runWindowOrThrow(const CommandLine& cl)
         }
 
         const double dt = clock.nextFrameSeconds();
-        script.beforeFrame(session.tree());
+        // The script player holds each frame until a background load is done, so a script lands
+        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
+        if (cl.script) script.beforeFrame(session.tree());
         session.frame(dt);
-        script.afterFrame(dt);
+        if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
         auto items = buildDrawList(*session.tree().root(), texts, &sprites);
@@ -258,12 +260,9 @@ int runWindowOrThrow(const CommandLine& cl)
         const Uint64 spent = SDL_GetTicks64() - frameStart;
         if (spent < 16) SDL_WaitEventTimeout(nullptr, static_cast<int>(16 - spent));
     }
-    if (cl.screenshot) {
-        paint();
-        saveRendererPng(window.renderer(), *cl.screenshot);
-    }
+    if (cl.screenshot) screenshot(*cl.screenshot);
     session.quit();
-    return session.tree().errorCount() == 0 ? 0 : 1;
+    return session.tree().errorCount() == 0 && shotsOk ? 0 : 1;
 }
 
 }  // namespace
@@ -280,7 +279,8 @@ int runWindow(const CommandLine& cl)
 
 std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const CommandLine& cl)
 {
-    auto [w, h] = cl.window ? parseWindowSize(*cl.window) : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+    auto [w, h] = cl.window ? parseWindowSize(*cl.window)
+                            : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
     return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {

@@ -93,5 +93,12 @@ TEST_F(FakeOpener, TheAddressReachesTheOpenerAsOneArgumentAndNoShellReadsIt)
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
+TEST_F(FakeOpener, WithNoOpenerOnThePathTheLinkIsRefused)
+{
+    ::setenv("PATH", (dir / "empty").string().c_str(), 1);
+    SystemLinkOpener opener;
+    EXPECT_FALSE(opener.open("https://example.com"));
+}
+
 }  // namespace
 }  // namespace mh
