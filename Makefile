@@ -21,7 +21,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: play tour test bench deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+.PHONY: play tour test bench soak deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -49,6 +49,13 @@ bench: deps
 	cmake --preset default -DMURKHOLLOW_BENCH=ON
 	cmake --build build -j $(JOBS)
 	./build/bench/murkhollow_bench $(BENCH_ARGS)
+
+# The crash-safety soak: the game, playing by itself, killed at SOAK_KILLS random moments; every
+# store a kill leaves must hold a whole saved run that the next launch restores. About a minute.
+SOAK_KILLS ?= 200
+SOAK_SEED ?= 1
+soak: build
+	./build/tests/murkhollow_soak --binary build/murkhollow --kills $(SOAK_KILLS) --seed $(SOAK_SEED)
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
 debug-test: deps

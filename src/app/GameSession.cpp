@@ -44,7 +44,7 @@ void GameSession::start(std::unique_ptr<Node> root, const std::string& sceneName
 void GameSession::frame(double seconds)
 {
     tree_->runFrame(seconds);
-    if (prefs_->dirty()) prefs_->flush();
+    if (prefs_->dirty()) prefs_->flushSoon();
 }
 
 void GameSession::quit()

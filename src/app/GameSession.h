@@ -43,7 +43,8 @@ public:
     void start(const std::string& sceneName);
     // Makes an already built scene the root, under the name it was loaded by.
     void start(std::unique_ptr<Node> root, const std::string& sceneName);
-    // One frame of `seconds`, then the store is flushed if the frame changed it.
+    // One frame of `seconds`, then the store is flushed if the frame changed it (in the background
+    // where the store can: the frame does not wait for the disk).
     void frame(double seconds);
     // onQuit() of every behaviour, then a last flush.
     void quit();

@@ -149,13 +149,14 @@ Candidates candidatesFor(const std::string& key)
 {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
         std::size_t index = static_cast<std::size_t>(key[0] - '1');
-        return {[index](Node& r) { return door(r, index); },
-                [index](Node& r) { return cardFromLeft(r, index); }};
+        return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return cardFromLeft(r, index); }};
     }
     static const std::string enemyKeys = "QWER";
     if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
         std::size_t index = enemyKeys.find(key[0]);
-        return {[index](Node& r) { return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index); }};
+        return {[index](Node& r) {
+            return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index);
+        }};
     }
     if (key == "C") return {[](Node& r) { return shownPath(r, "HUD", "Crossbow"); }};
     if (key == "I") return {[](Node& r) { return shownPath(r, "HUD", "OpenInventory"); }};
@@ -169,7 +170,9 @@ Candidates candidatesFor(const std::string& key)
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
     if (key == "Return")
-        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); }};
+        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
+                [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
+    if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
     return {};
 }
 
@@ -183,7 +186,7 @@ std::string canonicalKey(std::string_view name)
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
     if (lower.size() == 1 && lower[0] >= '1' && lower[0] <= '6') return lower;
-    static const std::string letters = "qwercim";
+    static const std::string letters = "qwercimt";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
     return {};
@@ -224,7 +227,8 @@ const std::vector<KeyBinding>& keyBindings()
         {"Space", "wait and regain will power"},
         {"I", "open the inventory"},
         {"Esc", "close the advert or the open panel, else open the settings"},
-        {"Enter", "tutorial: next message; close the advert"},
+        {"Enter", "title: endless mode; tutorial: next message; close the advert"},
+        {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
         {"F11", "full screen (window only)"},
     };

@@ -24,9 +24,9 @@ public:
     using Decode = std::function<T(const std::string& text, const std::string& source)>;
 
     AssetCache(std::filesystem::path directory, Decode decode)
-        : directory_(std::move(directory)), decode_(std::move(decode))
-    {
-    }
+        : directory_(std::move(directory)),
+          decode_(std::move(decode))
+    {}
 
     std::shared_ptr<const T> get(const std::string& name)
     {

@@ -108,7 +108,8 @@ public:
         SDL_GetWindowSize(window_, &ww, &wh);
         auto [ow, oh] = outputSize();
         Letterbox box = Letterbox::fit(static_cast<float>(ow), static_cast<float>(oh));
-        return box.toLogical({x * static_cast<float>(ow) / static_cast<float>(ww), y * static_cast<float>(oh) / static_cast<float>(wh)});
+        return box.toLogical(
+            {x * static_cast<float>(ow) / static_cast<float>(ww), y * static_cast<float>(oh) / static_cast<float>(wh)});
     }
     Vec2 fingerToLogical(float nx, float ny) const
     {
@@ -202,7 +203,8 @@ int runWindowOrThrow(const CommandLine& cl)
                     pressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -237,9 +239,11 @@ int runWindowOrThrow(const CommandLine& cl)
         }
 
         const double dt = clock.nextFrameSeconds();
-        script.beforeFrame(session.tree());
+        // The script player holds each frame until a background load is done, so a script lands
+        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
+        if (cl.script) script.beforeFrame(session.tree());
         session.frame(dt);
-        script.afterFrame(dt);
+        if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
         auto items = buildDrawList(*session.tree().root(), texts, &sprites);
@@ -275,7 +279,8 @@ int runWindow(const CommandLine& cl)
 
 std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const CommandLine& cl)
 {
-    auto [w, h] = cl.window ? parseWindowSize(*cl.window) : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+    auto [w, h] = cl.window ? parseWindowSize(*cl.window)
+                            : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
     return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {

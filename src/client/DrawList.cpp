@@ -28,9 +28,11 @@ std::array<Vec2, 4> cornersOf(const NodeBox& box, float u0, float v0, float u1, 
 class Builder {
 public:
     Builder(TextFitCache& texts, AssetCache<SpritePixels>* sprites, double now, std::vector<DrawItem>& out)
-        : texts_(texts), sprites_(sprites), now_(now), out_(out)
-    {
-    }
+        : texts_(texts),
+          sprites_(sprites),
+          now_(now),
+          out_(out)
+    {}
 
     void node(Node& n, const NodeBox& box)
     {
@@ -120,7 +122,8 @@ private:
         shape(DrawItem::Kind::Quad, x0 + h / 2, y0, x0 + w - h / 2, y0 + h, track);
         float inset = h * 0.12f;
         float knobX = toggle.isOn() ? x0 + w - h : x0;
-        shape(DrawItem::Kind::Ellipse, knobX + inset, y0 + inset, knobX + h - inset, y0 + h - inset, clamped(look.knob));
+        shape(DrawItem::Kind::Ellipse, knobX + inset, y0 + inset, knobX + h - inset, y0 + h - inset,
+              clamped(look.knob));
     }
 
     void text(const Text& t, const NodeBox& box)
@@ -136,7 +139,9 @@ private:
             const std::string& line = fitted.lines[i];
             if (line.empty()) continue;
             float width = m.width(line, fitted.size, t.bold);
-            float x = t.align == TextAlign::Left ? 0 : t.align == TextAlign::Right ? box.size.x - width : (box.size.x - width) / 2;
+            float x = t.align == TextAlign::Left    ? 0
+                      : t.align == TextAlign::Right ? box.size.x - width
+                                                    : (box.size.x - width) / 2;
             float y1 = top - lineHeight * static_cast<float>(i);
             DrawItem item;
             item.kind = DrawItem::Kind::TextLine;
@@ -146,6 +151,7 @@ private:
             item.name = line;
             item.size = fitted.size * screenScale;
             item.bold = t.bold;
+            item.anchor = t.align == TextAlign::Left ? 0.0f : t.align == TextAlign::Right ? 1.0f : 0.5f;
             push(std::move(item));
         }
     }

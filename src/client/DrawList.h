@@ -19,12 +19,13 @@ class Node;
 // it can be compared frame to frame (nothing changed: nothing to redraw) and checked in tests.
 struct DrawItem {
     enum class Kind { Quad, Ellipse, Sprite, TextLine } kind = Kind::Quad;
-    std::array<Vec2, 4> corners{};  // bottom-left, bottom-right, top-right, top-left
-    Color color;                    // each channel already clamped to 0..1
-    std::string name;               // Sprite: the sprite's name; TextLine: the line
+    std::array<Vec2, 4> corners{};        // bottom-left, bottom-right, top-right, top-left
+    Color color;                          // each channel already clamped to 0..1
+    std::string name;                     // Sprite: the sprite's name; TextLine: the line
     std::array<float, 4> uv{0, 0, 1, 1};  // Sprite: u0, v0 (top), u1, v1 (bottom) of the part shown
-    float size = 0;                 // TextLine: the font size on the logical screen, scale included
+    float size = 0;                       // TextLine: the font size on the logical screen, scale included
     bool bold = false;
+    float anchor = 0.5f;  // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -50,9 +50,12 @@ std::string locate(const char* setting, const char* pattern, const char* debianP
 
 FontSet::FontSet()
 {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-    regularPath_ = locate("MURKHOLLOW_FONT", "DejaVu Sans:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    boldPath_ = locate("MURKHOLLOW_FONT_BOLD", "DejaVu Sans:style=Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    regularPath_ =
+        locate("MURKHOLLOW_FONT", "DejaVu Sans:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    boldPath_ = locate("MURKHOLLOW_FONT_BOLD", "DejaVu Sans:style=Bold",
+                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     reference_[0] = at(kReferenceSize, false);
     reference_[1] = at(kReferenceSize, true);
     referenceLineSkip_ = static_cast<float>(TTF_FontLineSkip(reference_[0]));
@@ -69,9 +72,11 @@ TTF_Font* FontSet::at(int pixelSize, bool bold)
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string& path = bold ? boldPath_ : regularPath_;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font && bold) font = TTF_OpenFont(regularPath_.c_str(), pixelSize);  // a missing bold face is no reason to stop
+    if (!font && bold)
+        font = TTF_OpenFont(regularPath_.c_str(), pixelSize);  // a missing bold face is no reason to stop
     if (!font)
-        throw std::runtime_error("cannot open the font " + path + " (set MURKHOLLOW_FONT to a .ttf file): " + TTF_GetError());
+        throw std::runtime_error("cannot open the font " + path +
+                                 " (set MURKHOLLOW_FONT to a .ttf file): " + TTF_GetError());
     fonts_.emplace(key, font);
     return font;
 }

@@ -20,9 +20,10 @@ SDL_Color bytes(Color c)
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, FontSet& fonts, SpriteCache& sprites)
-    : renderer_(renderer), fonts_(fonts), sprites_(sprites)
-{
-}
+    : renderer_(renderer),
+      fonts_(fonts),
+      sprites_(sprites)
+{}
 
 Painter::~Painter()
 {
@@ -39,11 +40,12 @@ SDL_Texture* Painter::sprite(const std::string& name)
         // Upload in the renderer's own format, so drawing never converts pixels on the way.
         SDL_RendererInfo info{};
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) format = info.texture_formats[0];
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0)
+            format = info.texture_formats[0];
         std::vector<std::uint32_t> converted(pixels->rgba.size());
         const int pitch = pixels->width * 4;
-        if (SDL_ConvertPixels(pixels->width, pixels->height, SDL_PIXELFORMAT_RGBA8888, pixels->rgba.data(), pitch, format,
-                              converted.data(), pitch) != 0) {
+        if (SDL_ConvertPixels(pixels->width, pixels->height, SDL_PIXELFORMAT_RGBA8888, pixels->rgba.data(), pitch,
+                              format, converted.data(), pitch) != 0) {
             format = SDL_PIXELFORMAT_RGBA8888;
             converted = pixels->rgba;
         }
@@ -67,7 +69,8 @@ SDL_Texture* Painter::textLine(const std::string& line, int pixelSize, bool bold
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_.at(pixelSize, bold), line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(fonts_.at(pixelSize, bold), line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
@@ -123,12 +126,14 @@ bool Painter::uprightQuad(const Vec2 (&p)[4], const DrawItem& item, SDL_Texture*
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float sx = item.uv[0] * static_cast<float>(tw), sy = item.uv[1] * static_cast<float>(th);
-    const float sw = (item.uv[2] - item.uv[0]) * static_cast<float>(tw), sh = (item.uv[3] - item.uv[1]) * static_cast<float>(th);
+    const float sw = (item.uv[2] - item.uv[0]) * static_cast<float>(tw),
+                sh = (item.uv[3] - item.uv[1]) * static_cast<float>(th);
     // A fill that cuts a texel in two needs the exact texture coordinates of the triangles.
-    if (!same(sx, std::round(sx)) || !same(sy, std::round(sy)) || !same(sw, std::round(sw)) || !same(sh, std::round(sh)))
+    if (!same(sx, std::round(sx)) || !same(sy, std::round(sy)) || !same(sw, std::round(sw)) ||
+        !same(sh, std::round(sh)))
         return false;
-    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
-                 static_cast<int>(std::lround(sh))};
+    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                 static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
     const bool solid = colour.a == 255 && opaque_.count(texture) && opaque_[texture];
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
@@ -163,6 +168,29 @@ void Painter::ellipse(const DrawItem& item)
                        static_cast<int>(indices.size()));
 }
 
+void Painter::textItem(const DrawItem& item)
+{
+    const int pixels = std::min(400, static_cast<int>(std::lround(item.size * box_.scale)));
+    if (pixels < 1) return;
+    SDL_Texture* texture = textLine(item.name, pixels, item.bold);
+    if (!texture) return;
+    // Hinting makes a small size a little wider or narrower than the outline measured for the
+    // layout; the line keeps the glyphs' own width, held at its left, centre or right.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const Vec2 bl = item.corners[0], br = item.corners[1], tl = item.corners[3];
+    const Vec2 along{br.x - bl.x, br.y - bl.y};
+    const float measured = std::hypot(along.x, along.y);
+    if (measured <= 0) return;
+    const float drawn = static_cast<float>(tw) * item.size / static_cast<float>(pixels);
+    const float r = drawn / measured;
+    const float u0 = item.anchor * (1 - r), u1 = u0 + r;
+    DrawItem fitted = item;
+    fitted.corners = {Vec2{bl.x + along.x * u0, bl.y + along.y * u0}, Vec2{bl.x + along.x * u1, bl.y + along.y * u1},
+                      Vec2{tl.x + along.x * u1, tl.y + along.y * u1}, Vec2{tl.x + along.x * u0, tl.y + along.y * u0}};
+    quad(fitted, texture);
+}
+
 void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight)
 {
     ++frame_;
@@ -189,12 +217,7 @@ void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int out
             quad(item, texture);
             break;
         }
-        case DrawItem::Kind::TextLine: {
-            int pixels = static_cast<int>(std::lround(item.size * box_.scale));
-            if (pixels < 1) break;
-            if (SDL_Texture* texture = textLine(item.name, std::min(pixels, 400), item.bold)) quad(item, texture);
-            break;
-        }
+        case DrawItem::Kind::TextLine: textItem(item); break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -40,6 +40,7 @@ private:
     void quad(const DrawItem& item, SDL_Texture* texture);
     bool uprightQuad(const Vec2 (&corners)[4], const DrawItem& item, SDL_Texture* texture, SDL_Color colour);
     void ellipse(const DrawItem& item);
+    void textItem(const DrawItem& item);
     void evictUnusedText();
 
     struct CachedText {

@@ -10,7 +10,8 @@ namespace mh {
 
 SpriteCache makeSpriteCache(const std::filesystem::path& directory)
 {
-    return SpriteCache(directory, [](const std::string& text, const std::string& source) { return parseSprite(text, source); });
+    return SpriteCache(directory,
+                       [](const std::string& text, const std::string& source) { return parseSprite(text, source); });
 }
 
 bool saveRendererPng(SDL_Renderer* renderer, const std::string& path)

@@ -32,8 +32,9 @@ const std::map<std::string, Limit>& settings()
 const std::map<std::string, SoundVoice::Wave>& waves()
 {
     static const std::map<std::string, SoundVoice::Wave> table = {
-        {"sine", SoundVoice::Wave::Sine}, {"square", SoundVoice::Wave::Square}, {"triangle", SoundVoice::Wave::Triangle},
-        {"saw", SoundVoice::Wave::Saw},   {"noise", SoundVoice::Wave::Noise},
+        {"sine", SoundVoice::Wave::Sine},         {"square", SoundVoice::Wave::Square},
+        {"triangle", SoundVoice::Wave::Triangle}, {"saw", SoundVoice::Wave::Saw},
+        {"noise", SoundVoice::Wave::Noise},
     };
     return table;
 }
@@ -78,9 +79,10 @@ SoundRecipe parseSoundRecipe(const std::string& text, const std::string& source)
             float number = 0;
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
             const Limit& limit = setting->second;
-            if (ec != std::errc{} || end != value.data() + value.size() || !(number >= limit.min && number <= limit.max))
-                fail("'" + key + "' takes a number from " + std::to_string(limit.min) + " to " + std::to_string(limit.max) +
-                     ", found '" + value + "'");
+            if (ec != std::errc{} || end != value.data() + value.size() ||
+                !(number >= limit.min && number <= limit.max))
+                fail("'" + key + "' takes a number from " + std::to_string(limit.min) + " to " +
+                     std::to_string(limit.max) + ", found '" + value + "'");
             voice.*limit.member = number;
             hasLength |= key == "for";
             hasTo |= key == "to";

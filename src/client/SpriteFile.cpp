@@ -23,7 +23,10 @@ std::optional<std::uint32_t> parseColour(const std::string& word)
     std::uint32_t value = 0;
     for (std::size_t i = 1; i < word.size(); ++i) {
         char c = word[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
@@ -40,7 +43,9 @@ SpritePixels parseSprite(const std::string& text, const std::string& source)
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
-    auto fail = [&](const std::string& why) { throw SpriteError(source + ":" + std::to_string(lineNumber) + ": " + why); };
+    auto fail = [&](const std::string& why) {
+        throw SpriteError(source + ":" + std::to_string(lineNumber) + ": " + why);
+    };
 
     while (std::getline(in, raw)) {
         ++lineNumber;
@@ -77,7 +82,8 @@ SpritePixels parseSprite(const std::string& text, const std::string& source)
         } else if (section == Section::Pixels) {
             if (sprite.width == 0) sprite.width = static_cast<int>(line.size());
             if (static_cast<int>(line.size()) != sprite.width)
-                fail("this row is " + std::to_string(line.size()) + " wide, the first was " + std::to_string(sprite.width));
+                fail("this row is " + std::to_string(line.size()) + " wide, the first was " +
+                     std::to_string(sprite.width));
             for (char c : line) {
                 const auto& colour = palette[static_cast<unsigned char>(c)];
                 if (!colour) fail(std::string("'") + c + "' is not in the palette");

@@ -32,6 +32,7 @@ FittedText fitText(std::string_view text, float width, float height, float prefe
                    const TextMeasure& measure);
 
 // The lines of `text` wrapped to `width` at one size.
-std::vector<std::string> wrapText(std::string_view text, float width, float size, bool bold, const TextMeasure& measure);
+std::vector<std::string> wrapText(std::string_view text, float width, float size, bool bold,
+                                  const TextMeasure& measure);
 
 }  // namespace mh

@@ -41,8 +41,7 @@ bool SystemLinkOpener::open(const std::string& url)
     // and no zombie is left behind.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -59,4 +59,11 @@ bool Preferences::flush()
     return true;
 }
 
+bool Preferences::flushSoon()
+{
+    if (!writeSoon()) return false;
+    dirty_ = false;
+    return true;
+}
+
 }  // namespace mh

@@ -31,9 +31,14 @@ public:
     bool dirty() const { return dirty_; }
     // Makes the current values durable; false (with the reason on stderr) when that failed.
     bool flush();
+    // The end-of-frame flush: hands the current values over to be made durable and returns without
+    // waiting for the disk where the store can write in the background (a later flush() waits for
+    // it); anywhere else the same as flush().
+    bool flushSoon();
 
 protected:
     virtual bool write() = 0;
+    virtual bool writeSoon() { return write(); }
     void markClean() { dirty_ = false; }
 
 private:

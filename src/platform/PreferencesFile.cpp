@@ -239,11 +239,22 @@ void FilePreferences::load()
 
 bool FilePreferences::write()
 {
+    writer_.settle();  // what it had in hand is older than what is written now
+    return writeText(serializePreferences(values()));
+}
+
+bool FilePreferences::writeSoon()
+{
+    writer_.post([this, data = serializePreferences(values())] { return writeText(data); });
+    return true;
+}
+
+bool FilePreferences::writeText(const std::string& data)
+{
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path().empty() ? "." : file_.parent_path(), ec);
     auto tmp = file_;
     tmp += ".tmp";
-    const std::string data = serializePreferences(values());
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return writeFailed("cannot write " + tmp.string() + ": " + std::strerror(errno));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LatestWriter.h"
 #include "platform/Preferences.h"
 
 #include <filesystem>
@@ -19,9 +20,13 @@ bool parsePreferences(std::string_view text, PrefMap& out, std::string& error);
 
 // The store on disk. A flush writes a temporary file, fsyncs it, keeps the previous file as the
 // last good copy and renames the new one over it, so a crash at any moment leaves a whole file.
+// flushSoon() does the same on a writer thread: the frame that saves only turns the store into
+// text, and the file still moves from one whole flushed state to the next.
 class FilePreferences final : public Preferences {
 public:
     explicit FilePreferences(std::filesystem::path file);
+    // A write still in hand is finished first.
+    ~FilePreferences() override = default;
 
     // Reads the file. A damaged file, or a missing one whose last good copy is there, is reported
     // in one line on stderr; a damaged file (and a damaged last good copy) is moved aside, never
@@ -39,15 +44,18 @@ public:
 
 protected:
     bool write() override;
+    bool writeSoon() override;
 
 private:
     bool readFile(const std::filesystem::path& path, PrefMap& out, std::string& error) const;
     static std::string keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept);
+    bool writeText(const std::string& data);
     bool writeFailed(const std::string& reason);
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> keptDamaged_;
-    bool writeFailureReported_ = false;
+    bool writeFailureReported_ = false;  // touched only by the one write that runs at a time
+    LatestWriter writer_;                 // last: its thread ends before the members it writes with
 };
 
 }  // namespace mh

@@ -89,9 +89,9 @@ private:
 }  // namespace
 
 NodeRef::NodeRef(Node* node)
-    : slot_(node ? node->slot_ : 0), generation_(node ? NodeSlots::instance().generation(node->slot_) : 0)
-{
-}
+    : slot_(node ? node->slot_ : 0),
+      generation_(node ? NodeSlots::instance().generation(node->slot_) : 0)
+{}
 
 Node* NodeRef::get() const { return slot_ ? NodeSlots::instance().find(slot_, generation_) : nullptr; }
 

@@ -7,10 +7,7 @@ namespace mh {
 
 namespace {
 
-bool takesPointer(const Node& n)
-{
-    return (n.image() && n.image()->raycastTarget) || n.button() || n.toggle();
-}
+bool takesPointer(const Node& n) { return (n.image() && n.image()->raycastTarget) || n.button() || n.toggle(); }
 
 Node* topmostUnder(Node& node, const NodeBox& box, Vec2 p)
 {

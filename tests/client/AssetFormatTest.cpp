@@ -23,8 +23,8 @@ std::string readFile(const std::filesystem::path& file)
 
 TEST(SpriteFile, ReadsThePaletteAndRows)
 {
-    SpritePixels s = parseSprite("# a tiny coin\npalette\n. transparent\ny #f0c040\nd #80602080\npixels\n.yy.\nyddy\n.yy.\n",
-                                 "coin.txt");
+    SpritePixels s = parseSprite(
+        "# a tiny coin\npalette\n. transparent\ny #f0c040\nd #80602080\npixels\n.yy.\nyddy\n.yy.\n", "coin.txt");
     ASSERT_EQ(s.width, 4);
     ASSERT_EQ(s.height, 3);
     EXPECT_EQ(s.at(0, 0), 0u);
@@ -58,7 +58,8 @@ TEST(SpriteFile, NamesTheFileAndLineOfEachFault)
 
 TEST(SoundRecipe, ParsesVoicesAndRefusesBadLines)
 {
-    SoundRecipe r = parseSoundRecipe("# a thud\nvoice sine at 0.1 for 0.2 from 200 to 50 gain 0.8\nvoice noise for 0.05\n", "thud.txt");
+    SoundRecipe r = parseSoundRecipe(
+        "# a thud\nvoice sine at 0.1 for 0.2 from 200 to 50 gain 0.8\nvoice noise for 0.05\n", "thud.txt");
     ASSERT_EQ(r.voices.size(), 2u);
     EXPECT_EQ(r.voices[0].wave, SoundVoice::Wave::Sine);
     EXPECT_FLOAT_EQ(r.voices[0].to, 50);
@@ -88,7 +89,8 @@ TEST(SoundRecipe, ParsesVoicesAndRefusesBadLines)
 
 TEST(SoundRecipe, SynthesisFillsTheLengthAndStaysInRange)
 {
-    SoundRecipe r = parseSoundRecipe("voice square for 0.1 from 440 gain 1\nvoice square for 0.1 from 440 gain 1\n", "loud.txt");
+    SoundRecipe r =
+        parseSoundRecipe("voice square for 0.1 from 440 gain 1\nvoice square for 0.1 from 440 gain 1\n", "loud.txt");
     auto samples = synthesize(r, 1000);
     ASSERT_EQ(samples.size(), 100u);
     EXPECT_FLOAT_EQ(*std::max_element(samples.begin(), samples.end()), 1.0f) << "two full voices clip at 1";
@@ -104,8 +106,8 @@ TEST(Mixer, VolumeIsClampedAndPitchIsThePlaybackRate)
         float level;         // the first sample out
         std::size_t length;  // samples until the clip is over
     } cases[] = {
-        {1, 1, 0.5f, 101}, {0.5f, 1, 0.25f, 101}, {3, 1, 0.5f, 101}, {-2, 1, 0, 101},
-        {1, 2, 0.5f, 51},  {1, 0.5f, 0.5f, 201},
+        {1, 1, 0.5f, 101}, {0.5f, 1, 0.25f, 101}, {3, 1, 0.5f, 101},
+        {-2, 1, 0, 101},   {1, 2, 0.5f, 51},      {1, 0.5f, 0.5f, 201},
     };
     for (const auto& c : cases) {
         Mixer mixer(1000);

@@ -11,7 +11,10 @@ namespace {
 
 class EvenMeasure final : public TextMeasure {
 public:
-    float width(std::string_view text, float size, bool) const override { return static_cast<float>(text.size()) * size * 0.5f; }
+    float width(std::string_view text, float size, bool) const override
+    {
+        return static_cast<float>(text.size()) * size * 0.5f;
+    }
     float lineHeight(float size) const override { return size; }
 };
 
@@ -24,7 +27,7 @@ struct DrawListFixture : ::testing::Test {
     void SetUp() override
     {
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "Wide.txt") << "palette\nk #000000\npixels\nkkkk\nkkkk\n";              // 2:1
+        std::ofstream(dir / "Wide.txt") << "palette\nk #000000\npixels\nkkkk\nkkkk\n";  // 2:1
         std::ofstream(dir / "Frame.txt") << "fit stretch\npalette\nk #000000\npixels\nkkkk\nkkkk\n";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -39,7 +42,8 @@ struct DrawListFixture : ::testing::Test {
     }
     std::vector<DrawItem> draw()
     {
-        AssetCache<SpritePixels> sprites(dir, [](const std::string& t, const std::string& s) { return parseSprite(t, s); });
+        AssetCache<SpritePixels> sprites(dir,
+                                         [](const std::string& t, const std::string& s) { return parseSprite(t, s); });
         return buildDrawList(root, texts, &sprites);
     }
 };
@@ -53,11 +57,11 @@ TEST_F(DrawListFixture, PicturesKeepTheirShapeFramesStretchAndFillsCutTheRightEn
         Vec2 bottomLeft, topRight;
         std::array<float, 4> uv;
     } cases[] = {
-        {"Wide", FillMethod::None, 1, {0, 50}, {200, 150}, {0, 0, 1, 1}},      // 2:1 centred in a 200 x 200 rect
+        {"Wide", FillMethod::None, 1, {0, 50}, {200, 150}, {0, 0, 1, 1}},  // 2:1 centred in a 200 x 200 rect
         {"Frame", FillMethod::None, 1, {0, 0}, {200, 200}, {0, 0, 1, 1}},
         {"Frame", FillMethod::Horizontal, 0.25f, {0, 0}, {50, 200}, {0, 0, 0.25f, 1}},
         {"Frame", FillMethod::Vertical, 0.75f, {0, 0}, {200, 150}, {0, 0.25f, 1, 1}},  // the bottom of the picture
-        {"Frame", FillMethod::Vertical, 0, {}, {}, {}},                                  // nothing left to draw
+        {"Frame", FillMethod::Vertical, 0, {}, {}, {}},                                // nothing left to draw
     };
     for (const auto& c : cases) {
         root.addImage().color = Color{0, 0, 0, 0};  // the root draws nothing

@@ -14,8 +14,8 @@ TEST(Letterbox, FitsThePortraitScreenIntoAnyOutputCentred)
         {720, 1280, 1, 0, 0},
         {360, 640, 0.5f, 0, 0},
         {1920, 1080, 0.84375f, (1920 - 607.5f) / 2, 0},  // landscape: bars left and right
-        {720, 1600, 1, 0, 160},                           // a tall phone: bars above and below
-        {1440, 2560, 2, 0, 0},                            // high-DPI output of a 720 x 1280 window
+        {720, 1600, 1, 0, 160},                          // a tall phone: bars above and below
+        {1440, 2560, 2, 0, 0},                           // high-DPI output of a 720 x 1280 window
     };
     for (const auto& c : cases) {
         Letterbox box = Letterbox::fit(c.w, c.h);

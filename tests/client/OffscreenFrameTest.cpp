@@ -33,8 +33,10 @@ TEST(PngWriter, WritesAHeaderAndRowsThatDecodeBack)
     ASSERT_EQ(uncompress(raw.data(), &rawSize, png.data() + 41, idatLength), Z_OK);
     ASSERT_EQ(rawSize, raw.size());
     EXPECT_EQ(raw[0], 0);  // no filter
-    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin() + 1, raw.begin() + 13), std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 12));
-    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin() + 14, raw.end()), std::vector<std::uint8_t>(rgba.begin() + 12, rgba.end()));
+    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin() + 1, raw.begin() + 13),
+              std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 12));
+    EXPECT_EQ(std::vector<std::uint8_t>(raw.begin() + 14, raw.end()),
+              std::vector<std::uint8_t>(rgba.begin() + 12, rgba.end()));
     EXPECT_THROW(encodePng(4, 2, rgba), std::invalid_argument);
 }
 
@@ -56,7 +58,8 @@ struct Drawn : ::testing::Test {
     {
         SDL_Surface* s = frame.surface();
         int x = static_cast<int>(p.x * scale), y = static_cast<int>((1280 - p.y) * scale);
-        Uint32 value = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+        Uint32 value =
+            *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
         Uint8 r = 0, g = 0, b = 0;
         SDL_GetRGB(value, s->format, &r, &g, &b);
         return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
@@ -80,7 +83,8 @@ TEST_F(Drawn, ATurnedScaledHalfFilledTreeLandsWhereTheLayoutSays)
     quad(&root, "Veil", {300, 1200}, {50, 50}, Color{1, 1, 1, 0.5f});
 
     for (float scale : {1.0f, 0.5f}) {
-        OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", static_cast<int>(720 * scale), static_cast<int>(1280 * scale));
+        OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", static_cast<int>(720 * scale),
+                             static_cast<int>(1280 * scale));
         frame.draw(root);
         EXPECT_EQ(pixel(frame, {360, 640}, scale), 0xff0000u) << "card centre";
         EXPECT_EQ(pixel(frame, {360, 640 + 130}, scale), 0xff0000u) << "the turned card's top point";
@@ -95,6 +99,32 @@ TEST_F(Drawn, ATurnedScaledHalfFilledTreeLandsWhereTheLayoutSays)
             EXPECT_NEAR(static_cast<int>(half & 0xff), 128, 2) << "half alpha over black, upright and turned, at " << x;
         }
     }
+}
+
+TEST_F(Drawn, TurnedTextIsDrawnInsideItsTurnedRectOnly)
+{
+    root.addImage().color = Color{0, 0, 0, 1};
+    Node* label = root.addChild(std::make_unique<Node>("Label"));
+    label->rect.anchorMin = label->rect.anchorMax = {0.5f, 0.5f};
+    label->rect.offsetMin = {-150, -30};
+    label->rect.offsetMax = {150, 30};
+    label->rect.setRotationZ(90);  // now 60 wide and 300 high about the centre of the screen
+    Text& text = label->addText();
+    text.text = "MMMM MMMM";
+    text.bold = true;
+
+    OffscreenFrame frame(std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites", 720, 1280);
+    frame.draw(root);
+    int inside = 0, outside = 0;
+    for (int y = 400; y < 880; y += 2) {
+        for (int x = 250; x < 470; x += 2) {
+            if (pixel(frame, {static_cast<float>(x), static_cast<float>(y)}) == 0) continue;
+            bool within = x >= 330 && x <= 390 && y >= 490 && y <= 790;
+            ++(within ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 100) << "the letters are drawn";
+    EXPECT_EQ(outside, 0) << "and nothing of them outside the turned rect";
 }
 
 }  // namespace

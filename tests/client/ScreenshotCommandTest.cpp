@@ -32,11 +32,13 @@ TEST(ScreenshotCommand, HeadlessRunsWritePicturesOfTheAskedSize)
         std::uint32_t width, height;
     } cases[] = {
         {"--scene Title --frames 3 --screenshot " + (dir / "title.png").string(), "title.png", 720, 1280},
-        {"--scene Game --frames 3 --window 360x640 --screenshot " + (dir / "small.png").string(), "small.png", 360, 640},
+        {"--scene Game --frames 3 --window 360x640 --screenshot " + (dir / "small.png").string(), "small.png", 360,
+         640},
         {"--scene Title --script " + (dir / "shots.txt").string(), "early.png", 720, 1280},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(run("--headless --no-ads --seed 2 --prefs " + (dir / "prefs").string() + " " + c.arguments), 0) << c.arguments;
+        ASSERT_EQ(run("--headless --no-ads --seed 2 --prefs " + (dir / "prefs").string() + " " + c.arguments), 0)
+            << c.arguments;
         std::string png = test::TempDir::read(dir / c.file);
         ASSERT_GT(png.size(), 24u) << c.file;
         EXPECT_EQ(png.substr(1, 3), "PNG") << c.file;

@@ -23,12 +23,12 @@ TEST(TextFit, WrapsAtBlanksKeepingWordsWholeAndInnerGaps)
         float width;
         std::vector<std::string> lines;
     } cases[] = {
-        {"Slash deals damage", 80, {"Slash deals", "damage"}},    // all 18 characters are 90 wide at size 10
+        {"Slash deals damage", 80, {"Slash deals", "damage"}},  // all 18 characters are 90 wide at size 10
         {"Slash deals damage", 1000, {"Slash deals damage"}},
         {"2/10          HP", 1000, {"2/10          HP"}},          // the blanks between figure and unit stay
         {"Poison Stab\nCost 3", 1000, {"Poison Stab", "Cost 3"}},  // its own line breaks come first
-        {"Whirlwind", 20, {"Whirlwind"}},                           // too wide, but never split
-        {"a  b", 10, {"a", "b"}},                                   // a break swallows the blanks
+        {"Whirlwind", 20, {"Whirlwind"}},                          // too wide, but never split
+        {"a  b", 10, {"a", "b"}},                                  // a break swallows the blanks
     };
     for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, c.width, 10, false, m), c.lines) << c.text;
 }

@@ -51,8 +51,14 @@ TEST_F(KeyFixture, KeysPressTheCardsEnemiesAndButtonsInTheirPlaces)
         const char* key;
         Node* expected;
     } cases[] = {
-        {"1", cards[0]}, {"3", cards[2]},   {"5", cards[4]},          {"6", nullptr},
-        {"q", enemies[0]}, {"W", enemies[1]}, {"E", enemies[2]},      {"R", nullptr},
+        {"1", cards[0]},
+        {"3", cards[2]},
+        {"5", cards[4]},
+        {"6", nullptr},
+        {"q", enemies[0]},
+        {"W", enemies[1]},
+        {"E", enemies[2]},
+        {"R", nullptr},
         {"C", findPath(game.root(), "Player/HUD/Crossbow")},
         {"Esc", findPath(game.root(), "Player/OpenSettings")},
         {"Space", nullptr},  // this fight has no will-power card

@@ -1,5 +1,5 @@
-#include "scene/Node.h"
 #include "scene/PointerHit.h"
+#include "scene/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,10 @@ TEST_F(Hand, OverlappingCardsResolveToTheOneDrawnOnTop)
         Vec2 point;
         int card;  // -1: nothing
     } cases[] = {
-        {{200, 200}, 0},  // the first card's middle, left of where the second begins
-        {{240, 200}, 1},  // both cards cover it; the second is drawn later
-        {{360, 200}, 2},
-        {{520, 200}, 4},
-        {{580, 200}, 4},  // the last card's right half
-        {{200, 400}, -1}, // above the hand
+        {{200, 200}, 0},                                     // the first card's middle, left of where the second begins
+        {{240, 200}, 1},                                     // both cards cover it; the second is drawn later
+        {{360, 200}, 2},  {{520, 200}, 4}, {{580, 200}, 4},  // the last card's right half
+        {{200, 400}, -1},                                    // above the hand
     };
     for (const auto& c : cases) {
         Node* expected = c.card < 0 ? nullptr : cards[c.card];

@@ -39,8 +39,22 @@ int checkWholeState(const std::filesystem::path& file)
     return n;
 }
 
-TEST(PreferencesCrash, KilledWhileFlushingTheFileIsAlwaysOneFlushedState)
+// The step in `file` as it stands, or -1 while it cannot be read.
+int stepNow(const std::filesystem::path& file)
 {
+    PrefMap values;
+    std::string error;
+    if (!parsePreferences(test::TempDir::read(file), values, error)) return -1;
+    auto it = values.find("Step");
+    return it != values.end() && std::holds_alternative<std::int32_t>(it->second) ? std::get<std::int32_t>(it->second) : -1;
+}
+
+// Flushed on the caller's thread, or handed to the writer thread as the game's frames do.
+class PreferencesCrash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PreferencesCrash, KilledWhileFlushingTheFileIsAlwaysOneFlushedState)
+{
+    const bool inBackground = GetParam();
     test::TempDir dir;
     const auto file = dir / "murkhollow/preferences.json";
     {
@@ -62,9 +76,13 @@ TEST(PreferencesCrash, KilledWhileFlushingTheFileIsAlwaysOneFlushedState)
             prefs.load();
             for (int n = prefs.getInt("Step") + 1;; ++n) {
                 writeState(prefs, n);
-                prefs.flush();
+                if (inBackground) prefs.flushSoon();
+                else prefs.flush();
             }
         }
+        // Every kill falls among the writer's flushes, however slow the disk: first this run's
+        // first flush (waited for at most five seconds), then a random moment more.
+        for (int waited = 0; waited < 5000 && stepNow(file) <= lastStep; ++waited) ::usleep(1000);
         ::usleep(static_cast<useconds_t>(delayMicros(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -85,6 +103,9 @@ TEST(PreferencesCrash, KilledWhileFlushingTheFileIsAlwaysOneFlushedState)
     EXPECT_EQ(kills, 300);
     EXPECT_GT(lastStep, 0) << "no flush ever completed, so nothing was tested";
 }
+
+INSTANTIATE_TEST_SUITE_P(Flush, PreferencesCrash, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InTheBackground" : "OnTheCallersThread"; });
 
 }  // namespace
 }  // namespace mh

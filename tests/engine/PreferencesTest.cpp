@@ -227,6 +227,31 @@ TEST_F(PreferencesOnDisk, EveryDamagedFileKeepsItsOwnCopy)
     EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage", "third damage"}));
 }
 
+TEST_F(PreferencesOnDisk, AFlushInTheBackgroundEndsWithTheNewestValuesOnDisk)
+{
+    auto stored = [&] {
+        PrefMap values;
+        std::string error;
+        EXPECT_TRUE(parsePreferences(test::TempDir::read(file), values, error)) << error;
+        return values;
+    };
+    {
+        FilePreferences prefs(file);
+        for (int i = 1; i <= 50; ++i) {
+            prefs.setInt("Step", i);
+            EXPECT_TRUE(prefs.flushSoon());
+            EXPECT_FALSE(prefs.dirty());
+        }
+        prefs.setString("Last", "flushed in the foreground");
+        ASSERT_TRUE(prefs.flush());  // waits for the writer, then writes at once
+        EXPECT_EQ(stored(), prefs.values());
+        prefs.setInt("Step", 51);
+        EXPECT_TRUE(prefs.flushSoon());
+    }  // going away, the store finishes the write it was handed
+    EXPECT_EQ(stored(), (PrefMap{{"Step", 51}, {"Last", std::string("flushed in the foreground")}}));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
 TEST_F(PreferencesOnDisk, AFailingWriteIsReportedOnceAndTheValuesStayPending)
 {
     // A directory where the file should be: every write fails.

@@ -1,5 +1,5 @@
-#include "scene/Node.h"
 #include "scene/RectMath.h"
+#include "scene/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,27 @@ TEST(RectMath, ChildBoxPlacesAnchorsOffsetsRotationAndScaleAboutTheCentre)
         {"the whole screen", layout({0, 0}, {1, 1}), {0, 0}, {720, 0}, {0, 1280}},
         {"anchored quarter", layout({0.5f, 0.5f}, {1, 1}), {360, 640}, {720, 640}, {360, 1280}},
         {"offsets in pixels", layout({0, 0}, {0, 0}, {10, 20}, {110, 70}), {10, 20}, {110, 20}, {10, 70}},
-        {"offsets grow an anchored rect", layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -25}, {50, 25}), {310, 615}, {410, 615}, {310, 665}},
+        {"offsets grow an anchored rect",
+         layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -25}, {50, 25}),
+         {310, 615},
+         {410, 615},
+         {310, 665}},
         // 100 x 50 centred at (360, 640), turned a quarter anticlockwise: width now runs up.
-        {"turned 90 degrees", layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -25}, {50, 25}, 90), {385, 590}, {385, 690}, {335, 590}},
-        {"halved about the centre", layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -25}, {50, 25}, 0, {0.5f, 0.5f}), {335, 627.5f}, {385, 627.5f}, {335, 652.5f}},
-        {"mirrored by a negative scale", layout({0, 0}, {0, 0}, {0, 0}, {100, 100}, 0, {-1, 1}), {100, 0}, {0, 0}, {100, 100}},
+        {"turned 90 degrees",
+         layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -25}, {50, 25}, 90),
+         {385, 590},
+         {385, 690},
+         {335, 590}},
+        {"halved about the centre",
+         layout({0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -25}, {50, 25}, 0, {0.5f, 0.5f}),
+         {335, 627.5f},
+         {385, 627.5f},
+         {335, 652.5f}},
+        {"mirrored by a negative scale",
+         layout({0, 0}, {0, 0}, {0, 0}, {100, 100}, 0, {-1, 1}),
+         {100, 0},
+         {0, 0},
+         {100, 100}},
     };
     for (const auto& c : cases) {
         NodeBox box = childBox(screenBox(), c.rect);

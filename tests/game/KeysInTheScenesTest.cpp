@@ -27,12 +27,12 @@ TEST(KeysInTheScenes, InventoryPagesAndSettingsOpenAndCloseByKey)
         bool inventory, itemPage, settings;
     } steps[] = {
         {"I", nullptr, true, false, false},
-        {"Escape", nullptr, false, false, false},                  // the main page's Exit
+        {"Escape", nullptr, false, false, false},  // the main page's Exit
         {"I", "Inventory/Main/ItemInventoryCard", true, true, false},
-        {"Escape", nullptr, true, false, false},                   // the item page's Exit goes back a page
+        {"Escape", nullptr, true, false, false},  // the item page's Exit goes back a page
         {"Escape", nullptr, false, false, false},
-        {"Escape", nullptr, false, false, true},                   // nothing open: Esc opens the settings
-        {"I", nullptr, false, false, true},                        // the settings cover the inventory button
+        {"Escape", nullptr, false, false, true},  // nothing open: Esc opens the settings
+        {"I", nullptr, false, false, true},       // the settings cover the inventory button
         {"Escape", nullptr, false, false, false},
     };
     for (const auto& s : steps) {
@@ -80,6 +80,21 @@ TEST(KeysInTheScenes, ReturnMovesTheTutorialOn)
     const int before = tutorial.Stage;
     press(game, "Return");
     EXPECT_EQ(tutorial.Stage, before + 1);
+}
+
+TEST(KeysInTheScenes, TheTitlesButtonsHaveKeys)
+{
+    struct Case {
+        const char* key;
+        const char* button;
+    } cases[] = {{"Return", "Gate/EndlessMode"}, {"T", "Gate/StoryMode"}, {"Q", nullptr}};
+    for (const auto& c : cases) {
+        Headless game;
+        game.start("Title");
+        game.frames(1);
+        Node* expected = c.button ? game.node(c.button) : nullptr;
+        EXPECT_EQ(resolveKey(*game.root(), c.key).target, expected) << c.key;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "FightFixture.h"
 
+#include <functional>
+
 namespace mh::test {
 namespace {
 
@@ -136,6 +138,81 @@ TEST(Feed, ActionLineRisesFadesAndGoes)
     EXPECT_NEAR(line->text()->fade.at(game.tree().time()), 1.0f - 25.0f / 120.0f, 0.01f);
     game.frames(40);
     EXPECT_FALSE(line) << "gone after its fifty steps";
+}
+
+// The colour a fight's line is shown in, read off the line itself while it rises.
+struct Coloured {
+    const char* what;
+    std::function<void(Fight&)> bringAbout;  // runs until the line has started
+    std::string line;
+    Color colour;
+};
+
+TEST(Feed, EveryLineOfTheFightHasItsColour)
+{
+    const Color white{1, 1, 1, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1}, magenta{1, 0, 1, 1}, orange{1, 0.5f, 0, 1};
+    auto playerTicks = [](int poisoned, int onFire, int shield) {
+        return [=](Fight& game) {
+            game.stats().Poisoned = poisoned;
+            game.stats().OnFire = onFire;
+            game.stats().Shield = shield;
+            if (onFire > 0) game.random().pushInt(0);
+            game.fm().CurrentTurn = "PlayerDone";
+            game.frames(1);
+        };
+    };
+    auto enemyTicks = [](int onFire, int poisoned) {
+        return [=](Fight& game) {
+            game.enemy(0).HasTurn = false;
+            game.enemy(0).OnFire = onFire;
+            game.enemy(0).Poisoned = poisoned;
+            if (onFire > 0) game.random().pushInt(0);
+            game.fm().CurrentTurn = "Enemy1";
+            game.frames(1);
+        };
+    };
+    auto deal = [](int floorBefore) {
+        return [=](Fight& game) {
+            game.stats().FloorCount = floorBefore;
+            game.fm().CurrentTurn = "None";
+            game.frames(1);
+            game.seconds(1.0);
+        };
+    };
+    const std::vector<Coloured> cases = {
+        {"poison tick", playerTicks(3, 0, 1), "You've been weakened by 3 HP!", magenta},
+        {"burn", playerTicks(0, 1, 0), "You burnt for 1 damage!", magenta},
+        {"burnt armour", playerTicks(0, 1, 1), "Your armor burnt for 1 damage!", orange},
+        {"enemy burn", enemyTicks(1, 0), "HugeRat burns for 1 damage!", magenta},
+        {"enemy poison", enemyTicks(0, 2), "HugeRat is weakened by 2 HP!", magenta},
+        {"death",
+         [](Fight& game) {
+             game.enemy(0).Health = 0;
+             game.frames(1);
+         },
+         "HugeRat has died!", green},
+        {"ordinary floor", deal(0), "Spawning new dungeon...", white},
+        {"shop floor", deal(9), "You find yourself in a well lit area with a shopkeeper!", white},
+        {"boss floor", deal(18), "Something is coming..!", red},
+        {"card",
+         [](Fight& game) {
+             Node* bash = game.give(0, "Bash");
+             game.random().pushInt(1);
+             game.tap(game.enemyNode(0));
+             game.tap(bash);
+         },
+         "Bash damages HugeRat for 1 HP!", white},
+    };
+    for (const Coloured& c : cases) {
+        Fight game;
+        game.begin({"HugeRat"});
+        c.bringAbout(game);
+        const Text* shown = nullptr;
+        for (Node* n : Fight::living(game.player()))
+            if (n->name() == "ActionText" && n->text() && n->text()->text == c.line) shown = n->text();
+        ASSERT_NE(shown, nullptr) << c.what << ": no line \"" << c.line << "\"";
+        EXPECT_EQ(shown->color, c.colour) << c.what;
+    }
 }
 
 TEST(Feed, LootNoticesStackAndVanishAfterTwoSeconds)

@@ -30,7 +30,11 @@ TEST_P(PlayerTicks, PoisonThenFireThenTheEnemies)
     game.fm().CurrentTurn = "PlayerDone";
     game.frames(1);
     EXPECT_EQ(game.fm().CurrentTurn, c.seconds > 0 ? "CheckingDamage" : "Enemy1");
-    game.seconds(c.seconds);
+    if (c.seconds > 0) {
+        game.seconds(c.seconds - 1.0 / 30);
+        EXPECT_EQ(game.fm().CurrentTurn, "CheckingDamage") << "a tick's pause ended early";
+    }
+    game.frames(3);
     EXPECT_EQ(game.fm().CurrentTurn, "Enemy1");
     EXPECT_EQ((std::vector<int>{s.Health, s.Shield, s.Poisoned, s.OnFire}),
               (std::vector<int>{c.healthAfter, c.shieldAfter, c.poisonedAfter, c.onFireAfter}));
