@@ -290,10 +290,12 @@ int runWindow(const CommandLine& cl)
 
 std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const CommandLine& cl)
 {
-    auto [w, h] = cl.window ? parseWindowSize(*cl.window)
-                            : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+    const std::pair<int, int> size = cl.window
+                                         ? parseWindowSize(*cl.window)
+                                         : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
-    return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
+    return [frame, w = size.first, h = size.second,
+            sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {
             if (!frame) frame = std::make_shared<OffscreenFrame>(sprites, w, h);
             if (!tree.root()) return false;
