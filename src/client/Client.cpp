@@ -124,6 +124,16 @@ public:
         SDL_GetWindowSize(window_, &ww, &wh);
         return toLogical(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
     }
+    void setIcon(const std::shared_ptr<const SpritePixels>& picture)
+    {
+        if (!picture) return;
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->rgba.data()), picture->width,
+                                               picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     void toggleFullscreen()
     {
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -153,6 +163,7 @@ int runWindowOrThrow(const CommandLine& cl)
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
     Window window(cl);
+    window.setIcon(sprites.get("Enemies/Slime"));
     FontSet fonts;
     TextFitCache texts(fonts);
     Painter painter(window.renderer(), fonts, sprites);
