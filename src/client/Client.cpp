@@ -124,6 +124,16 @@ public:
         SDL_GetWindowSize(window_, &ww, &wh);
         return toLogical(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
     }
+    void setIcon(const std::shared_ptr<const SpritePixels>& picture)
+    {
+        if (!picture) return;
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->rgba.data()), picture->width,
+                                               picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     void toggleFullscreen()
     {
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -153,6 +163,7 @@ int runWindowOrThrow(const CommandLine& cl)
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
     Window window(cl);
+    window.setIcon(sprites.get("Enemies/Slime"));
     FontSet fonts;
     TextFitCache texts(fonts);
     Painter painter(window.renderer(), fonts, sprites);
@@ -290,10 +301,12 @@ int runWindow(const CommandLine& cl)
 
 std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const CommandLine& cl)
 {
-    auto [w, h] = cl.window ? parseWindowSize(*cl.window)
-                            : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+    const std::pair<int, int> size = cl.window
+                                         ? parseWindowSize(*cl.window)
+                                         : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
-    return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
+    return [frame, w = size.first, h = size.second,
+            sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {
             if (!frame) frame = std::make_shared<OffscreenFrame>(sprites, w, h);
             if (!tree.root()) return false;
