@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 
 namespace mh {
@@ -38,11 +39,14 @@ std::vector<Node*> drawOrder(Node& root)
 }
 
 // A key presses what a finger could: the target's own centre must reach it, or a sibling drawn
-// over it (cards fanned over each other), never a panel or overlay laid on top.
+// over it (cards fanned over each other), never a panel or overlay laid on top, and never a node
+// moved off the screen (the locked crossbows are laid out there, one on top of the other).
 bool reachable(Node& root, Node* target)
 {
     if (!target || !shown(target)) return false;
-    PointerHit hit = hitTest(root, boxOf(*target).centre());
+    const Vec2 centre = boxOf(*target).centre();
+    if (!screenBox().contains(centre)) return false;
+    PointerHit hit = hitTest(root, centre);
     return hit.pressable == target || (hit.pressable && hit.pressable->parent() == target->parent());
 }
 
@@ -143,13 +147,75 @@ Node* topmostClose(Node& root)
     return nullptr;
 }
 
+// The panel drawn on top of the others, if one is open: the shop, the inventory or the settings.
+Node* topmostPanel(Node& root)
+{
+    auto nodes = drawOrder(root);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Node* n = *it;
+        if (n->behaviourByType("ShopManager") || n->behaviourByType("InventoryManager") ||
+            n->behaviourByType("SettingsManager"))
+            return n;
+    }
+    return nullptr;
+}
+
+// Buttons that have a key of their own: the ways out (Esc) and the shop's way into the inventory (I).
+bool hasOwnKey(const Node& n)
+{
+    return n.name() == "Exit" || n.name() == "Close" || n.name() == "Leave" || n.name() == "Open";
+}
+
+// The open panel's buttons and switches in reading order, as the player sees them: rows from the
+// top, each row from the left. A button joins a row when its centre lies within the row's first
+// button's height.
+std::vector<Node*> panelButtons(Node& root)
+{
+    Node* panel = topmostPanel(root);
+    if (!panel) return {};
+    struct Placed {
+        Node* node;
+        Vec2 centre;
+        float halfHeight;
+    };
+    std::vector<Placed> placed;
+    for (Node* n : drawOrder(*panel)) {
+        if ((!n->button() && !n->toggle()) || hasOwnKey(*n) || !reachable(root, n)) continue;
+        NodeBox box = boxOf(*n);
+        Vec2 bottom = box.corner(0.5f, 0), top = box.corner(0.5f, 1);
+        placed.push_back({n, box.centre(), std::abs(top.y - bottom.y) / 2});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
+    std::vector<Node*> ordered;
+    for (std::size_t rowStart = 0; rowStart < placed.size();) {
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < placed.size() &&
+               placed[rowStart].centre.y - placed[rowEnd].centre.y < placed[rowStart].halfHeight)
+            ++rowEnd;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
+        for (std::size_t i = rowStart; i < rowEnd; ++i) ordered.push_back(placed[i].node);
+        rowStart = rowEnd;
+    }
+    return ordered;
+}
+
+Node* panelButton(Node& root, std::size_t index)
+{
+    auto buttons = panelButtons(root);
+    return index < buttons.size() ? buttons[index] : nullptr;
+}
+
 using Candidates = std::vector<std::function<Node*(Node&)>>;
 
 Candidates candidatesFor(const std::string& key)
 {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
         std::size_t index = static_cast<std::size_t>(key[0] - '1');
-        return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return cardFromLeft(r, index); }};
+        return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return panelButton(r, index); },
+                [index](Node& r) { return cardFromLeft(r, index); }};
     }
     static const std::string enemyKeys = "QWER";
     if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
@@ -159,7 +225,9 @@ Candidates candidatesFor(const std::string& key)
         }};
     }
     if (key == "C") return {[](Node& r) { return shownPath(r, "HUD", "Crossbow"); }};
-    if (key == "I") return {[](Node& r) { return shownPath(r, "HUD", "OpenInventory"); }};
+    if (key == "I")
+        return {[](Node& r) { return shownPath(r, "HUD", "OpenInventory"); },
+                [](Node& r) { return findPath(behaviourField(r, "ShopManager", "MiniInventory"), "Open"); }};
     if (key == "Space")
         return {[](Node& r) { return shownPath(r, "HUD", "Willpower/Card"); },
                 [](Node& r) {
@@ -169,7 +237,10 @@ Candidates candidatesFor(const std::string& key)
     if (key == "Escape")
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
-    if (key == "Return") return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); }};
+    if (key == "Return")
+        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
+                [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
+    if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
     return {};
 }
 
@@ -183,7 +254,7 @@ std::string canonicalKey(std::string_view name)
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
     if (lower.size() == 1 && lower[0] >= '1' && lower[0] <= '6') return lower;
-    static const std::string letters = "qwercim";
+    static const std::string letters = "qwercimt";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
     return {};
@@ -219,12 +290,14 @@ const std::vector<KeyBinding>& keyBindings()
     static const std::vector<KeyBinding> bindings = {
         {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
+        {"1-6", "in the shop, the inventory or the settings: that button, in reading order"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},
         {"Space", "wait and regain will power"},
-        {"I", "open the inventory"},
-        {"Esc", "close the advert or the open panel, else open the settings"},
-        {"Enter", "tutorial: next message; close the advert"},
+        {"I", "open the inventory (in the shop too)"},
+        {"Esc", "close the advert or the open panel (leave the shop), else open the settings"},
+        {"Enter", "title: endless mode; tutorial: next message; close the advert"},
+        {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
         {"F11", "full screen (window only)"},
     };

@@ -101,21 +101,38 @@ public:
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         return {w, h};
     }
-    // Window coordinates (points) to the logical screen; on high-DPI screens the two differ.
-    Vec2 toLogical(float x, float y) const
+    // Window coordinates (points) to output pixels; on high-DPI screens the two differ.
+    Vec2 toOutput(float x, float y) const
     {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         auto [ow, oh] = outputSize();
-        Letterbox box = Letterbox::fit(static_cast<float>(ow), static_cast<float>(oh));
-        return box.toLogical(
-            {x * static_cast<float>(ow) / static_cast<float>(ww), y * static_cast<float>(oh) / static_cast<float>(wh)});
+        return {x * static_cast<float>(ow) / static_cast<float>(ww),
+                y * static_cast<float>(oh) / static_cast<float>(wh)};
     }
+    Letterbox letterbox() const
+    {
+        auto [ow, oh] = outputSize();
+        return Letterbox::fit(static_cast<float>(ow), static_cast<float>(oh));
+    }
+    Vec2 toLogical(float x, float y) const { return letterbox().toLogical(toOutput(x, y)); }
+    // Whether the window point lies on the game's screen rather than on a bar beside it.
+    bool onScreen(float x, float y) const { return letterbox().onScreen(toOutput(x, y)); }
     Vec2 fingerToLogical(float nx, float ny) const
     {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         return toLogical(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
+    }
+    void setIcon(const std::shared_ptr<const SpritePixels>& picture)
+    {
+        if (!picture) return;
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->rgba.data()), picture->width,
+                                               picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
     void toggleFullscreen()
     {
@@ -146,6 +163,7 @@ int runWindowOrThrow(const CommandLine& cl)
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
     Window window(cl);
+    window.setIcon(sprites.get("Enemies/Slime"));
     FontSet fonts;
     TextFitCache texts(fonts);
     Painter painter(window.renderer(), fonts, sprites);
@@ -202,10 +220,14 @@ int runWindowOrThrow(const CommandLine& cl)
                 else if (auto name = keyName(e.key.keysym.sym); !name.empty())
                     pressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    pointer.move(window.toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                const float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+                // Out on a bar the pointer has left the game, unless it is dragging a press.
+                if (!window.onScreen(x, y) && e.motion.state == 0) pointer.leave();
+                else pointer.move(window.toLogical(x, y));
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -239,9 +261,11 @@ int runWindowOrThrow(const CommandLine& cl)
         }
 
         const double dt = clock.nextFrameSeconds();
-        script.beforeFrame(session.tree());
+        // The script player holds each frame until a background load is done, so a script lands
+        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
+        if (cl.script) script.beforeFrame(session.tree());
         session.frame(dt);
-        script.afterFrame(dt);
+        if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
         auto items = buildDrawList(*session.tree().root(), texts, &sprites);
@@ -277,10 +301,12 @@ int runWindow(const CommandLine& cl)
 
 std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const CommandLine& cl)
 {
-    auto [w, h] = cl.window ? parseWindowSize(*cl.window)
-                            : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
+    const std::pair<int, int> size = cl.window
+                                         ? parseWindowSize(*cl.window)
+                                         : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
-    return [frame, w, h, sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
+    return [frame, w = size.first, h = size.second,
+            sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
         try {
             if (!frame) frame = std::make_shared<OffscreenFrame>(sprites, w, h);
             if (!tree.root()) return false;

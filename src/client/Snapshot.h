@@ -29,7 +29,6 @@ public:
     void draw(Node& root);
     bool save(const std::string& path);
     SDL_Surface* surface() const { return surface_; }
-    SpriteCache& sprites() { return sprites_; }
 
 private:
     SpriteCache sprites_;

@@ -357,9 +357,11 @@ void slimeHitsShield(const EnemyTurn& t)
     }
 }
 
+// The shield check comes again after the blow: a shield that breaks lets this one through as well.
 void slimeAttack(const EnemyTurn& t)
 {
-    if (t.player().Shield >= 1) return slimeHitsShield(t);
+    if (t.player().Shield >= 1) slimeHitsShield(t);
+    if (t.player().Shield >= 1) return;
     t.hurt(1);
     t.say("The Slime attacks for 1 damage!", feed::Red);
     t.flash();

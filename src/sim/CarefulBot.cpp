@@ -100,8 +100,8 @@ double CarefulBot::damageValue(const GameView::Card& card, const GameView::Enemy
     if (card.name == "Slash") return 2.0 * boost;
     if (card.name == "Bash") return 1.5 * boost;
     if (card.name == "Fireball") return (1.0 + 1.5 * fireChance) * boost;
-    // Poison ticks count down: two turns deal 2 + 1.
-    if (card.name == "Poison Stab") return (enemy.poisoned > 2 ? 1.5 : 2.75) * boost;
+    // Poison ticks count down: two turns deal 2 + 1. Slertch turns poison into health.
+    if (card.name == "Poison Stab") return (enemy.boss ? 1.0 : enemy.poisoned > 2 ? 1.5 : 2.75) * boost;
     if (card.name == "Whirlwind") {
         double each = 2.0 * 100.0 / std::max(1, enemy.windResistance);
         return each * static_cast<double>(rowSize) * boost;
@@ -149,8 +149,9 @@ Bot::Move CarefulBot::chooseMove(const GameView& view, const std::vector<GameVie
         }
     }
     if (!best) {
-        if (p.Shield < p.MaxShield)
-            if (const auto* defend = find("Defend")) return {Move::Kind::Card, defend, nullptr};
+        // Nothing to hit with: a Defend or a Heal still does some good and brings a new card.
+        if (const auto* defend = find("Defend")) return {Move::Kind::Card, defend, nullptr};
+        if (const auto* heal = find("Heal")) return {Move::Kind::Card, heal, nullptr};
         return {};
     }
     return {Move::Kind::Card, best, needsTarget(best->name) ? bestTarget : nullptr};

@@ -102,8 +102,20 @@ std::optional<std::string> checkFeedLine(std::string_view line)
     return std::nullopt;
 }
 
-std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
-                                             std::shared_ptr<TemplateLibrary> templates)
+RestoreProbe::RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates) : scene_(scene)
+{
+    SessionConfig config;
+    auto store = std::make_unique<MemoryPreferences>();
+    store_ = store.get();
+    config.prefs = std::move(store);
+    config.templates = std::move(templates);
+    config.ads = false;
+    session_ = std::make_unique<GameSession>(std::move(config));
+}
+
+RestoreProbe::~RestoreProbe() = default;
+
+std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
 {
     auto health = saved.find(savekeys::Health);
     // A save that holds a dead player restores into the death reset, which the live run does too.
@@ -111,19 +123,12 @@ std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Nod
         std::get<std::int32_t>(health->second) < 1)
         return std::nullopt;
 
-    SessionConfig config;
-    auto store = std::make_unique<MemoryPreferences>();
-    store->replaceAll(saved);
-    MemoryPreferences& restored = *store;
-    config.prefs = std::move(store);
-    config.templates = std::move(templates);
-    config.ads = false;
-    GameSession session(std::move(config));
-    session.start(scene.clone(), "Game");
-    session.frame(SceneTree::kFixedStep);
-    SaveScript::SaveGame(&session.tree());
+    store_->replaceAll(saved);
+    session_->start(scene_.clone(), "Game");
+    session_->frame(SceneTree::kFixedStep);
+    SaveScript::SaveGame(&session_->tree());
 
-    const auto& again = restored.values();
+    const auto& again = store_->values();
     for (const auto& [key, value] : saved) {
         auto it = again.find(key);
         if (it == again.end()) return "restoring the saved run lost the key " + key;
@@ -136,10 +141,19 @@ std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Nod
     return std::nullopt;
 }
 
-InvariantChecker::InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates)
-    : view_(view), scene_(scene), templates_(std::move(templates))
+std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
+                                             std::shared_ptr<TemplateLibrary> templates)
 {
+    return RestoreProbe(scene, std::move(templates)).check(saved);
 }
+
+InvariantChecker::InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates)
+    : view_(view)
+{
+    if (scene) restores_ = std::make_unique<RestoreProbe>(*scene, std::move(templates));
+}
+
+InvariantChecker::~InvariantChecker() = default;
 
 void InvariantChecker::feedLine(const std::string& line)
 {
@@ -150,11 +164,11 @@ std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences&
 {
     if (violation_) return violation_;
     violation_ = checkRunState(view_);
-    if (violation_ || !scene_ || store.flushCount == lastFlush_) return violation_;
+    if (violation_ || !restores_ || store.flushCount == lastFlush_) return violation_;
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData) || store.values() == checkedSave_) return violation_;
     checkedSave_ = store.values();
-    violation_ = checkSaveRestores(checkedSave_, *scene_, templates_);
+    violation_ = restores_->check(checkedSave_);
     return violation_;
 }
 

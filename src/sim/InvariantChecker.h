@@ -12,6 +12,7 @@
 
 namespace mh {
 
+class GameSession;
 class Node;
 class SceneTree;
 class TemplateLibrary;
@@ -31,6 +32,19 @@ std::optional<std::string> checkFeedLine(std::string_view line);
 
 // A saved run read back into a fresh game scene, then saved again, must give the same keys. The
 // scene is built from `scene`, a loaded game scene kept as a pattern; `templates` serves the cards.
+// The probe keeps one session for all its restores, so each check pays only for a fresh scene.
+class RestoreProbe {
+public:
+    RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates);
+    ~RestoreProbe();
+    std::optional<std::string> check(const StoreValues& saved);
+
+private:
+    const Node& scene_;
+    MemoryPreferences* store_ = nullptr;
+    std::unique_ptr<GameSession> session_;
+};
+
 std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
                                              std::shared_ptr<TemplateLibrary> templates);
 
@@ -39,6 +53,7 @@ std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Nod
 class InvariantChecker {
 public:
     InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates);
+    ~InvariantChecker();
 
     void feedLine(const std::string& line);
     // After each frame; the first violation stays reported.
@@ -46,8 +61,7 @@ public:
 
 private:
     const GameView& view_;
-    const Node* scene_;  // none: the save round trip is not checked
-    std::shared_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<RestoreProbe> restores_;  // none: the save round trip is not checked
     std::optional<std::string> violation_;
     int lastFlush_ = -1;
     StoreValues checkedSave_;

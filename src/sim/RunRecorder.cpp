@@ -37,38 +37,47 @@ void RunRecorder::feedLine(const std::string& line)
             return;
         }
     }
-    if (line.rfind("You withered away", 0) == 0 || line.rfind("You've been weakened", 0) == 0)
-        lastStatusTick_ = "Poison";
-    else if (line.rfind("You burnt", 0) == 0 || line.rfind("Your armor burnt", 0) == 0)
-        lastStatusTick_ = "Fire";
+    if (line == "You withered away!") deathLine_ = "Poison";
+    else if (line == "You burnt to a crisp!") deathLine_ = "Fire";
 }
 
 bool RunRecorder::afterFrame(const GameView& view)
 {
     const PlayerStats& p = view.stats();
+    const std::string& turn = view.turn();
+    // A status tick at the start of the player's damage can kill and be reset within one frame: the
+    // floor count going back is then the only trace of the death, and the state already "Player".
+    const bool reset = p.FloorCount < floor_;
+    if (!reset) {
+        // An enemy's turn can begin and kill within one frame, so the acting enemy is read first.
+        if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {
+            std::size_t k = static_cast<std::size_t>(turn[5] - '1');
+            if (k < view.enemyRow()->childCount())
+                if (auto* e = view.enemyRow()->child(k)->get<EnemyStats>()) actingKind_ = e->displayName();
+        } else {
+            actingKind_.clear();
+        }
+    }
+    if (p.Health < 1 || reset) {
+        record_.died = true;
+        record_.killer = !deathLine_.empty() ? deathLine_ : !actingKind_.empty() ? actingKind_ : "Unknown";
+        return true;
+    }
+    deathLine_.clear();
+    lastLevel_ = p.Level;
+    lastCoins_ = view.shop().Coins;
     if (p.FloorCount != floor_) {
         if (floor_ >= 0) record_.turnsPerFloor.push_back(turnsOnFloor_);
         turnsOnFloor_ = 0;
         floor_ = p.FloorCount;
         record_.floors = std::max(record_.floors, floor_);
     }
-    const std::string& turn = view.turn();
     if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") ++turnsOnFloor_;
-    if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {
-        std::size_t k = static_cast<std::size_t>(turn[5] - '1');
-        if (k < view.enemyRow()->childCount())
-            if (auto* e = view.enemyRow()->child(k)->get<EnemyStats>()) actingKind_ = e->displayName();
-    }
-    if (turn == "CheckingDamage") actingKind_.clear();
     lastTurn_ = turn;
 
     if (floor_ >= kFirstBossFloor) record_.reachedBoss = true;
     if ((floor_ == kFirstBossFloor && turn == "ChoosingMap") || floor_ > kFirstBossFloor) record_.beatBoss = true;
-
-    if (p.Health >= 1) return false;
-    record_.died = true;
-    record_.killer = !actingKind_.empty() ? actingKind_ : !lastStatusTick_.empty() ? lastStatusTick_ : "Unknown";
-    return true;
+    return false;
 }
 
 bool RunRecorder::stalemate()
@@ -83,8 +92,9 @@ RunRecord RunRecorder::finish(const GameView& view, std::uint64_t frames)
     if (floor_ >= 0) record_.turnsPerFloor.push_back(turnsOnFloor_);
     turnsOnFloor_ = 0;
     floor_ = -1;
-    record_.level = view.stats().Level;
-    record_.coins = view.shop().Coins;
+    // After a death the reset may already have run: the numbers are those of the last frame alive.
+    record_.level = record_.died ? lastLevel_ : view.stats().Level;
+    record_.coins = record_.died ? lastCoins_ : view.shop().Coins;
     record_.frames = frames;
     return record_;
 }

@@ -29,7 +29,9 @@ private:
     int turnsOnFloor_ = 0;
     std::string lastTurn_;
     std::string actingKind_;
-    std::string lastStatusTick_;
+    std::string deathLine_;  // "Poison" or "Fire" when a status tick announced the death
+    int lastLevel_ = 1;
+    int lastCoins_ = 0;
 };
 
 }  // namespace mh::sim

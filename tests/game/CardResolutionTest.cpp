@@ -184,21 +184,22 @@ TEST(Cards, AnAttackWaitsForItsTarget)
 TEST(Cards, AffordabilityDecidesAtTheCost)
 {
     struct Case {
-        int will;
+        int overCost;  // will power beyond the card's cost, whatever the template charges
         bool plays;
     };
-    for (const Case& c : {Case{3, false}, Case{5, true}}) {
+    for (const Case& c : {Case{-2, false}, Case{0, true}}) {
         Fight game;
         game.begin({"Troll"});
-        Node* card = game.give(0, "Fireball");  // costs 5
-        game.stats().Willpower = c.will;
+        Node* card = game.give(0, "Fireball");
+        const int will = card->get<UseActionCard>()->Willpower + c.overCost;
+        game.stats().Willpower = will;
         game.attack().Target = game.enemyNode(0);
         game.random().pushInt(1);
         game.random().pushInt(1);
         Node* willBar = game.node("Player/HUD/Willpower/Card");
         const Color willColour = willBar->child("WillText")->text()->color;
         game.tap(card);
-        EXPECT_EQ(game.stats().Willpower, c.plays ? 0 : c.will);
+        EXPECT_EQ(game.stats().Willpower, c.plays ? 0 : will);
         EXPECT_EQ(game.fm().CurrentTurn, c.plays ? "PlayerWorking" : "Player");
         game.frames(2);
         EXPECT_EQ(willBar->rect.scale.x > 1.0f, !c.plays) << "the will bar flashes only when the card is dear";

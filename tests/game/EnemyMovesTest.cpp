@@ -64,6 +64,9 @@ struct MoveCase {
     std::string line = {};
     Color colour = kRed;
     bool flash = false;
+    // A second line the same move shows after the first, if any.
+    std::string then = {};
+    Color thenColour = kRed;
 };
 
 std::ostream& operator<<(std::ostream& out, const MoveCase& c) { return out << c.kind << "/" << c.name; }
@@ -114,9 +117,13 @@ TEST_P(EnemyMove, ChangesTheNumbersAndTellsThePlayer)
     std::vector<Node*> lines;
     for (std::size_t i = 0; i < game.player()->childCount(); ++i)
         if (game.player()->child(i)->name() == "ActionText") lines.push_back(game.player()->child(i));
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), c.then.empty() ? 1u : 2u);
     EXPECT_EQ(lines[0]->text()->text, c.line);
     EXPECT_EQ(lines[0]->text()->color, c.colour);
+    if (!c.then.empty()) {
+        EXPECT_EQ(lines[1]->text()->text, c.then);
+        EXPECT_EQ(lines[1]->text()->color, c.thenColour);
+    }
     EXPECT_EQ(cover.color.a > 0, c.flash) << (c.flash ? "no flash" : "an unexpected flash");
 }
 
@@ -238,8 +245,9 @@ const MoveCase kSkeleton[] = {
 const MoveCase kSlime[] = {
     {.name = "AttackDentsShield", .kind = "Slime", .ints = {1}, .before = {.shield = 3},
      .after = {.shield = 2}, .line = "The Slime damages your shield for 1 damage!", .colour = kOrange},
-    {.name = "AttackBreaksShield", .kind = "Slime", .ints = {12}, .before = {.shield = 1},
-     .line = "The Slime breaks your shield!", .colour = kOrange},
+    {.name = "AttackBreaksShieldAndGetsThrough", .kind = "Slime", .ints = {12}, .before = {.shield = 1},
+     .after = {.health = 9}, .line = "The Slime breaks your shield!", .colour = kOrange, .flash = true,
+     .then = "The Slime attacks for 1 damage!"},
     {.name = "AttackUnshielded", .kind = "Slime", .ints = {5},
      .after = {.health = 9}, .line = "The Slime attacks for 1 damage!", .flash = true},
     {.name = "HealthyHealDrawnAgainHeals", .kind = "Slime", .ints = {14, 16},
@@ -260,7 +268,8 @@ const MoveCase kSlime[] = {
      .after = {.health = 9}, .line = "The Slime attacks for 1 damage!", .flash = true},
     {.name = "HeavyAttackOnShieldTakesOnePoint", .kind = "Slime", .ints = {17}, .before = {.shield = 2},
      .after = {.shield = 1}, .line = "The Slime damages your shield for 1 damage!", .colour = kOrange},
-    {.name = "HeavyAttackBreaksLastPoint", .kind = "Slime", .ints = {17}, .before = {.shield = 1},
+    // Unlike the plain attack, the heavy one stops at the broken shield.
+    {.name = "HeavyAttackBreaksLastPointOnly", .kind = "Slime", .ints = {17}, .before = {.shield = 1},
      .line = "The Slime breaks your shield!", .colour = kOrange},
     {.name = "HealCapsAtZeroMaximum", .kind = "Slime", .ints = {13, 16}, .foeBefore = {.health = 3, .maxHealth = 0},
      .foeAfter = {.health = 0, .maxHealth = 0}, .line = "The Slime heals for 1 health point!", .colour = kWhite},

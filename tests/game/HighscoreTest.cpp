@@ -1,8 +1,10 @@
 #include "FightFixture.h"
 
+#include "platform/AdService.h"
 #include "platform/Preferences.h"
 
 #include <string>
+#include <vector>
 
 namespace mh::test {
 namespace {
@@ -61,6 +63,52 @@ TEST(DeathAdvert, PollsUntilTheServiceHasOneReady)
     game.seconds(0.3);
     EXPECT_EQ(game.session->ads().shownCount(), 1);
     EXPECT_EQ(game.session->ads().lastShown(), "OnDeathAdvertisement");
+}
+
+// An advertising service that has its advert ready only from the given ask on, and notes when it
+// was asked and what it showed.
+class CountingAds final : public AdService {
+public:
+    CountingAds(SceneTree& tree, int readyOnAsk) : tree_(tree), readyOnAsk_(readyOnAsk) {}
+    void initialize(const std::string&, bool) override {}
+    bool isReady(const std::string&) override
+    {
+        asked.push_back(tree_.time());
+        return static_cast<int>(asked.size()) >= readyOnAsk_;
+    }
+    void show(const std::string& placement) override { shown.push_back(placement); }
+
+    std::vector<double> asked;
+    std::vector<std::string> shown;
+
+private:
+    SceneTree& tree_;
+    int readyOnAsk_;
+};
+
+TEST(DeathAdvert, AsksEveryQuarterSecondAndClearsTheRequestWhenShown)
+{
+    Fight game;
+    game.begin({"HugeRat"});
+    CountingAds ads(game.tree(), 4);
+    game.session->services().ads = &ads;
+    game.stats().Health = 0;
+    game.frames(1);
+    ASSERT_EQ(ads.asked.size(), 1u) << "the first ask comes at once";
+    EXPECT_TRUE(game.fm().ShownAd);
+
+    game.seconds(0.8);
+    ASSERT_EQ(ads.asked.size(), 4u);
+    for (std::size_t i = 1; i < ads.asked.size(); ++i)
+        EXPECT_NEAR(ads.asked[i] - ads.asked[i - 1], 0.25, Headless::kFrame / 2) << "ask " << i;
+    EXPECT_EQ(ads.shown, std::vector<std::string>{"OnDeathAdvertisement"});
+    // Shown while the new run's floor is still being dealt: the request itself clears the flag.
+    EXPECT_TRUE(game.fm().Spawning);
+    EXPECT_FALSE(game.fm().ShownAd);
+
+    game.seconds(1);
+    EXPECT_EQ(ads.asked.size(), 4u) << "no more asks once shown";
+    game.session->services().ads = &game.session->ads();
 }
 
 }  // namespace

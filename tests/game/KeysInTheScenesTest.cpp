@@ -11,6 +11,11 @@ bool shown(Headless& game, const std::string& path)
     return n && n->activeInHierarchy();
 }
 
+std::string nameOf(const Node* n)
+{
+    return n ? n->parent() ? nameOf(n->parent()) + "/" + n->name() : n->name() : "nothing";
+}
+
 void press(Headless& game, const char* key)
 {
     applyKey(game.tree(), key);
@@ -80,6 +85,102 @@ TEST(KeysInTheScenes, ReturnMovesTheTutorialOn)
     const int before = tutorial.Stage;
     press(game, "Return");
     EXPECT_EQ(tutorial.Stage, before + 1);
+}
+
+TEST(KeysInTheScenes, TheTitlesButtonsHaveKeys)
+{
+    struct Case {
+        const char* key;
+        const char* button;
+    } cases[] = {{"Return", "Gate/EndlessMode"}, {"T", "Gate/StoryMode"}, {"Q", nullptr}};
+    for (const auto& c : cases) {
+        Headless game;
+        game.start("Title");
+        game.frames(1);
+        Node* expected = c.button ? game.node(c.button) : nullptr;
+        EXPECT_EQ(resolveKey(*game.root(), c.key).target, expected) << c.key;
+    }
+}
+
+// Every button of the shop, the inventory's pages and the settings has a digit while its panel is
+// on top, counted in reading order; the ways out keep Esc and the shop's inventory button keeps I.
+TEST(KeysInTheScenes, DigitsPressTheOpenPanelsButtonsInReadingOrder)
+{
+    struct Case {
+        std::vector<std::string> opening;  // keys pressed first; "shop" opens the shop as floor 10 does
+        const char* unlocked;              // a crossbow unlocked during the run, or none
+        std::vector<const char*> digits;   // what 1, 2, ... press; the next digit presses nothing
+    } cases[] = {
+        {{"shop"},
+         nullptr,
+         {"Shop/Background/Shop/HealthPotion", "Shop/Background/Shop/WillPotion", "Shop/Background/Shop/Neutralizer",
+          "Shop/Background/Shop/Bolt", "Shop/Background/Shop/BulkBolts", "Shop/Background/Shop/Meal"}},
+        {{"I"},
+         nullptr,
+         {"Inventory/Main/CrossbowCard", "Inventory/Main/CardInventoryCard", "Inventory/Main/ItemInventoryCard",
+          "Inventory/Main/StatsCard"}},
+        {{"shop", "I"},
+         nullptr,  // the inventory opened from the shop lies on top of it
+         {"Inventory/Main/CrossbowCard", "Inventory/Main/CardInventoryCard", "Inventory/Main/ItemInventoryCard",
+          "Inventory/Main/StatsCard"}},
+        {{"I", "3"},
+         nullptr,
+         {"Inventory/ItemInventory/HealthPotion", "Inventory/ItemInventory/WillPotion",
+          "Inventory/ItemInventory/Neutralizer", "Inventory/ItemInventory/LeatherStraps"}},
+        {{"I", "4"},
+         nullptr,
+         {"Inventory/Stats/Upgrade/MaxHealth/Level", "Inventory/Stats/Upgrade/MaxShield/Level",
+          "Inventory/Stats/Upgrade/MaxWillpower/Level", "Inventory/Stats/Upgrade/QuiverSize/Level"}},
+        {{"I", "1"}, nullptr, {"Inventory/Crossbows/BasicCrossbow"}},  // locked crossbows are off the page
+        {{"I", "1"}, "FireCrossbow", {"Inventory/Crossbows/BasicCrossbow", "Inventory/Crossbows/FireCrossbow"}},
+        {{"I", "2"}, nullptr, {}},  // the card page has nothing to press but its way back
+        {{"Escape"},
+         nullptr,
+         {"Settings/Options/TiledCards", "Settings/Options/EasyMode", "Settings/Options/Links/SDL",
+          "Settings/Options/Links/DejaVu"}},
+    };
+    for (const auto& c : cases) {
+        Fight game;
+        game.begin({"Slime"});
+        if (c.unlocked) game.prefs().setInt(c.unlocked, 1);
+        std::string opened;
+        for (const auto& step : c.opening) {
+            opened += step + " ";
+            if (step == "shop") {
+                game.node("Shop")->setActive(true);
+                game.seconds(0.1);
+            } else {
+                press(game, step.c_str());
+            }
+        }
+        for (std::size_t i = 0; i <= c.digits.size() && i < 6; ++i) {
+            const std::string digit(1, static_cast<char>('1' + i));
+            Node* expected = i < c.digits.size() ? game.node(c.digits[i]) : nullptr;
+            EXPECT_EQ(nameOf(resolveKey(*game.root(), digit).target), nameOf(expected))
+                << "after " << opened << "key " << digit;
+        }
+    }
+}
+
+TEST(KeysInTheScenes, TheShopsInventoryButtonAndItsWayOutHaveKeys)
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.node("Shop")->setActive(true);
+    game.seconds(0.1);
+    struct Step {
+        const char* key;
+        bool inventory, shop;
+    } steps[] = {
+        {"I", true, true},         // the shop's own "Inventory" button
+        {"Escape", false, true},   // closes the inventory, back in the shop
+        {"Escape", false, false},  // leaves the shop
+    };
+    for (const auto& s : steps) {
+        press(game, s.key);
+        EXPECT_EQ(shown(game, "Inventory"), s.inventory) << "after " << s.key;
+        EXPECT_EQ(shown(game, "Shop"), s.shop) << "after " << s.key;
+    }
 }
 
 }  // namespace

@@ -139,7 +139,16 @@ private:
                 bestCost = use->Willpower;
             }
         }
-        return best;
+        if (best) return best;
+        // No blow in hand: a Defend or Heal that takes effect brings a new card, where waiting on a
+        // rat that only waits would never end.
+        for (Node* card : Fight::living(game_.hand())) {
+            auto* use = card->get<UseActionCard>();
+            if (!use || use->Willpower > me.Willpower) continue;
+            if ((card->name() == "Defend" && me.Shield < me.MaxShield) || (card->name() == "Heal" && me.Health < me.MaxHealth))
+                return card;
+        }
+        return nullptr;
     }
 
     Fight& game_;

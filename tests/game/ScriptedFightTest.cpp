@@ -70,6 +70,8 @@ TEST(ScriptedFight, TheBinaryPlaysAPlayerTurnTheEnemiesAndTheNextPlayerTurn)
     ASSERT_EQ(plays.size(), 2u) << out;
     ASSERT_GT(plays[1], plays[0] + 1) << "the enemies said nothing between the two turns";
     for (std::size_t i = plays[0] + 1; i < plays[1]; ++i) {
+        // An enemy the first card killed says so in the frame of the blow.
+        if (feed[i].text.ends_with(" has died!") && feed[i].frame == feed[plays[0]].frame) continue;
         EXPECT_GT(feed[i].frame, feed[plays[0]].frame) << feed[i].text;
         EXPECT_LT(feed[i].frame, feed[plays[1]].frame) << feed[i].text;
     }
