@@ -58,10 +58,14 @@ soak: build
 	./build/tests/murkhollow_soak --binary build/murkhollow --kills $(SOAK_KILLS) --seed $(SOAK_SEED)
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
+# Then 50 whole simulated runs on the same build, where a sanitizer report or a broken invariant fails.
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 debug-test: deps
 	cmake --preset debug
 	cmake --build build-debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	$(SANITIZER_ENV) ./build-debug/murkhollow simulate --runs 50 --seed 1 --bot careful --jobs $(JOBS)
 
 # libFuzzer targets for the files the game reads: scenes, templates, preferences and scripts. Each
 # runs FUZZ_SECONDS from the seeds in fuzz/corpus/ and stops at the first crash, hang or leak; what

@@ -318,6 +318,9 @@ private:
                     const std::string& field)
     {
         if (!j.is_array()) fail(path, field, "must be an array of calls");
+        // A template instance's event already holds the template's calls, resolved inside the
+        // template; only the calls written here are resolved against this file.
+        const std::size_t firstNew = calls.size();
         for (const auto& c : j) {
             checkKeys(c, {"target", "behaviour", "method", "argument"}, path, field);
             PersistentCall call;
@@ -336,7 +339,8 @@ private:
             }
             calls.push_back(std::move(call));
         }
-        for (auto& call : calls) pendingCalls_.push_back({&call, describeNode(path) + " field '" + field + "'", source_});
+        for (std::size_t i = firstNew; i < calls.size(); ++i)
+            pendingCalls_.push_back({&calls[i], describeNode(path) + " field '" + field + "'", source_});
     }
 
     void parseBehaviour(const json& j, Node& node, const std::string& path);

@@ -1,3 +1,5 @@
+#include "scene/Behaviour.h"
+#include "scene/BehaviourRegistry.h"
 #include "scene/SceneFile.h"
 #include "scene/Templates.h"
 
@@ -13,6 +15,18 @@ namespace mh {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Counts the clicks bound to it.
+class CountsClicks : public BehaviourOf<CountsClicks> {
+public:
+    static constexpr const char* TypeName = "CountsClicks";
+    int clicks = 0;
+    void methods(MethodVisitor& v) override
+    {
+        v.method("Click", [this](const Value&) { ++clicks; });
+    }
+};
+MH_REGISTER_BEHAVIOUR(CountsClicks)
 
 // A template directory made for one test.
 class TemplateDirectory : public ::testing::Test {
@@ -79,6 +93,23 @@ TEST_F(TemplateDirectory, NumberBeyondADoubleIsAFileError)
     } catch (const SceneError& e) {
         EXPECT_NE(std::string(e.what()).find((dir_ / "Huge.json").string()), std::string::npos) << e.what();
     }
+}
+
+// A scene may add calls to a template instance's button; the template's own calls keep the target
+// they were given inside the template instead of being looked up again in the scene.
+TEST_F(TemplateDirectory, CallsAddedToAnInstanceLeaveTheTemplatesCallsAlone)
+{
+    write("Card", R"({"name": "Card", "behaviours": [{"type": "CountsClicks"}],
+        "button": {"onClick": [{"target": "", "behaviour": "CountsClicks", "method": "Click"}]}})");
+    TemplateLibrary templates(dir_);
+    auto root = parseSceneText(R"({"name": "Root", "behaviours": [{"type": "CountsClicks"}], "children": [
+        {"name": "Card", "template": "Card",
+         "button": {"onClick": [{"target": "", "behaviour": "CountsClicks", "method": "Click"}]}}]})",
+                               (dir_ / "Scene.json").string(), &templates);
+    Node* card = root->child("Card");
+    card->button()->onClick.invoke();
+    EXPECT_EQ(card->get<CountsClicks>()->clicks, 1) << "the template's own call";
+    EXPECT_EQ(root->get<CountsClicks>()->clicks, 1) << "the call the scene added";
 }
 
 TEST(SceneFileBytes, ColourBytesOutsideZeroTo255AreRefused)
