@@ -38,7 +38,11 @@ std::uint64_t splitMix(std::uint64_t x)
 
 Simulator::Simulator(SimOptions options) : options_(std::move(options))
 {
-    if (!makeBot(options_.bot)) throw std::invalid_argument("there is no bot named '" + options_.bot + "'");
+    if (!makeBot(options_.bot)) {
+        std::string known;
+        for (const auto& name : botNames()) known += (known.empty() ? "" : ", ") + name;
+        throw std::invalid_argument("there is no bot named '" + options_.bot + "' (the bots: " + known + ")");
+    }
     if (options_.runs < 0) throw std::invalid_argument("the number of runs cannot be negative");
     templates_ = std::make_shared<TemplateLibrary>(options_.assets / "templates");
     FileSceneLoading scenes(options_.assets / "scenes", *templates_);
