@@ -182,18 +182,11 @@ std::vector<std::string> feedOf(const std::filesystem::path& out)
 }
 
 // From the title into the run, as a keyboard player: the start advert closed with Esc, Enter for
-// the endless mode, then the first card on the first slime and the enemies' turn.
-const std::string kIntoTheFight = R"(
-wait 4
-key Escape
-frames 2
-key Return
-wait 2
-key Q
-frames 1
-key 1
-wait 8
-)";
+// the endless mode. It is also the way back in after a quit.
+const std::string kToTheFight = "wait 4\nkey Escape\nframes 2\nkey Return\nwait 2\n";
+
+// The first card on the first slime, then the enemies' turn.
+const std::string kIntoTheFight = kToTheFight + "key Q\nframes 1\nkey 1\nwait 8\n";
 
 // The second card clears the floor, 1 takes the first door to floor 10 and its shop, 4 buys a
 // bolt there, Esc leaves the shop and the next floor is dealt.
@@ -242,20 +235,36 @@ TEST(KeyboardPlay, FromTheTitleThroughAFightTheMapAndTheShopByKeysOnly)
     EXPECT_EQ(withBolt.bolts - withoutBolt.bolts, 1) << withBolt << "\n" << withoutBolt;
 }
 
-// A run left at the end of the enemies' turn comes back, after a new launch from the title, as it was.
+// A run quit once the enemies' turn is over comes back, after a new launch from the title, as it
+// was left; one quit while the card is still in play comes back at the start of that turn, since
+// the run is saved only at the end of a turn and a restored run always resumes in the player's turn.
 TEST(KeyboardPlay, AQuitRunComesBackWhereItWasLeft)
 {
-    TempDir dir;
-    seedStore(dir);
-    auto play = dir.write("play.txt", kIntoTheFight);
-    ASSERT_EQ(run(headless(dir, play.string(), "left.json"), dir / "feed1.txt"), 0);
-    auto back = dir.write("back.txt", "wait 4\nkey Escape\nframes 2\nkey Return\nwait 2\n");
-    ASSERT_EQ(run(headless(dir, back.string(), "back.json"), dir / "feed2.txt"), 0);
+    struct Case {
+        const char* when;
+        std::string play;
+        bool asLeft;  // else as at the start of the turn
+    } cases[] = {
+        {"after the enemies' turn", kIntoTheFight, true},
+        {"while the card is in play", kToTheFight + "key Q\nframes 1\nkey 1\nwait 0.5\n", false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        seedStore(dir);
+        std::filesystem::copy_file(dir / "prefs", dir / "seeded");
+        auto play = dir.write("play.txt", c.play);
+        ASSERT_EQ(run(headless(dir, play.string(), "left.json"), dir / "feed.txt"), 0) << c.when;
+        auto back = dir.write("back.txt", kToTheFight);
+        ASSERT_EQ(run(headless(dir, back.string(), "back.json"), dir / "feed.txt"), 0) << c.when;
+        RunView left = viewOf(dir / "left.json"), found = viewOf(dir / "back.json");
+        ASSERT_EQ(left.enemies.size(), 1u) << c.when << ", the first card killed a slime: " << left;
 
-    RunView left = viewOf(dir / "left.json"), found = viewOf(dir / "back.json");
-    ASSERT_EQ(left.scene, "Game");
-    EXPECT_EQ(left.enemies.size(), 1u) << "the first card killed a slime: " << left;
-    EXPECT_EQ(found, left);
+        std::filesystem::rename(dir / "seeded", dir / "prefs");
+        ASSERT_EQ(run(headless(dir, back.string(), "start.json"), dir / "feed.txt"), 0) << c.when;
+        RunView turnStart = viewOf(dir / "start.json");
+        ASSERT_NE(turnStart, left) << c.when;
+        EXPECT_EQ(found, c.asLeft ? left : turnStart) << c.when;
+    }
 }
 
 // Closing the window (the quit event a window manager or a terminal's signal sends) while the
@@ -281,7 +290,7 @@ TEST(KeyboardPlay, ClosingTheWindowKeepsTheRun)
 
     FilePreferences left(dir / "prefs");
     left.load();
-    auto back = dir.write("back.txt", "wait 4\nkey Escape\nframes 2\nkey Return\nwait 2\n");
+    auto back = dir.write("back.txt", kToTheFight);
     ASSERT_EQ(run(headless(dir, back.string(), "back.json"), dir / "feed.txt"), 0);
     RunView found = viewOf(dir / "back.json");
     ASSERT_EQ(found.scene, "Game");
