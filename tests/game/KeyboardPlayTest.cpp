@@ -273,12 +273,14 @@ TEST(KeyboardPlay, ClosingTheWindowKeepsTheRun)
 {
     TempDir dir;
     seedStore(dir);
-    // The window plays in real time: the floor comes back, a card is played, the slime answers.
+    // The window plays in real time: the floor comes back, a card is played, the slime answers. SDL's
+    // dummy drivers give it a window and a sound device with no display; the offscreen video driver
+    // would also load a GL stack whose leaks, in libraries unloaded at exit, no sanitizer can name.
     auto play = dir.write("window.txt", "wait 1.5\nkey Q\nframes 1\nkey 1\nwait 3\nscreenshot " +
                                             (dir / "played.png").string() + "\n");
     pid_t pid = start({MURKHOLLOW_BINARY, "--no-ads", "--seed", "7", "--scene", "Game", "--prefs",
                        (dir / "prefs").string(), "--script", play.string(), "--frames", "100000000"},
-                      dir / "window.txt.out", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                      dir / "window.txt.out", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_GT(pid, 0);
     // The script's last step says when the window has played; 60 s only guards a hung test.
     for (int i = 0; i < 600 && !std::filesystem::exists(dir / "played.png"); ++i)
