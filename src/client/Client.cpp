@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -162,9 +163,13 @@ int runWindowOrThrow(const CommandLine& cl)
     SdlVideo video;
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
+    // Opening the window and its renderer is the longest wait of the start-up (the graphics driver
+    // sets itself up); the fonts are found and opened meanwhile.
+    auto fontsReady = std::async(std::launch::async, [] { return std::make_unique<FontSet>(); });
     Window window(cl);
     window.setIcon(sprites.get("Enemies/Slime"));
-    FontSet fonts;
+    const std::unique_ptr<FontSet> fontSet = fontsReady.get();
+    FontSet& fonts = *fontSet;
     TextFitCache texts(fonts);
     Painter painter(window.renderer(), fonts, sprites);
 

@@ -40,6 +40,19 @@ std::optional<std::string> negative(int value, Describe what)
     return what() + " is " + std::to_string(value);
 }
 
+// The keys SaveGame writes: everything but the highscore, the crossbow counter and states, and the
+// settings, which other moments write and a restore leaves as they are.
+StoreValues savedRunOf(const StoreValues& store)
+{
+    static const std::array<std::string_view, 9> others = {
+        "BETA_Highscore", "BETA_TotalCrossbowHighscore", "BETA_BabyMode",  "BasicCrossbow",    "StrongCrossbow",
+        "DoubleCrossbow", "SmallCrossbow",               "FireCrossbow", "PoisonousCrossbow"};
+    StoreValues run;
+    for (const auto& entry : store)
+        if (std::find(others.begin(), others.end(), entry.first) == others.end()) run.insert(entry);
+    return run;
+}
+
 }  // namespace
 
 std::optional<std::string> checkRunState(const GameView& view)
@@ -166,9 +179,11 @@ std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences&
     violation_ = checkRunState(view_);
     if (violation_ || !restores_ || store.flushCount == lastFlush_) return violation_;
     lastFlush_ = store.flushCount;
-    if (!store.hasKey(savekeys::SaveData) || store.values() == checkedSave_) return violation_;
-    checkedSave_ = store.values();
-    violation_ = restores_->check(checkedSave_);
+    if (!store.hasKey(savekeys::SaveData)) return violation_;
+    StoreValues run = savedRunOf(store.values());
+    if (run == checkedSave_) return violation_;
+    checkedSave_ = std::move(run);
+    violation_ = restores_->check(store.values());
     return violation_;
 }
 

@@ -49,7 +49,8 @@ std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Nod
                                              std::shared_ptr<TemplateLibrary> templates);
 
 // Runs the checks as a run goes: the state after every frame, each feed line as it starts, and the
-// save round trip whenever the store holds a saved run it has not checked yet.
+// save round trip whenever the store holds a saved run it has not checked yet (the highscore or the
+// crossbow counter changing alone is no new save).
 class InvariantChecker {
 public:
     InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates);
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<RestoreProbe> restores_;  // none: the save round trip is not checked
     std::optional<std::string> violation_;
     int lastFlush_ = -1;
-    StoreValues checkedSave_;
+    StoreValues checkedSave_;  // the saved run last checked, without the keys SaveGame leaves alone
 };
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mh::test {
@@ -35,8 +36,14 @@ TEST_P(CrossbowAward, EveryTwentyFifthFloorUnlocksOneCrossbow)
     const int shownBefore = game.session->ads().shownCount();
 
     for (int p : c.pick) game.random().pushInt(p);
+    const RangeLog& asked = game.logRanges();
     game.fm().CurrentTurn = "None";
     game.frames(1);
+    // The award draws first in the deal, and only among several locked crossbows.
+    if (c.locked.size() >= 2 && c.counterBefore + 1 >= 25) {
+        ASSERT_FALSE(asked.ints.empty());
+        EXPECT_EQ(asked.ints.front(), (std::pair<int, int>{0, static_cast<int>(c.locked.size()) - 1}));
+    }
 
     EXPECT_EQ(game.random().pendingInts(), 0u) << "the pick among the locked crossbows was not drawn";
     EXPECT_EQ(game.prefs().getInt("BETA_TotalCrossbowHighscore"), c.counterAfter);

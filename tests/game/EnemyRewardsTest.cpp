@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mh::test {
@@ -26,13 +27,18 @@ protected:
     int& statPoints() { return game.node("Inventory/Stats")->get<StatsManagerScript>()->SP; }
 
     // Kills the rat with these draws after the death sound's pitch.
-    void kill(const std::vector<int>& draws)
+    // Returns the inclusive ranges of the reward draws, the death sound's pitch left out.
+    std::vector<std::pair<int, int>> kill(const std::vector<int>& draws)
     {
         game.enemy(0).Health = 0;
         game.random().pushInt(100);
         for (int d : draws) game.random().pushInt(d);
+        RangeLog& asked = game.logRanges();
         game.frames(1);
         EXPECT_EQ(game.random().pendingInts(), 0u) << "draws left over";
+        EXPECT_FALSE(asked.ints.empty());
+        if (asked.ints.empty()) return {};
+        return {asked.ints.begin() + 1, asked.ints.end()};
     }
 
     std::vector<Node*> notices() { return Fight::living(game.node("Player/Notifications")); }
@@ -44,6 +50,7 @@ protected:
 struct LootCase {
     const char* name;
     std::vector<int> draws;
+    std::vector<std::pair<int, int>> ranges;  // inclusive, as asked
     float difficulty = 1.0f;
     int bolts = 5;
     std::array<float, 4> items = {1, 1, 0, 0};
@@ -66,7 +73,7 @@ TEST_P(Loot, OneFindInTwoFromTheTable)
     for (int i = 0; i < 4; ++i) item(i).Amount = c.items[static_cast<std::size_t>(i)];
     ASSERT_EQ(coins(), 10);
 
-    kill(c.draws);
+    EXPECT_EQ(kill(c.draws), c.ranges);
 
     EXPECT_EQ(coins(), c.coinsAfter);
     EXPECT_EQ(game.attack().Bolts, c.boltsAfter);
@@ -88,27 +95,27 @@ TEST_P(Loot, OneFindInTwoFromTheTable)
 
 // clang-format off
 const LootCase kLoot[] = {
-    {.name = "NothingOnAOne", .draws = {1}},
-    {.name = "Coins", .draws = {2, 1, 2}, .coinsAfter = 12,
+    {.name = "NothingOnAOne", .draws = {1}, .ranges = {{1, 2}}},
+    {.name = "Coins", .draws = {2, 1, 2}, .ranges = {{1, 2}, {1, 19}, {1, 2}}, .coinsAfter = 12,
      .notice = "Item Found:           2 Coins", .picture = "Coins"},
-    {.name = "CoinsScaledByTheFloor", .draws = {2, 10, 2}, .difficulty = 1.5f, .coinsAfter = 13,
+    {.name = "CoinsScaledByTheFloor", .draws = {2, 10, 2}, .ranges = {{1, 2}, {1, 19}, {1, 2}}, .difficulty = 1.5f, .coinsAfter = 13,
      .notice = "Item Found:           3 Coins", .picture = "Coins"},
-    {.name = "TooFewCoinsAreNoFind", .draws = {2, 7, 1}, .difficulty = 0.5f},
-    {.name = "BoltsScaledByTheFloor", .draws = {2, 11, 3}, .difficulty = 1.5f, .boltsAfter = 9,
+    {.name = "TooFewCoinsAreNoFind", .draws = {2, 7, 1}, .ranges = {{1, 2}, {1, 19}, {1, 2}}, .difficulty = 0.5f},
+    {.name = "BoltsScaledByTheFloor", .draws = {2, 11, 3}, .ranges = {{1, 2}, {1, 19}, {1, 3}}, .difficulty = 1.5f, .boltsAfter = 9,
      .notice = "Item Found:           4 Bolts", .picture = "Bolts"},
-    {.name = "BoltsHeldAtTheMaximum", .draws = {2, 12, 3}, .bolts = 9, .boltsAfter = 10,
+    {.name = "BoltsHeldAtTheMaximum", .draws = {2, 12, 3}, .ranges = {{1, 2}, {1, 19}, {1, 3}}, .bolts = 9, .boltsAfter = 10,
      .notice = "Item Found:           3 Bolts", .picture = "Bolts"},
-    {.name = "NoBoltsStillTold", .draws = {2, 12, 1}, .difficulty = 0.75f,
+    {.name = "NoBoltsStillTold", .draws = {2, 12, 1}, .ranges = {{1, 2}, {1, 19}, {1, 3}}, .difficulty = 0.75f,
      .notice = "Item Found:           0 Bolts", .picture = "Bolts"},
-    {.name = "HealthPotion", .draws = {2, 13}, .itemsAfter = {2, 1, 0, 0},
+    {.name = "HealthPotion", .draws = {2, 13}, .ranges = {{1, 2}, {1, 19}}, .itemsAfter = {2, 1, 0, 0},
      .notice = "Item Found:           Health Potion", .picture = "HealthPotion"},
-    {.name = "HealthPotionAtTheMaximum", .draws = {2, 14}, .items = {3, 1, 0, 0}, .itemsAfter = {3, 1, 0, 0},
+    {.name = "HealthPotionAtTheMaximum", .draws = {2, 14}, .ranges = {{1, 2}, {1, 19}}, .items = {3, 1, 0, 0}, .itemsAfter = {3, 1, 0, 0},
      .notice = "Item Found:           Health Potion", .picture = "HealthPotion"},
-    {.name = "WillPotion", .draws = {2, 16}, .itemsAfter = {1, 2, 0, 0},
+    {.name = "WillPotion", .draws = {2, 16}, .ranges = {{1, 2}, {1, 19}}, .itemsAfter = {1, 2, 0, 0},
      .notice = "Item Found:           Will Potion", .picture = "WillPotion"},
-    {.name = "Neutralizer", .draws = {2, 17}, .itemsAfter = {1, 1, 1, 0},
+    {.name = "Neutralizer", .draws = {2, 17}, .ranges = {{1, 2}, {1, 19}}, .itemsAfter = {1, 1, 1, 0},
      .notice = "Item Found:           Neutralizer", .picture = "Neutralizer"},
-    {.name = "LeatherStraps", .draws = {2, 19}, .items = {1, 1, 0, 1}, .itemsAfter = {1, 1, 0, 2},
+    {.name = "LeatherStraps", .draws = {2, 19}, .ranges = {{1, 2}, {1, 19}}, .items = {1, 1, 0, 1}, .itemsAfter = {1, 1, 0, 2},
      .notice = "Item Found:           Leather Straps", .picture = "LeatherStraps"},
 };
 // clang-format on

@@ -8,7 +8,9 @@
 #include "support/HeadlessFixture.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mh::test {
@@ -22,6 +24,29 @@ inline int drawFor(const std::string& kind)
     return draws.at(kind);
 }
 
+// Stands between the game and the scripted draws, noting each range asked for: integers as the
+// inclusive pair (lowest, highest), reals as they were asked.
+class RangeLog final : public Random {
+public:
+    explicit RangeLog(Random& draws) : draws_(draws) {}
+    int range(int minInclusive, int maxExclusive) override
+    {
+        ints.emplace_back(minInclusive, maxExclusive - 1);
+        return draws_.range(minInclusive, maxExclusive);
+    }
+    float range(float minInclusive, float maxInclusive) override
+    {
+        reals.emplace_back(minInclusive, maxInclusive);
+        return draws_.range(minInclusive, maxInclusive);
+    }
+
+    std::vector<std::pair<int, int>> ints;
+    std::vector<std::pair<float, float>> reals;
+
+private:
+    Random& draws_;
+};
+
 // The real game scene, started on a fresh store, with handles on the player node's behaviours and
 // every feed line recorded as it starts.
 class Fight : public Headless {
@@ -33,7 +58,20 @@ public:
         start("Game");
     }
 
+    ~Fight()
+    {
+        if (ranges_) session->services().random = &random();
+    }
+
     std::vector<std::string> feed;
+
+    // From here on every draw the game asks for is noted in the log returned.
+    RangeLog& logRanges()
+    {
+        ranges_ = std::make_unique<RangeLog>(random());
+        session->services().random = ranges_.get();
+        return *ranges_;
+    }
 
     Node* player() { return node("Player"); }
     FightManager& fm() { return *player()->get<FightManager>(); }
@@ -71,6 +109,9 @@ public:
             if (!parent->child(i)->destroyRequested()) out.push_back(parent->child(i));
         return out;
     }
+
+private:
+    std::unique_ptr<RangeLog> ranges_;
 };
 
 }  // namespace mh::test

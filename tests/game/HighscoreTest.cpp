@@ -69,28 +69,29 @@ TEST(DeathAdvert, PollsUntilTheServiceHasOneReady)
 // was asked and what it showed.
 class CountingAds final : public AdService {
 public:
-    CountingAds(SceneTree& tree, int readyOnAsk) : tree_(tree), readyOnAsk_(readyOnAsk) {}
+    explicit CountingAds(int readyOnAsk) : readyOnAsk_(readyOnAsk) {}
     void initialize(const std::string&, bool) override {}
     bool isReady(const std::string&) override
     {
-        asked.push_back(tree_.time());
+        asked.push_back(tree ? tree->time() : -1);
         return static_cast<int>(asked.size()) >= readyOnAsk_;
     }
     void show(const std::string& placement) override { shown.push_back(placement); }
 
+    SceneTree* tree = nullptr;  // the clock the asks are noted by
     std::vector<double> asked;
     std::vector<std::string> shown;
 
 private:
-    SceneTree& tree_;
     int readyOnAsk_;
 };
 
 TEST(DeathAdvert, AsksEveryQuarterSecondAndClearsTheRequestWhenShown)
 {
+    CountingAds ads(4);  // outlives the game that is given it
     Fight game;
     game.begin({"HugeRat"});
-    CountingAds ads(game.tree(), 4);
+    ads.tree = &game.tree();
     game.session->services().ads = &ads;
     game.stats().Health = 0;
     game.frames(1);
@@ -108,7 +109,6 @@ TEST(DeathAdvert, AsksEveryQuarterSecondAndClearsTheRequestWhenShown)
 
     game.seconds(1);
     EXPECT_EQ(ads.asked.size(), 4u) << "no more asks once shown";
-    game.session->services().ads = &game.session->ads();
 }
 
 }  // namespace

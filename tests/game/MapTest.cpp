@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace mh::test {
@@ -76,11 +77,15 @@ TEST_P(DoorLayout, StandsInTwoColumnsWithAnOddLastDoorCentred)
     const Layout& layout = GetParam();
     std::vector<int> draws{layout.doors};
     std::vector<float> rolls;
+    std::vector<std::pair<int, int>> ranges{{2, 6}};
     for (int i = 0; i < layout.doors; ++i) {
         draws.push_back(1 + i % 2);  // alternate the two door pictures
         rolls.push_back(80.0f);
+        ranges.emplace_back(1, 2);
     }
+    const RangeLog& asked = game.logRanges();
     std::vector<Node*> doors = openMap(3, draws, rolls);
+    EXPECT_EQ(asked.ints, ranges);
 
     EXPECT_EQ(game.fm().CurrentTurn, "ChoosingMap");
     EXPECT_TRUE(map()->activeSelf());
@@ -159,6 +164,7 @@ struct Roll {
     float r;
     float difficulty;
     const char* word;
+    std::pair<float, float> drawn;  // the range r is drawn from
 };
 
 class DoorDifficulty : public Doors, public testing::WithParamInterface<Roll> {};
@@ -167,8 +173,14 @@ TEST_P(DoorDifficulty, ComesFromTheLevelAndIsLabelledByItsBand)
 {
     const Roll& roll = GetParam();
     game.stats().Level = roll.level;
+    const RangeLog& asked = game.logRanges();
     std::vector<Node*> doors = openMap(2, {2, 1, 2}, {roll.r, roll.r});
     ASSERT_EQ(doors.size(), 2u);
+    ASSERT_EQ(asked.reals.size(), 2u);
+    for (const auto& [low, high] : asked.reals) {
+        EXPECT_FLOAT_EQ(low, roll.drawn.first);
+        EXPECT_FLOAT_EQ(high, roll.drawn.second);
+    }
     auto& door = *doors[0]->get<PathwayScript>();
     EXPECT_FLOAT_EQ(door.Difficulty, roll.difficulty);
     EXPECT_EQ(door.CL, roll.word);
@@ -176,14 +188,25 @@ TEST_P(DoorDifficulty, ComesFromTheLevelAndIsLabelledByItsBand)
 }
 
 // The draw's range is (a / 3 + 75) to (a + 100), a = ((level - 1) / 5) x 100.
+constexpr std::pair<float, float> kBand0{75.0f, 100.0f};
+constexpr std::pair<float, float> kBand1{100.0f / 3 + 75, 200.0f};
+constexpr std::pair<float, float> kBand2{200.0f / 3 + 75, 300.0f};
+constexpr std::pair<float, float> kBand3{175.0f, 400.0f};
+constexpr std::pair<float, float> kBand4{400.0f / 3 + 75, 500.0f};
+
+// clang-format off
 const Roll kRolls[] = {
-    {1, 75.0f, 0.75f, "Easy"},       {1, 99.99f, 0.99f, "Easy"},        {1, 100.0f, 1.0f, "Normal"},
-    {5, 76.0f, 0.76f, "Easy"},       {6, 108.34f, 1.08f, "Normal"},     {6, 125.0f, 1.25f, "Hard"},
-    {6, 174.9f, 1.74f, "Very Hard"}, {6, 175.0f, 1.75f, "Extreme"},     {6, 200.0f, 2.0f, "Insane"},
-    {11, 141.7f, 1.41f, "Hard"},     {11, 250.0f, 2.5f, "Suicide"},     {11, 299.99f, 2.99f, "Suicide"},
-    {11, 300.0f, 3.0f, "Ungodly"},   {16, 350.5f, 3.0f, "Ungodly"},     {21, 208.4f, 2.08f, "Insane"},
-    {21, 500.0f, 3.0f, "Ungodly"},
+    {1, 75.0f, 0.75f, "Easy", kBand0},         {1, 99.99f, 0.99f, "Easy", kBand0},
+    {1, 100.0f, 1.0f, "Normal", kBand0},       {5, 76.0f, 0.76f, "Easy", kBand0},
+    {6, 108.34f, 1.08f, "Normal", kBand1},     {6, 125.0f, 1.25f, "Hard", kBand1},
+    {6, 174.9f, 1.74f, "Very Hard", kBand1},   {6, 175.0f, 1.75f, "Extreme", kBand1},
+    {6, 200.0f, 2.0f, "Insane", kBand1},       {10, 150.0f, 1.5f, "Very Hard", kBand1},
+    {11, 141.7f, 1.41f, "Hard", kBand2},       {11, 250.0f, 2.5f, "Suicide", kBand2},
+    {11, 299.99f, 2.99f, "Suicide", kBand2},   {11, 300.0f, 3.0f, "Ungodly", kBand2},
+    {16, 350.5f, 3.0f, "Ungodly", kBand3},     {21, 208.4f, 2.08f, "Insane", kBand4},
+    {21, 500.0f, 3.0f, "Ungodly", kBand4},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Levels, DoorDifficulty, testing::ValuesIn(kRolls), [](const auto& i) {
     return "Level" + std::to_string(i.param.level) + "Roll" + std::to_string(static_cast<int>(i.param.r * 100));

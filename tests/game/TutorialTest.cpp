@@ -119,7 +119,7 @@ TEST_F(TutorialScene, PlaysFromTheFirstTapToTheTitle)
 {
     EXPECT_EQ(tutorial().Stage, 0);
     EXPECT_TRUE(screen()->activeSelf());
-    EXPECT_EQ(screenText(), "Tap to begin.");
+    EXPECT_EQ(screenText(), "Tap or press Enter to begin.");
     EXPECT_NEAR(screen()->image()->color.a, 0.7f, 1e-4);
     EXPECT_NEAR(h.node("Screen/Text")->text()->color.a, 1.0f, 1e-4);
 

@@ -1,0 +1,285 @@
+#include "soak/KillSoak.h"
+
+#include "app/GameSession.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "platform/PreferencesFile.h"
+#include "save/SaveKeys.h"
+#include "save/SaveScript.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace mh::soak {
+namespace {
+
+namespace fs = std::filesystem;
+
+
+constexpr std::uint64_t kGameSeed = 4242;
+constexpr double kFrame = 1.0 / 60.0;
+// Far more play than a launch lives through: every kill lands while the game is playing.
+constexpr int kScriptRounds = 3000;
+// After its script the game idles far longer than any kill waits, so it is always killed running.
+constexpr long kIdleFrames = 10'000'000;
+// Enemy turns still under way when the script ends finish well within this.
+constexpr long kReplayIdleFrames = 1200;
+
+
+// The autoplay round, again and again.
+std::string autoplayScript()
+{
+    std::ifstream in(MURKHOLLOW_AUTOPLAY_ROUND);
+    std::stringstream round;
+    round << in.rdbuf();
+    if (round.str().empty()) throw std::runtime_error(std::string("cannot read ") + MURKHOLLOW_AUTOPLAY_ROUND);
+    std::string script;
+    for (int i = 0; i < kScriptRounds; ++i) script += round.str();
+    return script;
+}
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// The session the headless runner builds for `--seed kGameSeed --no-ads`, on a store holding `store`.
+GameSession sessionOn(const PrefMap& store)
+{
+    SessionConfig config;
+    auto prefs = std::make_unique<MemoryPreferences>();
+    prefs->replaceAll(store);
+    config.prefs = std::move(prefs);
+    config.seed = kGameSeed;
+    config.ads = false;
+    return GameSession(std::move(config));
+}
+
+std::string differingKeys(const PrefMap& a, const PrefMap& b)
+{
+    std::string out;
+    for (const auto& [key, value] : a)
+        if (auto it = b.find(key); it == b.end() || it->second != value) out += " " + key;
+    for (const auto& [key, value] : b)
+        if (!a.count(key)) out += " " + key;
+    return out;
+}
+
+std::size_t differenceCount(const PrefMap& a, const PrefMap& b)
+{
+    std::size_t n = 0;
+    for (const auto& [key, value] : a)
+        if (auto it = b.find(key); it == b.end() || it->second != value) ++n;
+    for (const auto& [key, value] : b) n += a.count(key) ? 0 : 1;
+    return n;
+}
+
+struct Replay {
+    bool found = false;
+    std::uint64_t frame = 0;
+    std::string nearest;  // the keys in which the closest frame's store differed
+};
+
+// Plays the launch again from `initial` exactly as the headless runner does, until a frame ends
+// with the store `stored`.
+Replay replayUntil(const PrefMap& initial, const PrefMap& stored, const std::vector<ScriptStep>& steps)
+{
+    Replay replay;
+    if (stored == initial) return {true, 0, {}};
+    GameSession session = sessionOn(initial);
+    session.start("Game");
+    std::size_t fewest = SIZE_MAX;
+    const auto& flushes = dynamic_cast<const MemoryPreferences&>(session.prefs()).flushCount;
+    int compared = flushes;
+    auto matches = [&] {
+        if (flushes == compared) return false;  // the store only changes in a frame that flushes
+        compared = flushes;
+        const PrefMap& now = session.prefs().values();
+        std::size_t n = differenceCount(stored, now);
+        if (n == 0) {
+            replay.found = true;
+            replay.frame = session.tree().frameCount();
+        } else if (n < fewest) {
+            fewest = n;
+            replay.nearest = differingKeys(stored, now);
+        }
+        return replay.found;
+    };
+    ScriptPlayer player(steps);
+    while (!player.finished()) {
+        player.beforeFrame(session.tree());
+        session.frame(kFrame);
+        player.afterFrame(kFrame);
+        if (matches()) return replay;
+    }
+    for (long i = 0; i < kReplayIdleFrames; ++i) {
+        session.frame(kFrame);
+        if (matches()) return replay;
+    }
+    return replay;
+}
+
+// Empty when a launch on `stored` restores the whole run: saved again straight after the frame
+// that restores it, the store is what it read. Otherwise the keys that came back different.
+std::string restoreDifference(const PrefMap& stored)
+{
+    GameSession session = sessionOn(stored);
+    session.start("Game");
+    session.frame(kFrame);
+    SaveScript::SaveGame(&session.tree());
+    std::string difference = differingKeys(stored, session.prefs().values());
+    if (session.tree().errorCount() > 0) difference += " (and the scene reported errors)";
+    return difference;
+}
+
+// The keys of the first save and their types; a whole saved run holds every one of them (keys are
+// never deleted, so every later save does too).
+std::string missingRunKeys(const PrefMap& firstSave, const PrefMap& stored)
+{
+    std::string out;
+    for (const auto& [key, value] : firstSave) {
+        auto it = stored.find(key);
+        if (it == stored.end() || it->second.index() != value.index()) out += " " + key;
+    }
+    if (stored.count(savekeys::SaveData) == 0) out += std::string(" ") + savekeys::SaveData;
+    return out;
+}
+
+// The first store the soak starts from: the run as its first save left it, played in this process.
+PrefMap firstSavedRun(const std::vector<ScriptStep>& steps)
+{
+    GameSession session = sessionOn({});
+    session.start("Game");
+    ScriptPlayer player(steps);
+    while (!player.finished() && !session.prefs().hasKey(savekeys::SaveData)) {
+        player.beforeFrame(session.tree());
+        session.frame(kFrame);
+        player.afterFrame(kFrame);
+    }
+    if (!session.prefs().hasKey(savekeys::SaveData)) throw std::runtime_error("the autoplay script never saved the run");
+    return session.prefs().values();
+}
+
+// Starts the game with `args`, its error output into `log`.
+pid_t launch(const fs::path& binary, const std::vector<std::string>& args, const fs::path& log)
+{
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(log.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(126);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
+
+Result run(const Options& options, std::ostream& log)
+{
+    Result result;
+    std::string pattern = ((options.dir.empty() ? fs::temp_directory_path() : options.dir) / "murkhollow-soak-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder at " + pattern);
+    const fs::path dir = pattern;
+    const fs::path prefsFile = dir / "preferences.json";
+    const fs::path scriptFile = dir / "autoplay.txt";
+    const fs::path tmpFile = dir / "preferences.json.tmp";
+    const fs::path stderrFile = dir / "stderr.txt";
+    std::ofstream(scriptFile) << autoplayScript();
+    const std::vector<ScriptStep> steps = loadScript(scriptFile.string());
+
+    // Every launch starts on a saved run, the first one included.
+    const PrefMap firstSave = firstSavedRun(steps);
+    {
+        FilePreferences seed(prefsFile);
+        seed.replaceAll(firstSave);
+        if (!seed.flush()) throw std::runtime_error("cannot write " + prefsFile.string());
+    }
+
+    const std::vector<std::string> playArgs = {"--headless", "--no-ads", "--scene", "Game", "--seed", std::to_string(kGameSeed),
+                                               "--script", scriptFile.string(), "--frames", std::to_string(kIdleFrames),
+                                               "--prefs", prefsFile.string()};
+    std::mt19937_64 rng(options.seed);
+    std::uniform_int_distribution<int> moment(0, options.maxMs * 1000);  // microseconds after the launch
+    PrefMap launchedOn = firstSave;
+    int& kills = result.kills;
+    int& restored = result.restored;
+    for (int round = 0; round < options.kills; ++round) {
+        const int waitUs = moment(rng);
+        std::error_code ec;
+        const auto tmpBefore = fs::last_write_time(tmpFile, ec);
+        const pid_t pid = launch(options.binary, playArgs, stderrFile);
+        if (pid < 0) throw std::runtime_error("cannot start " + options.binary.string());
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ++kills;
+
+        auto fail = [&](const std::string& why) {
+            std::ostringstream line;
+            line << "kill " << kills << " (after " << waitUs / 1000.0 << " ms): " << why;
+            result.failures.push_back(line.str());
+            log << line.str() << "\n" << std::flush;
+        };
+        if (!WIFSIGNALED(status)) fail("the game had ended by itself: " + readText(stderrFile));
+        else if (std::string said = readText(stderrFile); !said.empty()) fail("the game said: " + said);
+        // A temporary file this launch wrote and never renamed: the kill fell inside a flush.
+        if (const auto tmpAfter = fs::last_write_time(tmpFile, ec); !ec && tmpAfter != tmpBefore) ++result.cutShort;
+
+        PrefMap stored;
+        std::string error;
+        if (!parsePreferences(readText(prefsFile), stored, error)) {
+            fail("the store does not parse: " + error);
+            continue;  // the next launch meets the damaged file, as a player would
+        }
+        if (std::string missing = missingRunKeys(firstSave, stored); !missing.empty()) {
+            fail("the store lacks keys of a saved run:" + missing);
+        } else if (Replay replay = replayUntil(launchedOn, stored, steps); !replay.found) {
+            fail("no frame of the run ended with this store; the nearest differs in" + replay.nearest);
+        } else if (std::string lost = restoreDifference(stored); !lost.empty()) {
+            fail("a launch on this store does not restore it whole; saved again it differs in" + lost);
+        } else {
+            ++restored;
+            result.untouched += stored == launchedOn ? 1 : 0;
+            result.furthestFrame = std::max(result.furthestFrame, replay.frame);
+        }
+        launchedOn = stored;
+        if (kills % 25 == 0)
+            log << "soak: " << kills << " kills, " << restored << " whole saved runs restored\n" << std::flush;
+    }
+
+    // The restart after the last kill: the real game starts on that store and quits cleanly.
+    {
+        const fs::path finalPrefs = dir / "final.json";
+        fs::copy_file(prefsFile, finalPrefs);
+        const pid_t pid = launch(options.binary, {"--headless", "--no-ads", "--scene", "Game", "--frames", "1", "--prefs", finalPrefs.string()}, stderrFile);
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            !readText(stderrFile).empty()) {
+            result.failures.push_back("the launch after the last kill failed: " + readText(stderrFile));
+            log << result.failures.back() << "\n";
+            --restored;
+        }
+    }
+
+    result.floor = std::get<std::int32_t>(launchedOn.at(savekeys::LastFloorOn));
+    if (restored == kills) fs::remove_all(dir);
+    else result.keptIn = dir;
+    return result;
+}
+
+}  // namespace mh::soak
