@@ -92,7 +92,34 @@ private:
         item.name = img.sprite;
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
+        if (img.fillMethod == FillMethod::None && framed(item, box)) return;
         push(std::move(item));
+    }
+
+    // A sprite with a border is drawn as nine parts: the corners at their own size, the edges
+    // stretched along their length, the middle both ways, so a frame looks the same on any rect.
+    bool framed(const DrawItem& whole, const NodeBox& box)
+    {
+        if (!sprites_ || whole.kind != DrawItem::Kind::Sprite) return false;
+        auto pixels = sprites_->get(whole.name);
+        if (!pixels || pixels->border <= 0 || box.size.x <= 0 || box.size.y <= 0) return false;
+        const float edge = static_cast<float>(pixels->border) * kFramePixel;
+        const float bx = std::min(edge, box.size.x / 2), by = std::min(edge, box.size.y / 2);
+        const float xs[4] = {0, bx / box.size.x, 1 - bx / box.size.x, 1};
+        const float ys[4] = {0, by / box.size.y, 1 - by / box.size.y, 1};
+        const float bu = static_cast<float>(pixels->border) / static_cast<float>(pixels->width);
+        const float bv = static_cast<float>(pixels->border) / static_cast<float>(pixels->height);
+        const float us[4] = {0, bu, 1 - bu, 1};
+        const float vs[4] = {1, 1 - bv, bv, 0};  // texture rows from the top, rect from the bottom
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                DrawItem part = whole;
+                part.corners = cornersOf(box, xs[i], ys[j], xs[i + 1], ys[j + 1]);
+                part.uv = {us[i], vs[j + 1], us[i + 1], vs[j]};
+                push(std::move(part));
+            }
+        }
+        return true;
     }
 
     void toggleSwitch(const Toggle& toggle, const NodeBox& box)

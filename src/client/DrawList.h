@@ -30,6 +30,9 @@ struct DrawItem {
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
+// How large one pixel of a frame's border is drawn, in logical pixels.
+inline constexpr float kFramePixel = 4;
+
 // Remembers how each label was fitted, since the same texts are fitted every frame.
 class TextFitCache {
 public:

@@ -116,11 +116,15 @@ bool Painter::uprightQuad(const Vec2 (&p)[4], const DrawItem& item, SDL_Texture*
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     if (!same(p[0].y, p[1].y) || !same(p[2].y, p[3].y) || !same(p[0].x, p[3].x) || !same(p[1].x, p[2].x)) return false;
     if (p[1].x <= p[0].x || p[0].y <= p[3].y) return false;  // mirrored: leave it to the triangles
-    SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
+    // Whole pixels from rounded edges, so parts laid side by side (a frame's nine) meet exactly.
+    const int left = static_cast<int>(std::lround(p[3].x)), top = static_cast<int>(std::lround(p[3].y));
+    const int right = static_cast<int>(std::lround(p[1].x)), bottom = static_cast<int>(std::lround(p[0].y));
+    if (right <= left || bottom <= top) return true;
+    const SDL_Rect dst{left, top, right - left, bottom - top};
     if (!texture) {
         SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_RenderFillRect(renderer_, &dst);
         return true;
     }
     int tw = 0, th = 0;
@@ -138,7 +142,7 @@ bool Painter::uprightQuad(const Vec2 (&p)[4], const DrawItem& item, SDL_Texture*
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
     if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
     if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

@@ -1,5 +1,6 @@
 #include "client/SpriteFile.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <sstream>
@@ -58,6 +59,15 @@ SpritePixels parseSprite(const std::string& text, const std::string& source)
             sprite.stretch = how == "stretch";
             continue;
         }
+        if (line.rfind("border ", 0) == 0) {
+            if (section != Section::None) fail("'border' must come before the palette");
+            std::string n = trim(line.substr(7));
+            if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos)
+                fail("'border' takes a number of pixels, found '" + n + "'");
+            sprite.border = std::stoi(n);
+            sprite.stretch = true;
+            continue;
+        }
         if (line == "palette") {
             if (section != Section::None) fail("'palette' must come first, once");
             section = Section::Palette;
@@ -95,6 +105,9 @@ SpritePixels parseSprite(const std::string& text, const std::string& source)
         }
     }
     if (sprite.height == 0) throw SpriteError(source + ": no pixel rows");
+    if (2 * sprite.border >= std::min(sprite.width, sprite.height))
+        throw SpriteError(source + ": a border of " + std::to_string(sprite.border) + " leaves no middle in " +
+                          std::to_string(sprite.width) + " x " + std::to_string(sprite.height) + " pixels");
     return sprite;
 }
 

@@ -11,6 +11,7 @@ namespace mh {
 //
 //   # a comment
 //   fit stretch        (optional: fill the rect; the default keeps the picture's shape)
+//   border 2           (optional: a frame whose outer 2 pixels keep their size; the middle stretches)
 //   palette
 //   . transparent
 //   k #1b1424
@@ -26,6 +27,8 @@ struct SpritePixels {
     std::vector<std::uint32_t> rgba;  // row by row from the top, 0xRRGGBBAA
     // Frames, backgrounds and overlays stretch over their rect; pictures keep their shape, centred.
     bool stretch = false;
+    // A frame's edge, in sprite pixels: corners keep their size, edges and middle stretch.
+    int border = 0;
 
     std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y * width + x)]; }
 };

@@ -45,6 +45,8 @@ TEST(SpriteFile, NamesTheFileAndLineOfEachFault)
         {"palette\nk #123456\nk #654321\n", "x.txt:3: 'k' is in the palette twice"},
         {"palette\nk #123456\npixels\n", "x.txt: no pixel rows"},
         {"hello\n", "x.txt:1: expected 'palette'"},
+        {"border x\npalette\nk #000000\npixels\nk\n", "x.txt:1: 'border' takes a number of pixels"},
+        {"border 1\npalette\nk #000000\npixels\nkk\nkk\n", "x.txt: a border of 1 leaves no middle in 2 x 2 pixels"},
     };
     for (const auto& c : cases) {
         try {

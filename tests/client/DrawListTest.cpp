@@ -29,6 +29,7 @@ struct DrawListFixture : ::testing::Test {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "Wide.txt") << "palette\nk #000000\npixels\nkkkk\nkkkk\n";  // 2:1
         std::ofstream(dir / "Frame.txt") << "fit stretch\npalette\nk #000000\npixels\nkkkk\nkkkk\n";
+        std::ofstream(dir / "Plaque.txt") << "border 1\npalette\nk #000000\npixels\nkkkk\nkkkk\nkkkk\nkkkk\n";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -81,6 +82,30 @@ TEST_F(DrawListFixture, PicturesKeepTheirShapeFramesStretchAndFillsCutTheRightEn
             EXPECT_NEAR(items[0].corners[2].y, c.topRight.y, 1e-3) << c.sprite;
             for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(items[0].uv[i], c.uv[i]) << c.sprite << " uv " << i;
         }
+        n->detach();
+    }
+}
+
+TEST_F(DrawListFixture, AFramedSpriteKeepsItsBorderAtOneSizeOnAnyRect)
+{
+    root.addImage().color = Color{0, 0, 0, 0};
+    for (Vec2 size : {Vec2{200, 100}, Vec2{60, 300}}) {
+        Node* n = node("Plaque", {0, 0}, size);
+        n->addImage().sprite = "Plaque";
+        auto items = draw();
+        ASSERT_EQ(items.size(), 9u);
+        // The bottom-left corner: one sprite pixel drawn kFramePixel wide and high, its texel exact.
+        EXPECT_FLOAT_EQ(items[0].corners[2].x, kFramePixel);
+        EXPECT_FLOAT_EQ(items[0].corners[2].y, kFramePixel);
+        EXPECT_FLOAT_EQ(items[0].uv[0], 0);
+        EXPECT_FLOAT_EQ(items[0].uv[1], 0.75f);
+        EXPECT_FLOAT_EQ(items[0].uv[3], 1);
+        // The middle stretches over whatever is left.
+        EXPECT_FLOAT_EQ(items[4].corners[2].x - items[4].corners[0].x, size.x - 2 * kFramePixel);
+        EXPECT_FLOAT_EQ(items[4].corners[2].y - items[4].corners[0].y, size.y - 2 * kFramePixel);
+        // The top-right corner reaches the rect's own corner.
+        EXPECT_FLOAT_EQ(items[8].corners[2].x, size.x);
+        EXPECT_FLOAT_EQ(items[8].corners[2].y, size.y);
         n->detach();
     }
 }

@@ -182,18 +182,11 @@ std::vector<std::string> feedOf(const std::filesystem::path& out)
 }
 
 // From the title into the run, as a keyboard player: the start advert closed with Esc, Enter for
-// the endless mode, then the first card on the first slime and the enemies' turn.
-const std::string kIntoTheFight = R"(
-wait 4
-key Escape
-frames 2
-key Return
-wait 2
-key Q
-frames 1
-key 1
-wait 8
-)";
+// the endless mode. It is also the way back in after a quit.
+const std::string kToTheFight = "wait 4\nkey Escape\nframes 2\nkey Return\nwait 2\n";
+
+// The first card on the first slime, then the enemies' turn.
+const std::string kIntoTheFight = kToTheFight + "key Q\nframes 1\nkey 1\nwait 8\n";
 
 // The second card clears the floor, 1 takes the first door to floor 10 and its shop, 4 buys a
 // bolt there, Esc leaves the shop and the next floor is dealt.
@@ -242,20 +235,65 @@ TEST(KeyboardPlay, FromTheTitleThroughAFightTheMapAndTheShopByKeysOnly)
     EXPECT_EQ(withBolt.bolts - withoutBolt.bolts, 1) << withBolt << "\n" << withoutBolt;
 }
 
-// A run left at the end of the enemies' turn comes back, after a new launch from the title, as it was.
+// The tutorial by keys alone: Enter moves the messages on, 1 presses the leftmost card it asks
+// for, Space the will-power card; only a tutorial played through to its end returns to the title.
+TEST(KeyboardPlay, TheTutorialFromTheTitleAndBackByKeysOnly)
+{
+    std::string script = "wait 4\nkey Escape\nframes 2\nkey T\nwait 1.5\n";
+    auto messages = [&script](int n) {
+        for (int i = 0; i < n; ++i) script += "key Return\nframes 2\n";
+        script += "wait 0.6\n";
+    };
+    auto card = [&script](const char* key) { script += std::string("key ") + key + "\nwait 0.6\n"; };
+    messages(5);  // the opening texts, then the screen makes way for Slash
+    card("1");
+    messages(3);
+    card("Space");
+    messages(2);
+    card("1");  // Defend, now the leftmost card
+    messages(2);
+    card("1");  // Bash
+    messages(5);
+
+    TempDir dir;
+    auto file = dir.write("tutorial.txt", script);
+    ASSERT_EQ(run({MURKHOLLOW_BINARY, "--headless", "--seed", "3", "--scene", "Title", "--prefs",
+                   (dir / "prefs").string(), "--script", file.string(), "--dump-tree", (dir / "end.json").string()},
+                  dir / "out.txt"),
+              0);
+    EXPECT_EQ(json::parse(std::ifstream(dir / "end.json")).value("name", ""), "Title");
+}
+
+// A run quit once the enemies' turn is over comes back, after a new launch from the title, as it
+// was left; one quit while the card is still in play comes back at the start of that turn, since
+// the run is saved only at the end of a turn and a restored run always resumes in the player's turn.
 TEST(KeyboardPlay, AQuitRunComesBackWhereItWasLeft)
 {
-    TempDir dir;
-    seedStore(dir);
-    auto play = dir.write("play.txt", kIntoTheFight);
-    ASSERT_EQ(run(headless(dir, play.string(), "left.json"), dir / "feed1.txt"), 0);
-    auto back = dir.write("back.txt", "wait 4\nkey Escape\nframes 2\nkey Return\nwait 2\n");
-    ASSERT_EQ(run(headless(dir, back.string(), "back.json"), dir / "feed2.txt"), 0);
+    struct Case {
+        const char* when;
+        std::string play;
+        bool asLeft;  // else as at the start of the turn
+    } cases[] = {
+        {"after the enemies' turn", kIntoTheFight, true},
+        {"while the card is in play", kToTheFight + "key Q\nframes 1\nkey 1\nwait 0.5\n", false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        seedStore(dir);
+        std::filesystem::copy_file(dir / "prefs", dir / "seeded");
+        auto play = dir.write("play.txt", c.play);
+        ASSERT_EQ(run(headless(dir, play.string(), "left.json"), dir / "feed.txt"), 0) << c.when;
+        auto back = dir.write("back.txt", kToTheFight);
+        ASSERT_EQ(run(headless(dir, back.string(), "back.json"), dir / "feed.txt"), 0) << c.when;
+        RunView left = viewOf(dir / "left.json"), found = viewOf(dir / "back.json");
+        ASSERT_EQ(left.enemies.size(), 1u) << c.when << ", the first card killed a slime: " << left;
 
-    RunView left = viewOf(dir / "left.json"), found = viewOf(dir / "back.json");
-    ASSERT_EQ(left.scene, "Game");
-    EXPECT_EQ(left.enemies.size(), 1u) << "the first card killed a slime: " << left;
-    EXPECT_EQ(found, left);
+        std::filesystem::rename(dir / "seeded", dir / "prefs");
+        ASSERT_EQ(run(headless(dir, back.string(), "start.json"), dir / "feed.txt"), 0) << c.when;
+        RunView turnStart = viewOf(dir / "start.json");
+        ASSERT_NE(turnStart, left) << c.when;
+        EXPECT_EQ(found, c.asLeft ? left : turnStart) << c.when;
+    }
 }
 
 // Closing the window (the quit event a window manager or a terminal's signal sends) while the
@@ -264,12 +302,14 @@ TEST(KeyboardPlay, ClosingTheWindowKeepsTheRun)
 {
     TempDir dir;
     seedStore(dir);
-    // The window plays in real time: the floor comes back, a card is played, the slime answers.
+    // The window plays in real time: the floor comes back, a card is played, the slime answers. SDL's
+    // dummy drivers give it a window and a sound device with no display; the offscreen video driver
+    // would also load a GL stack whose leaks, in libraries unloaded at exit, no sanitizer can name.
     auto play = dir.write("window.txt", "wait 1.5\nkey Q\nframes 1\nkey 1\nwait 3\nscreenshot " +
                                             (dir / "played.png").string() + "\n");
     pid_t pid = start({MURKHOLLOW_BINARY, "--no-ads", "--seed", "7", "--scene", "Game", "--prefs",
                        (dir / "prefs").string(), "--script", play.string(), "--frames", "100000000"},
-                      dir / "window.txt.out", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                      dir / "window.txt.out", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_GT(pid, 0);
     // The script's last step says when the window has played; 60 s only guards a hung test.
     for (int i = 0; i < 600 && !std::filesystem::exists(dir / "played.png"); ++i)
@@ -281,7 +321,7 @@ TEST(KeyboardPlay, ClosingTheWindowKeepsTheRun)
 
     FilePreferences left(dir / "prefs");
     left.load();
-    auto back = dir.write("back.txt", "wait 4\nkey Escape\nframes 2\nkey Return\nwait 2\n");
+    auto back = dir.write("back.txt", kToTheFight);
     ASSERT_EQ(run(headless(dir, back.string(), "back.json"), dir / "feed.txt"), 0);
     RunView found = viewOf(dir / "back.json");
     ASSERT_EQ(found.scene, "Game");

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -311,7 +312,7 @@ TEST_F(SavedRun, UnknownEnemyNamesAreLeftOutWithOneLineEachAndTheRestComesBack)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
 }
 
-TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheStoredNamesIsWidenedToFitThem)
+TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheRestoredPlacesIsWidenedToFitThemAndNoFurther)
 {
     Fight game;
     dealFirstFloor(game);
@@ -320,15 +321,36 @@ TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheStoredNamesIsWidenedToFitThem)
     addEnemy(game, "Cards/Enemies/Ghost", 2, 0, 0);
     game.frames(1);
     SaveScript::SaveGame(&game.tree());
-    auto damaged = sameStore(game.prefs());
-    damaged->deleteKey("EnemyCount");
 
-    Fight again(std::move(damaged));
-    again.frames(1);
-    std::vector<Node*> row = Fight::living(again.row());
-    ASSERT_EQ(row.size(), 2u);
-    EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{0.25f, 0.4f}));
-    EXPECT_EQ(row[1]->rect.anchorMin, (Vec2{0.55f, 0.4f}));
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> damage;
+        float x0, x1;  // where the Slime and the Ghost come back
+    };
+    const Case cases[] = {
+        {"count missing", [](Preferences& s) { s.deleteKey("EnemyCount"); }, 0.25f, 0.55f},
+        {"count too large", [](Preferences& s) { s.setInt("EnemyCount", 9); }, 0.025f, 0.275f},
+        {"a free place's name missing", [](Preferences& s) { s.deleteKey("Enemy2"); }, 0.25f, 0.55f},
+        {"an unknown kind behind a missing count",
+         [](Preferences& s) {
+             s.deleteKey("EnemyCount");
+             s.setString("Enemy3", "Dragon");
+         },
+         0.25f, 0.55f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = sameStore(game.prefs());
+        c.damage(*damaged);
+        Fight again(std::move(damaged));
+        testing::internal::CaptureStderr();
+        again.frames(1);
+        testing::internal::GetCapturedStderr();
+        std::vector<Node*> row = Fight::living(again.row());
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{c.x0, 0.4f}));
+        EXPECT_EQ(row[1]->rect.anchorMin, (Vec2{c.x1, 0.4f}));
+    }
 }
 
 TEST_F(SavedRun, ACardNameWithNoTemplateIsReplacedByADrawnCard)
