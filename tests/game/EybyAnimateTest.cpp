@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The shopkeeper figure as the scenes write it, "Eyby1" and "Eyby4" shown at first, in a bare tree
-// with scripted draws.
+// The shopkeeper figure's pictures in a bare tree with scripted draws. "Eyby4" starts shown here (the
+// game scene starts it hidden) so the tests see that only talking hides it.
 struct Figure {
     ScriptedRandom random{3};
     Services services;
