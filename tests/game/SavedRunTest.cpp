@@ -285,6 +285,34 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
     EXPECT_EQ(row[0]->rect.anchorMax, (Vec2{0.6f, 0.6f}));
 }
 
+// The save names an enemy by its card's "CardName" and the restore looks that name up as a
+// template, so every kind must carry its own template's name.
+TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
+{
+    const char* kinds[] = {"Enemies/Slime", "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
+                           "Enemies/Troll", "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
+                           "Enemies/HugeRat", "Bosses/Slertch"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        const std::string path = std::string("Cards/") + kind;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        Fight game;
+        dealFirstFloor(game);
+        clearRow(game);
+        addEnemy(game, path, 2, 0, 0);
+        game.frames(1);
+        SaveScript::SaveGame(&game.tree());
+        EXPECT_EQ(game.prefs().getString("Enemy0"), name);
+
+        Fight again(sameStore(game.prefs()));
+        again.frames(1);
+        std::vector<Node*> row = Fight::living(again.row());
+        ASSERT_EQ(row.size(), 1u) << "no template is named " << name;
+        EXPECT_EQ(row[0]->get<EnemyStats>()->displayName(), name);
+        EXPECT_EQ(row[0]->get<EnemyStats>()->Health, 2);
+    }
+}
+
 TEST_F(SavedRun, AnEmptyRowAfterARowOfThreeStoresNoEnemyAndRestoresNone)
 {
     Fight game;
