@@ -313,6 +313,27 @@ TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
     }
 }
 
+// Likewise a card is saved by its "RealName" and drawn again by that name.
+TEST_F(SavedRun, EveryActionCardComesBackAsItself)
+{
+    for (const char* card : {"Slash", "Bash", "Fireball", "PoisonStab", "Whirlwind", "Defend", "Heal"}) {
+        SCOPED_TRACE(card);
+        Fight game;
+        dealFirstFloor(game);
+        game.give(2, card);
+        game.frames(1);
+        SaveScript::SaveGame(&game.tree());
+        EXPECT_EQ(game.prefs().getString("Card2"), card);
+
+        Fight again(sameStore(game.prefs()));
+        testing::internal::CaptureStderr();
+        again.frames(1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handNames(again), handNames(game));
+        EXPECT_THAT(err, testing::Not(testing::HasSubstr("Card2"))) << "not drawn afresh";
+    }
+}
+
 TEST_F(SavedRun, AnEmptyRowAfterARowOfThreeStoresNoEnemyAndRestoresNone)
 {
     Fight game;
