@@ -9,8 +9,9 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
 BENCH_ARGS ?=
 
-# How long `make fuzz` runs each fuzzer, in seconds.
+# How long `make fuzz` runs each fuzzer, in seconds, and how many run side by side.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
 FUZZERS := scene template preferences script
 FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
 
@@ -75,7 +76,8 @@ debug-test: deps
 # libFuzzer targets for the files the game reads: scenes, templates, preferences and scripts. Each
 # runs FUZZ_SECONDS from the seeds in fuzz/corpus/ and stops at the first crash, hang or leak; what
 # it finds is kept in build-fuzz/artifacts/, the grown corpus in build-fuzz/corpus/.
-fuzz: $(FUZZ_RUNS)
+fuzz: fuzz-build
+	@$(MAKE) --no-print-directory --output-sync=target -j $(FUZZ_JOBS) $(FUZZ_RUNS)
 
 fuzz-build: deps
 	$(call install_missing,$(FUZZ_PACKAGES))

@@ -67,15 +67,22 @@ Sequence ManageTitleScreen::PlayGame()
 {
     if (Loading) co_return;
     Loading = true;
-    co_await LoadWithProgress(kGameScene, EndlessMode);
+    std::shared_ptr<LoadOperation> load = beginLoad(kGameScene, EndlessMode);
+    co_await ShowProgress(load, EndlessMode);
+    // A load that failed leaves the title standing; without this the button would stay dead.
+    if (!load->error.empty()) Loading = false;
 }
 
-Sequence ManageTitleScreen::PlayTutorial() { co_await LoadWithProgress(kTutorialScene, StoryMode); }
+Sequence ManageTitleScreen::PlayTutorial() { co_await ShowProgress(beginLoad(kTutorialScene, StoryMode), StoryMode); }
 
-Sequence ManageTitleScreen::LoadWithProgress(int buildIndex, NodeRef button)
+std::shared_ptr<LoadOperation> ManageTitleScreen::beginLoad(int buildIndex, const NodeRef& button)
 {
     buttonLabel(button);  // checked before a load starts that nothing could show
-    std::shared_ptr<LoadOperation> load = tree().loadSceneAsync(buildIndex);
+    return tree().loadSceneAsync(buildIndex);
+}
+
+Sequence ManageTitleScreen::ShowProgress(std::shared_ptr<LoadOperation> load, NodeRef button)
+{
     while (!load->done.load()) {
         int percent = static_cast<int>(load->progress.load() * 100.0f);
         buttonLabel(button).text = "Loaded: " + std::to_string(percent) + "%";

@@ -2,7 +2,11 @@
 
 #include "scene/Behaviour.h"
 
+#include <memory>
+
 namespace mh {
+
+struct LoadOperation;
 
 // The title scene: shows the highscore, loads the game or the tutorial in the background with the
 // progress on the pressed button, and shows the start advert once the ad service has one.
@@ -24,10 +28,12 @@ public:
     Sequence PlayTutorial();
 
 private:
-    // Starts the load of a build index and writes "Loaded: N%" into `button`'s "Text" every frame
-    // until the load is done.
-    Sequence LoadWithProgress(int buildIndex, NodeRef button);
+    // Starts the background load of a build index; `button` must have the "Text" that shows it.
+    std::shared_ptr<LoadOperation> beginLoad(int buildIndex, const NodeRef& button);
+    // Writes "Loaded: N%" into `button`'s "Text" every frame until the load is done.
+    Sequence ShowProgress(std::shared_ptr<LoadOperation> load, NodeRef button);
 
+    // True from a press of EndlessMode until the game scene replaces the title (or its load fails).
     bool Loading = false;
 };
 

@@ -104,25 +104,26 @@ std::string enemyTemplate(TemplateLibrary& templates, const std::string& name)
 
 void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)
 {
-    std::vector<std::string> names;
+    // The template of each place, empty where the place is free or its name has no template.
+    std::vector<std::string> paths;
     int lastPlace = -1;
     for (int i = 0; i < keys::EnemyPlaces; ++i) {
-        names.push_back(prefs.getString(keys::enemy(i)));
-        if (names.back() != keys::NoEnemy) lastPlace = i;
+        std::string name = prefs.getString(keys::enemy(i));
+        std::string path = name == keys::NoEnemy ? std::string() : enemyTemplate(templates, name);
+        if (name != keys::NoEnemy && path.empty())
+            std::cerr << "murkhollow: saved run: no enemy template for '" << name << "' under " << keys::enemy(i)
+                      << " (looked in Cards/Enemies/ and Cards/Bosses/); that enemy is left out\n";
+        if (!path.empty()) lastPlace = i;
+        paths.push_back(std::move(path));
     }
-    // The row is placed as it was dealt: by the stored count. A count too small for the places in
-    // use (a hand-edited save) is widened to fit them rather than read past the placement table.
+    // The row is placed as it was dealt: by the stored count. A count too small for the places that
+    // come back (a hand-edited save) is widened to fit them rather than read past the placement
+    // table; a place that is left out does not widen it.
     int rowSize = std::clamp(std::max(prefs.getInt(keys::EnemyCount), lastPlace + 1), 1, keys::EnemyPlaces);
 
     for (int i = 0; i <= lastPlace; ++i) {
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        if (name == keys::NoEnemy) continue;
-        std::string path = enemyTemplate(templates, name);
-        if (path.empty()) {
-            std::cerr << "murkhollow: saved run: no enemy template for '" << name << "' under " << keys::enemy(i)
-                      << " (looked in Cards/Enemies/ and Cards/Bosses/); that enemy is left out\n";
-            continue;
-        }
+        const std::string& path = paths[static_cast<std::size_t>(i)];
+        if (path.empty()) continue;
         Node* enemy = templates.instantiate(path, run.enemies);
         if (auto* stats = enemy->get<EnemyStats>()) {
             stats->Health = prefs.getInt(keys::enemyHealth(i));

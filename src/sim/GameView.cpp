@@ -66,7 +66,7 @@ std::vector<GameView::Card> GameView::hand() const
         Node* n = hand_->child(i);
         auto* use = n->get<UseActionCard>();
         if (!use || n->destroyRequested()) continue;
-        cards.push_back({n, label(n, "CardName"), use->Willpower, use->SuperCharged, i});
+        cards.push_back({n, label(n, "CardName"), use->Willpower, use->SuperCharged});
     }
     return cards;
 }
@@ -78,8 +78,7 @@ std::vector<GameView::Enemy> GameView::enemies() const
         Node* n = enemies_->child(i);
         auto* e = n->get<EnemyStats>();
         if (!e || n->destroyRequested() || e->Health < 1) continue;
-        row.push_back({n, label(n, "CardName"), e->Health, e->Poisoned, e->OnFire, e->FireResistance,
-                       e->PoisonResistance, e->WindResistance, e->Boss, i});
+        row.push_back({n, label(n, "CardName"), e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
     }
     return row;
 }

@@ -26,16 +26,13 @@ public:
         std::string name;  // the "CardName" label
         int cost = 0;
         bool superCharged = false;
-        std::size_t slot = 0;  // child index under "ActionCards"
     };
     struct Enemy {
         Node* node = nullptr;
         std::string kind;  // the "CardName" label
         int health = 0;
         int poisoned = 0;
-        int onFire = 0;
         int fireResistance = 100;
-        int poisonResistance = 100;
         int windResistance = 100;
         bool boss = false;
         std::size_t place = 0;  // child index in the row
@@ -55,7 +52,6 @@ public:
     // Throws SceneError when the tree is not the game scene.
     explicit GameView(SceneTree& tree);
 
-    SceneTree& tree() const { return tree_; }
     Node* root() const;
     Node* player() const { return player_.get(); }
     FightManager& fight() const { return *fight_; }

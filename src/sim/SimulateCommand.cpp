@@ -64,7 +64,6 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
             else if (w == "--trace") options.traceRun = wholeNumber(w, value(), 0);
             else throw std::invalid_argument("unknown word '" + w + "'");
         }
-        if (!makeBot(options.bot)) throw std::invalid_argument("there is no bot named '" + options.bot + "'");
     } catch (const std::invalid_argument& e) {
         err << "murkhollow simulate: " << e.what() << "\n" << simulateUsage();
         return 2;
@@ -87,6 +86,9 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
                 return 1;
         }
         return summary.violation.empty() ? 0 : 1;
+    } catch (const std::invalid_argument& e) {
+        err << "murkhollow simulate: " << e.what() << "\n" << simulateUsage();
+        return 2;
     } catch (const std::exception& e) {
         err << "murkhollow simulate: " << e.what() << "\n";
         return 1;

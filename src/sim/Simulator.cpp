@@ -38,7 +38,11 @@ std::uint64_t splitMix(std::uint64_t x)
 
 Simulator::Simulator(SimOptions options) : options_(std::move(options))
 {
-    if (!makeBot(options_.bot)) throw std::invalid_argument("there is no bot named '" + options_.bot + "'");
+    if (!makeBot(options_.bot)) {
+        std::string known;
+        for (const auto& name : botNames()) known += (known.empty() ? "" : ", ") + name;
+        throw std::invalid_argument("there is no bot named '" + options_.bot + "' (the bots: " + known + ")");
+    }
     if (options_.runs < 0) throw std::invalid_argument("the number of runs cannot be negative");
     templates_ = std::make_shared<TemplateLibrary>(options_.assets / "templates");
     FileSceneLoading scenes(options_.assets / "scenes", *templates_);
@@ -52,12 +56,14 @@ std::uint64_t Simulator::runSeed(int index) const
     return splitMix(splitMix(options_.seed) ^ static_cast<std::uint64_t>(index));
 }
 
-RunRecord Simulator::playRun(int index) const
+RunRecord Simulator::playRun(int index) const { return playRun(index, templates_); }
+
+RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templates) const
 {
     const std::uint64_t seed = runSeed(index);
     SessionConfig config;
     config.seed = seed;
-    config.templates = templates_;
+    config.templates = templates;
     auto store = std::make_unique<MemoryPreferences>();
     MemoryPreferences& prefs = *store;
     config.prefs = std::move(store);
@@ -70,7 +76,7 @@ RunRecord Simulator::playRun(int index) const
     auto bot = makeBot(options_.bot);
     if (options_.easy) bot->wantEasyMode();
     RunRecorder recorder(seed);
-    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates_);
+    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates);
     session.services().feedLog = [&](const std::string& line) {
         recorder.feedLine(line);
         checker.feedLine(line);
@@ -135,11 +141,11 @@ std::vector<RunRecord> Simulator::playAll() const
     std::vector<RunRecord> records(static_cast<std::size_t>(runs));
     std::atomic<int> next{0};
     std::atomic<int> firstBroken{runs};
-    auto worker = [&] {
+    auto worker = [&](std::shared_ptr<TemplateLibrary> templates) {
         for (;;) {
             int i = next.fetch_add(1);
             if (i >= runs || i > firstBroken.load()) return;
-            records[static_cast<std::size_t>(i)] = playRun(i);
+            records[static_cast<std::size_t>(i)] = playRun(i, templates);
             if (!records[static_cast<std::size_t>(i)].violation.empty()) {
                 int seen = firstBroken.load();
                 while (i < seen && !firstBroken.compare_exchange_weak(seen, i)) {
@@ -149,8 +155,9 @@ std::vector<RunRecord> Simulator::playAll() const
     };
     int jobs = std::max(1, std::min(options_.jobs, runs));
     std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
-    worker();
+    for (int j = 1; j < jobs; ++j)
+        threads.emplace_back(worker, std::make_shared<TemplateLibrary>(templates_->directory()));
+    worker(templates_);
     for (auto& t : threads) t.join();
     if (firstBroken.load() < runs) records.resize(static_cast<std::size_t>(firstBroken.load()) + 1);
     return records;

@@ -51,6 +51,9 @@ public:
     const SimOptions& options() const { return options_; }
 
 private:
+    // Each thread reads its own templates: one library shared by all would serialise them on its lock.
+    RunRecord playRun(int index, std::shared_ptr<TemplateLibrary> templates) const;
+
     SimOptions options_;
     std::shared_ptr<TemplateLibrary> templates_;
     std::unique_ptr<Node> scene_;

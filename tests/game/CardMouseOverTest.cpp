@@ -82,6 +82,7 @@ TEST(CardMouseOver, TheWillFlashTurnsTheTextRedAndBackOnTopOfAHover)
         Node* bar = game.node("Player/HUD/Willpower/Card");
         Text& text = *game.node("Player/HUD/Willpower/Card/WillText")->text();
         const Color barColour = bar->image()->color;
+        const Color resting = text.color;
         if (c.hovered) {
             game.tree().pointerEnter(bar);
             game.frames(kBulgeFrames);
@@ -92,6 +93,7 @@ TEST(CardMouseOver, TheWillFlashTurnsTheTextRedAndBackOnTopOfAHover)
         EXPECT_NEAR(scaleOf(bar), c.rest + 0.2f, 1e-5);
         game.frames(kFlashFrames);
         EXPECT_EQ(text.color, (Color{0, 0.392f, 1, 1}));
+        EXPECT_EQ(text.color, resting) << "the flash ends in the colour the label had before it";
         EXPECT_NEAR(scaleOf(bar), c.rest, 1e-5);
         EXPECT_EQ(bar->image()->color, barColour) << "the bar is not tinted by the hand";
     }

@@ -235,6 +235,35 @@ TEST(KeyboardPlay, FromTheTitleThroughAFightTheMapAndTheShopByKeysOnly)
     EXPECT_EQ(withBolt.bolts - withoutBolt.bolts, 1) << withBolt << "\n" << withoutBolt;
 }
 
+// The tutorial by keys alone: Enter moves the messages on, 1 presses the leftmost card it asks
+// for, Space the will-power card; only a tutorial played through to its end returns to the title.
+TEST(KeyboardPlay, TheTutorialFromTheTitleAndBackByKeysOnly)
+{
+    std::string script = "wait 4\nkey Escape\nframes 2\nkey T\nwait 1.5\n";
+    auto messages = [&script](int n) {
+        for (int i = 0; i < n; ++i) script += "key Return\nframes 2\n";
+        script += "wait 0.6\n";
+    };
+    auto card = [&script](const char* key) { script += std::string("key ") + key + "\nwait 0.6\n"; };
+    messages(5);  // the opening texts, then the screen makes way for Slash
+    card("1");
+    messages(3);
+    card("Space");
+    messages(2);
+    card("1");  // Defend, now the leftmost card
+    messages(2);
+    card("1");  // Bash
+    messages(5);
+
+    TempDir dir;
+    auto file = dir.write("tutorial.txt", script);
+    ASSERT_EQ(run({MURKHOLLOW_BINARY, "--headless", "--seed", "3", "--scene", "Title", "--prefs",
+                   (dir / "prefs").string(), "--script", file.string(), "--dump-tree", (dir / "end.json").string()},
+                  dir / "out.txt"),
+              0);
+    EXPECT_EQ(json::parse(std::ifstream(dir / "end.json")).value("name", ""), "Title");
+}
+
 // A run quit once the enemies' turn is over comes back, after a new launch from the title, as it
 // was left; one quit while the card is still in play comes back at the start of that turn, since
 // the run is saved only at the end of a turn and a restored run always resumes in the player's turn.
@@ -273,12 +302,14 @@ TEST(KeyboardPlay, ClosingTheWindowKeepsTheRun)
 {
     TempDir dir;
     seedStore(dir);
-    // The window plays in real time: the floor comes back, a card is played, the slime answers.
+    // The window plays in real time: the floor comes back, a card is played, the slime answers. SDL's
+    // dummy drivers give it a window and a sound device with no display; the offscreen video driver
+    // would also load a GL stack whose leaks, in libraries unloaded at exit, no sanitizer can name.
     auto play = dir.write("window.txt", "wait 1.5\nkey Q\nframes 1\nkey 1\nwait 3\nscreenshot " +
                                             (dir / "played.png").string() + "\n");
     pid_t pid = start({MURKHOLLOW_BINARY, "--no-ads", "--seed", "7", "--scene", "Game", "--prefs",
                        (dir / "prefs").string(), "--script", play.string(), "--frames", "100000000"},
-                      dir / "window.txt.out", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                      dir / "window.txt.out", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_GT(pid, 0);
     // The script's last step says when the window has played; 60 s only guards a hung test.
     for (int i = 0; i < 600 && !std::filesystem::exists(dir / "played.png"); ++i)

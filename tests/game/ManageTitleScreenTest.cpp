@@ -145,7 +145,7 @@ TEST_F(TitleScreen, TutorialButtonLoadsTheTutorialAndEveryPressStartsALoad)
     EXPECT_NE(h.root()->behaviourByType("Tutorial"), nullptr);
 }
 
-TEST_F(TitleScreen, AFailedLoadLeavesTheTitleAndItsLastReadOut)
+TEST_F(TitleScreen, AFailedLoadLeavesTheTitleAndItsLastReadOutAndTheButtonTriesAgain)
 {
     start();
     h.tap("Gate/EndlessMode");
@@ -158,6 +158,15 @@ TEST_F(TitleScreen, AFailedLoadLeavesTheTitleAndItsLastReadOut)
     h.frames(3);
     EXPECT_EQ(h.tree().sceneName(), "Title");
     EXPECT_EQ(label("Gate/EndlessMode/Text"), "Loaded: 40%");
+
+    // The next press loads again, and while that load runs a press still starts nothing.
+    h.tap("Gate/EndlessMode");
+    h.tap("Gate/EndlessMode");
+    ASSERT_EQ(loading.requested, (std::vector<int>{1, 1}));
+    EXPECT_EQ(label("Gate/EndlessMode/Text"), "Loaded: 0%");
+    loading.finish(*loading.started[1]);
+    h.frames(1);
+    EXPECT_EQ(h.tree().sceneName(), "Game");
 }
 
 TEST_F(TitleScreen, StartAdvertIsShownOnTheFirstReadyCheckAndOnlyOnce)

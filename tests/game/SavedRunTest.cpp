@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,92 @@ TEST_F(SavedRun, EverythingSavedComesBackInTheNextLaunch)
     }
 }
 
+// A key misspelt or written with the wrong type or value on both sides would still round-trip, so
+// the save is checked key by key: name, type and value, and nothing else written.
+TEST_F(SavedRun, ASaveWritesEachKeyOfTheRunUnderItsOwnNameAndType)
+{
+    Fight game;
+    dealFirstFloor(game);
+    clearRow(game);
+    addEnemy(game, "Cards/Enemies/Ghost", 3, 2, 1);
+    game.frames(1);
+
+    PlayerStats& p = game.stats();
+    p.FloorCount = 13;
+    p.Health = 7;
+    p.MaxHealth = 14;
+    p.Shield = 3;
+    p.MaxShield = 5;
+    p.Willpower = 23;
+    p.MaxWillpower = 29;
+    p.Experience = 12.5f;
+    p.Level = 4;
+    p.FireResistance = 120;
+    p.WaterResistance = 90;
+    p.PoisonResistance = 110;
+    p.WindResistance = 80;
+    p.Poisoned = 6;
+    p.OnFire = 8;
+    game.attack().Bolts = 9;
+    game.attack().MaxBolts = 16;
+    game.attack().BoltsShoot = 2;
+    game.fm().FloorDifficulty = 1.37f;
+    shop(game).Coins = 21;
+    statsPage(game).SP = 11;
+    const std::array<float, 4> amounts = {3.0f, 2.9f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < amounts.size(); ++i) item(game, i + 1).Amount = amounts[i];
+    std::vector<Node*> hand = Fight::living(game.hand());
+    ASSERT_EQ(hand.size(), 5u);
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        hand[i]->get<UseActionCard>()->TurnsHeld = static_cast<int>(i) * 3 + 1;
+
+    game.prefs().replaceAll({});
+    SaveScript::SaveGame(&game.tree());
+
+    using Int = std::int32_t;
+    std::map<std::string, PrefValue, std::less<>> expected = {
+        {"BETA_SaveData", Int{1}},
+        {"LastFloorOn", Int{13}},
+        {"FloorDifficulty", 1.37f},
+        {"Coins", Int{21}},
+        {"PlayerStatPoints", Int{11}},
+        {"PlayerHealth", Int{7}},
+        {"PlayerMaxHealth", Int{14}},
+        {"PlayerShield", Int{3}},
+        {"PlayerMaxShield", Int{5}},
+        {"PlayerWillpower", Int{23}},
+        {"PlayerMaxWillpower", Int{29}},
+        {"PlayerExperience", 12.5f},
+        {"PlayerLevel", Int{4}},
+        {"PlayerFireResistance", Int{120}},
+        {"PlayerWaterResistance", Int{90}},
+        {"PlayerPoisonResistance", Int{110}},
+        {"PlayerWindResistance", Int{80}},
+        {"PlayerPoisoned", Int{6}},
+        {"PlayerOnFire", Int{8}},
+        {"PlayerBolts", Int{9}},
+        {"PlayerMaxBolts", Int{16}},
+        {"PlayerBoltsShoot", Int{2}},
+        {"EnemyCount", Int{1}},
+        {"Enemy0", std::string("Ghost")},
+        {"Enemy0_Health", Int{3}},
+        {"Enemy0_Poison", Int{2}},
+        {"Enemy0_Fire", Int{1}},
+        {"Enemy1", std::string("None")},
+        {"Enemy2", std::string("None")},
+        {"Enemy3", std::string("None")},
+        {"Item1", Int{3}},
+        {"Item2", Int{2}},
+        {"Item3", Int{0}},
+        {"Item4", Int{1}},
+    };
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        expected["Card" + std::to_string(i)] = realName(hand[i]);
+        expected["Card" + std::to_string(i) + "Floors"] = Int{static_cast<Int>(i) * 3 + 1};
+    }
+    EXPECT_EQ(game.prefs().values(), expected);
+}
+
 TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
 {
     Fight game;
@@ -311,7 +400,7 @@ TEST_F(SavedRun, UnknownEnemyNamesAreLeftOutWithOneLineEachAndTheRestComesBack)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
 }
 
-TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheStoredNamesIsWidenedToFitThem)
+TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheRestoredPlacesIsWidenedToFitThemAndNoFurther)
 {
     Fight game;
     dealFirstFloor(game);
@@ -320,15 +409,36 @@ TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheStoredNamesIsWidenedToFitThem)
     addEnemy(game, "Cards/Enemies/Ghost", 2, 0, 0);
     game.frames(1);
     SaveScript::SaveGame(&game.tree());
-    auto damaged = sameStore(game.prefs());
-    damaged->deleteKey("EnemyCount");
 
-    Fight again(std::move(damaged));
-    again.frames(1);
-    std::vector<Node*> row = Fight::living(again.row());
-    ASSERT_EQ(row.size(), 2u);
-    EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{0.25f, 0.4f}));
-    EXPECT_EQ(row[1]->rect.anchorMin, (Vec2{0.55f, 0.4f}));
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> damage;
+        float x0, x1;  // where the Slime and the Ghost come back
+    };
+    const Case cases[] = {
+        {"count missing", [](Preferences& s) { s.deleteKey("EnemyCount"); }, 0.25f, 0.55f},
+        {"count too large", [](Preferences& s) { s.setInt("EnemyCount", 9); }, 0.025f, 0.275f},
+        {"a free place's name missing", [](Preferences& s) { s.deleteKey("Enemy2"); }, 0.25f, 0.55f},
+        {"an unknown kind behind a missing count",
+         [](Preferences& s) {
+             s.deleteKey("EnemyCount");
+             s.setString("Enemy3", "Dragon");
+         },
+         0.25f, 0.55f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = sameStore(game.prefs());
+        c.damage(*damaged);
+        Fight again(std::move(damaged));
+        testing::internal::CaptureStderr();
+        again.frames(1);
+        testing::internal::GetCapturedStderr();
+        std::vector<Node*> row = Fight::living(again.row());
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{c.x0, 0.4f}));
+        EXPECT_EQ(row[1]->rect.anchorMin, (Vec2{c.x1, 0.4f}));
+    }
 }
 
 TEST_F(SavedRun, ACardNameWithNoTemplateIsReplacedByADrawnCard)
