@@ -22,7 +22,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: play tour test bench soak deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+.PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -57,6 +57,11 @@ SOAK_KILLS ?= 200
 SOAK_SEED ?= 1
 soak: build
 	./build/tests/murkhollow_soak --binary build/murkhollow --kills $(SOAK_KILLS) --seed $(SOAK_SEED)
+
+# The same with the game in its window under SDL's offscreen driver. A window's frames follow the
+# clock, so its runs are not replayed; the kills fall up to 6 s in, for play to happen. About 11 minutes.
+soak-window: build
+	./build/tests/murkhollow_soak --binary build/murkhollow --window --kills $(SOAK_KILLS) --seed $(SOAK_SEED) --max-ms 6000
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
 # Then 50 whole simulated runs on the same build, where a sanitizer report or a broken invariant fails.

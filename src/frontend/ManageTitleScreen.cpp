@@ -67,10 +67,12 @@ Sequence ManageTitleScreen::PlayGame()
 {
     if (Loading) co_return;
     Loading = true;
-    std::shared_ptr<LoadOperation> load = beginLoad(kGameScene, EndlessMode);
-    co_await ShowProgress(load, EndlessMode);
-    // A load that failed leaves the title standing; without this the button would stay dead.
-    if (!load->error.empty()) Loading = false;
+    co_await ShowProgress(beginLoad(kGameScene, EndlessMode), EndlessMode);
+    // A finished load swaps the scene in at the end of this frame and this sequence ends with the
+    // title. Still here a frame later, the load failed or a later load took its place: without
+    // this the button would stay dead.
+    co_await nextFrame();
+    Loading = false;
 }
 
 Sequence ManageTitleScreen::PlayTutorial() { co_await ShowProgress(beginLoad(kTutorialScene, StoryMode), StoryMode); }

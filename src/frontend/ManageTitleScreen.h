@@ -33,7 +33,8 @@ private:
     // Writes "Loaded: N%" into `button`'s "Text" every frame until the load is done.
     Sequence ShowProgress(std::shared_ptr<LoadOperation> load, NodeRef button);
 
-    // True from a press of EndlessMode until the game scene replaces the title (or its load fails).
+    // True from a press of EndlessMode until the game scene replaces the title, or its load ends
+    // without doing so.
     bool Loading = false;
 };
 

@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The shopkeeper figure as the scenes write it, "Eyby1" and "Eyby4" shown at first, in a bare tree
-// with scripted draws.
+// The shopkeeper figure's pictures in a bare tree with scripted draws. "Eyby4" starts shown here (the
+// game scene starts it hidden) so the tests see that only talking hides it.
 struct Figure {
     ScriptedRandom random{3};
     Services services;
@@ -88,6 +88,29 @@ TEST(EybyAnimate, EachSayingMatchesItsDraw)
         f.frames(1);
         EXPECT_EQ(f.saying(), sayings[d - 1]) << "draw " << d;
     }
+}
+
+TEST(EybyAnimate, TheMouthFlapsEveryFifthOfASecondThroughATalkAndTheNextIdleLoopClosesIt)
+{
+    Figure f;
+    f.random.pushInt(5);  // talk
+    f.random.pushInt(1);  // which saying
+    for (int i = 0; i < 400; ++i) f.random.pushInt(1);
+    f.frames(1);
+    const double talkStart = f.tree.time();
+    // Twenty mouth frames of 0.2 s, looked at in the middle of each: open, closed, open, ...
+    for (int i = 0; i < 20; ++i) {
+        const double at = talkStart + 0.1 + 0.2 * i;
+        while (f.tree.time() < at) f.frames(1);
+        const bool first = i % 2 == 0;
+        EXPECT_EQ(f.shown("EybyTalking1"), first) << "at " << at - talkStart;
+        EXPECT_EQ(f.shown("EybyTalking2"), !first) << "at " << at - talkStart;
+    }
+    while (f.tree.time() < talkStart + 4.1) f.frames(1);
+    EXPECT_EQ(f.saying(), "");
+    EXPECT_FALSE(f.shown("EybyTalking1"));
+    EXPECT_FALSE(f.shown("EybyTalking2")) << "the idle loop after the talk hides the last mouth frame";
+    EXPECT_TRUE(f.shown("Eyby1"));
 }
 
 TEST(EybyAnimate, IdleLoopShowsThreePicturesInTurnWithAnEmptyLabel)

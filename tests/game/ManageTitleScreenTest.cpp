@@ -169,6 +169,20 @@ TEST_F(TitleScreen, AFailedLoadLeavesTheTitleAndItsLastReadOutAndTheButtonTriesA
     EXPECT_EQ(h.tree().sceneName(), "Game");
 }
 
+TEST_F(TitleScreen, AGameLoadOvertakenByAFailedTutorialLoadFreesEndlessModeToo)
+{
+    start();
+    h.tap("Gate/EndlessMode");
+    h.tap("Gate/StoryMode");  // the later load is the one the title waits for
+    loading.finish(*loading.started[0]);
+    h.frames(1);
+    loading.fail(*loading.started[1]);
+    h.frames(2);
+    ASSERT_EQ(h.tree().sceneName(), "Title");
+    h.tap("Gate/EndlessMode");
+    EXPECT_EQ(loading.requested, (std::vector<int>{1, 2, 1}));
+}
+
 TEST_F(TitleScreen, StartAdvertIsShownOnTheFirstReadyCheckAndOnlyOnce)
 {
     CountingAds ads(5);

@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +175,92 @@ TEST_F(SavedRun, EverythingSavedComesBackInTheNextLaunch)
     }
 }
 
+// A key misspelt or written with the wrong type or value on both sides would still round-trip, so
+// the save is checked key by key: name, type and value, and nothing else written.
+TEST_F(SavedRun, ASaveWritesEachKeyOfTheRunUnderItsOwnNameAndType)
+{
+    Fight game;
+    dealFirstFloor(game);
+    clearRow(game);
+    addEnemy(game, "Cards/Enemies/Ghost", 3, 2, 1);
+    game.frames(1);
+
+    PlayerStats& p = game.stats();
+    p.FloorCount = 13;
+    p.Health = 7;
+    p.MaxHealth = 14;
+    p.Shield = 3;
+    p.MaxShield = 5;
+    p.Willpower = 23;
+    p.MaxWillpower = 29;
+    p.Experience = 12.5f;
+    p.Level = 4;
+    p.FireResistance = 120;
+    p.WaterResistance = 90;
+    p.PoisonResistance = 110;
+    p.WindResistance = 80;
+    p.Poisoned = 6;
+    p.OnFire = 8;
+    game.attack().Bolts = 9;
+    game.attack().MaxBolts = 16;
+    game.attack().BoltsShoot = 2;
+    game.fm().FloorDifficulty = 1.37f;
+    shop(game).Coins = 21;
+    statsPage(game).SP = 11;
+    const std::array<float, 4> amounts = {3.0f, 2.9f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < amounts.size(); ++i) item(game, i + 1).Amount = amounts[i];
+    std::vector<Node*> hand = Fight::living(game.hand());
+    ASSERT_EQ(hand.size(), 5u);
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        hand[i]->get<UseActionCard>()->TurnsHeld = static_cast<int>(i) * 3 + 1;
+
+    game.prefs().replaceAll({});
+    SaveScript::SaveGame(&game.tree());
+
+    using Int = std::int32_t;
+    std::map<std::string, PrefValue, std::less<>> expected = {
+        {"BETA_SaveData", Int{1}},
+        {"LastFloorOn", Int{13}},
+        {"FloorDifficulty", 1.37f},
+        {"Coins", Int{21}},
+        {"PlayerStatPoints", Int{11}},
+        {"PlayerHealth", Int{7}},
+        {"PlayerMaxHealth", Int{14}},
+        {"PlayerShield", Int{3}},
+        {"PlayerMaxShield", Int{5}},
+        {"PlayerWillpower", Int{23}},
+        {"PlayerMaxWillpower", Int{29}},
+        {"PlayerExperience", 12.5f},
+        {"PlayerLevel", Int{4}},
+        {"PlayerFireResistance", Int{120}},
+        {"PlayerWaterResistance", Int{90}},
+        {"PlayerPoisonResistance", Int{110}},
+        {"PlayerWindResistance", Int{80}},
+        {"PlayerPoisoned", Int{6}},
+        {"PlayerOnFire", Int{8}},
+        {"PlayerBolts", Int{9}},
+        {"PlayerMaxBolts", Int{16}},
+        {"PlayerBoltsShoot", Int{2}},
+        {"EnemyCount", Int{1}},
+        {"Enemy0", std::string("Ghost")},
+        {"Enemy0_Health", Int{3}},
+        {"Enemy0_Poison", Int{2}},
+        {"Enemy0_Fire", Int{1}},
+        {"Enemy1", std::string("None")},
+        {"Enemy2", std::string("None")},
+        {"Enemy3", std::string("None")},
+        {"Item1", Int{3}},
+        {"Item2", Int{2}},
+        {"Item3", Int{0}},
+        {"Item4", Int{1}},
+    };
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        expected["Card" + std::to_string(i)] = realName(hand[i]);
+        expected["Card" + std::to_string(i) + "Floors"] = Int{static_cast<Int>(i) * 3 + 1};
+    }
+    EXPECT_EQ(game.prefs().values(), expected);
+}
+
 TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
 {
     Fight game;
@@ -195,6 +283,55 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
     EXPECT_EQ(boss->OnFire, 2);
     EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{0.4f, 0.4f}));
     EXPECT_EQ(row[0]->rect.anchorMax, (Vec2{0.6f, 0.6f}));
+}
+
+// The save names an enemy by its card's "CardName" and the restore looks that name up as a
+// template, so every kind must carry its own template's name.
+TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
+{
+    const char* kinds[] = {"Enemies/Slime", "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
+                           "Enemies/Troll", "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
+                           "Enemies/HugeRat", "Bosses/Slertch"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        const std::string path = std::string("Cards/") + kind;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        Fight game;
+        dealFirstFloor(game);
+        clearRow(game);
+        addEnemy(game, path, 2, 0, 0);
+        game.frames(1);
+        SaveScript::SaveGame(&game.tree());
+        EXPECT_EQ(game.prefs().getString("Enemy0"), name);
+
+        Fight again(sameStore(game.prefs()));
+        again.frames(1);
+        std::vector<Node*> row = Fight::living(again.row());
+        ASSERT_EQ(row.size(), 1u) << "no template is named " << name;
+        EXPECT_EQ(row[0]->get<EnemyStats>()->displayName(), name);
+        EXPECT_EQ(row[0]->get<EnemyStats>()->Health, 2);
+    }
+}
+
+// Likewise a card is saved by its "RealName" and drawn again by that name.
+TEST_F(SavedRun, EveryActionCardComesBackAsItself)
+{
+    for (const char* card : {"Slash", "Bash", "Fireball", "PoisonStab", "Whirlwind", "Defend", "Heal"}) {
+        SCOPED_TRACE(card);
+        Fight game;
+        dealFirstFloor(game);
+        game.give(2, card);
+        game.frames(1);
+        SaveScript::SaveGame(&game.tree());
+        EXPECT_EQ(game.prefs().getString("Card2"), card);
+
+        Fight again(sameStore(game.prefs()));
+        testing::internal::CaptureStderr();
+        again.frames(1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handNames(again), handNames(game));
+        EXPECT_THAT(err, testing::Not(testing::HasSubstr("Card2"))) << "not drawn afresh";
+    }
 }
 
 TEST_F(SavedRun, AnEmptyRowAfterARowOfThreeStoresNoEnemyAndRestoresNone)

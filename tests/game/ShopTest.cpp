@@ -41,20 +41,24 @@ TEST(ShopPanel, SellsOnlyWhatIsPaidForAndFits)
         int coins;
         int health;  // of a maximum of 10
         int bolts;   // of a maximum of 20
-        float potions;  // health potions carried; -1 stands for the slot's maximum
+        float carried;  // of the good's own item, the health potion for the others; -1 for the slot's maximum
         int coinsAfter;
         int healthAfter;
         int boltsAfter;
-        float potionsAfter;
+        float carriedAfter;
     };
     const Case cases[] = {
         {"potion with 1 coin", "HealthPotion", 1, 10, 10, 0, 1, 10, 10, 0},
         {"potion with 2 coins", "HealthPotion", 2, 10, 10, 0, 0, 10, 10, 1},
         {"potion already at its maximum", "HealthPotion", 9, 10, 10, -1, 9, 10, 10, -1},
+        {"will potion already at its maximum", "WillPotion", 9, 10, 10, -1, 9, 10, 10, -1},
+        {"neutralizer with 1 coin", "Neutralizer", 1, 10, 10, 0, 1, 10, 10, 0},
+        {"neutralizer already at its maximum", "Neutralizer", 9, 10, 10, -1, 9, 10, 10, -1},
         {"meal with 1 coin when hurt", "Meal", 1, 1, 10, 0, 0, 10, 10, 0},
         {"meal at full health", "Meal", 5, 10, 10, 0, 5, 10, 10, 0},
         {"meal with no coin", "Meal", 0, 4, 10, 0, 0, 4, 10, 0},
         {"bolt with 1 coin", "Bolt", 1, 10, 10, 0, 0, 10, 11, 0},
+        {"bolt with no coin", "Bolt", 0, 10, 10, 0, 0, 10, 10, 0},
         {"bolt into a full quiver", "Bolt", 9, 10, 20, 0, 9, 10, 20, 0},
         {"five bolts with room for only four", "BulkBolts", 50, 10, 16, 0, 50, 10, 16, 0},
         {"five bolts with exactly five coins", "BulkBolts", 5, 10, 15, 0, 0, 10, 20, 0},
@@ -68,14 +72,27 @@ TEST(ShopPanel, SellsOnlyWhatIsPaidForAndFits)
         game.stats().Health = c.health;
         game.attack().MaxBolts = 20;
         game.attack().Bolts = c.bolts;
-        BasicItemScript& potion = game.item("HealthPotion");
-        potion.Amount = c.potions < 0 ? potion.MaxAmount : c.potions;
+        const std::string good = c.good;
+        BasicItemScript& item =
+            game.item(good == "WillPotion" || good == "Neutralizer" ? good : std::string("HealthPotion"));
+        item.Amount = c.carried < 0 ? item.MaxAmount : c.carried;
         game.buy(c.good);
         EXPECT_EQ(game.shop().Coins, c.coinsAfter);
         EXPECT_EQ(game.stats().Health, c.healthAfter);
         EXPECT_EQ(game.attack().Bolts, c.boltsAfter);
-        EXPECT_FLOAT_EQ(potion.Amount, c.potionsAfter < 0 ? potion.MaxAmount : c.potionsAfter);
+        EXPECT_FLOAT_EQ(item.Amount, c.carriedAfter < 0 ? item.MaxAmount : c.carriedAfter);
     }
+}
+
+TEST(ShopPanel, ARestorativeWithNoSlotToGoIntoIsNotSold)
+{
+    Shop game;
+    game.shop().Coins = 6;
+    game.node("Inventory/ItemInventory/WillPotion")->setName("Unknown");
+    game.buy("WillPotion");
+    EXPECT_EQ(game.shop().Coins, 6);
+    game.buy("HealthPotion");
+    EXPECT_EQ(game.shop().Coins, 4) << "the other slots still sell";
 }
 
 TEST(ShopPanel, EachRestorativeFillsItsOwnSlot)

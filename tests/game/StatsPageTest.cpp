@@ -40,17 +40,25 @@ TEST(StatUpgrades, ABoughtUpgradeRaisesItsMaximumAndSavesNothingElseHappensAtThe
         int from;
         int points;
         int to;
+        std::size_t goldAfter;  // filled pips shown for the new maximum
     };
     auto health = [](Fight& g) -> int& { return g.stats().MaxHealth; };
     auto shield = [](Fight& g) -> int& { return g.stats().MaxShield; };
     auto will = [](Fight& g) -> int& { return g.stats().MaxWillpower; };
     auto quiver = [](Fight& g) -> int& { return g.attack().MaxBolts; };
     const Case cases[] = {
-        {"MaxHealth", health, "PlayerMaxHealth", 19, 1, 20},   {"MaxHealth", health, "PlayerMaxHealth", 20, 3, 20},
-        {"MaxHealth", health, "PlayerMaxHealth", 10, 0, 10},   {"MaxShield", shield, "PlayerMaxShield", 5, 1, 6},
-        {"MaxShield", shield, "PlayerMaxShield", 6, 2, 6},     {"MaxWillpower", will, "PlayerMaxWillpower", 47, 1, 50},
-        {"MaxWillpower", will, "PlayerMaxWillpower", 50, 1, 50}, {"QuiverSize", quiver, "PlayerMaxBolts", 18, 1, 20},
-        {"QuiverSize", quiver, "PlayerMaxBolts", 20, 4, 20},
+        {"MaxHealth", health, "PlayerMaxHealth", 19, 1, 20, 10},
+        {"MaxHealth", health, "PlayerMaxHealth", 20, 3, 20, 10},
+        {"MaxHealth", health, "PlayerMaxHealth", 10, 0, 10, 0},
+        {"MaxShield", shield, "PlayerMaxShield", 4, 1, 5, 3},
+        {"MaxShield", shield, "PlayerMaxShield", 5, 1, 6, 4},
+        {"MaxShield", shield, "PlayerMaxShield", 6, 2, 6, 4},
+        {"MaxWillpower", will, "PlayerMaxWillpower", 47, 1, 50, 10},
+        {"MaxWillpower", will, "PlayerMaxWillpower", 50, 1, 50, 10},
+        {"MaxWillpower", will, "PlayerMaxWillpower", 20, 1, 23, 1},
+        {"QuiverSize", quiver, "PlayerMaxBolts", 18, 1, 20, 5},
+        {"QuiverSize", quiver, "PlayerMaxBolts", 20, 4, 20, 5},
+        {"QuiverSize", quiver, "PlayerMaxBolts", 12, 1, 14, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " from " + std::to_string(c.from) + " with " + std::to_string(c.points));
@@ -67,6 +75,10 @@ TEST(StatUpgrades, ABoughtUpgradeRaisesItsMaximumAndSavesNothingElseHappensAtThe
         EXPECT_EQ(game.prefs().getInt(c.key), bought ? c.to : -1);
         EXPECT_EQ(game.stats().Health, 4) << "current values are not raised";
         EXPECT_EQ(game.attack().Bolts, 3);
+        game.frames(1);
+        Node* level = game.node("Inventory/Stats/Upgrade/" + std::string(c.row) + "/Level");
+        for (std::size_t i = 0; i < level->childCount(); ++i)
+            EXPECT_EQ(game.pip(c.row, i) == kGold, i < c.goldAfter) << "pip " << i + 1;
     }
 }
 

@@ -1,6 +1,6 @@
 // murkhollow_soak: the crash-safety soak (tests/soak/KillSoak.h) as a program, for `make soak`.
 //
-//   murkhollow_soak [--binary build/murkhollow] [--kills 200] [--seed 1] [--max-ms 200] [--dir DIR]
+//   murkhollow_soak [--binary build/murkhollow] [--kills 200] [--seed 1] [--max-ms 200] [--dir DIR] [--window]
 
 #include "soak/KillSoak.h"
 
@@ -25,6 +25,7 @@ mh::soak::Options parseOptions(int argc, char** argv)
         else if (arg == "--seed") options.seed = std::stoull(value());
         else if (arg == "--max-ms") options.maxMs = std::stoi(value());
         else if (arg == "--dir") options.dir = value();
+        else if (arg == "--window") options.window = true;
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (options.kills < 1 || options.maxMs < 1) throw std::invalid_argument("--kills and --max-ms must be positive");

@@ -23,6 +23,9 @@ struct Options {
     std::uint64_t seed = 1;
     int maxMs = 200;            // kills fall 0 to maxMs after each launch
     std::filesystem::path dir;  // where its folder goes; the system's temporary folder when empty
+    // The game in its window under SDL's offscreen driver instead of headless. A window's frames
+    // follow the clock, so its run cannot be replayed: every check but the replay is made.
+    bool window = false;
 };
 
 struct Result {
