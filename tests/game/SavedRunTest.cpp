@@ -285,6 +285,55 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
     EXPECT_EQ(row[0]->rect.anchorMax, (Vec2{0.6f, 0.6f}));
 }
 
+// The save names an enemy by its card's "CardName" and the restore looks that name up as a
+// template, so every kind must carry its own template's name.
+TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
+{
+    const char* kinds[] = {"Enemies/Slime", "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
+                           "Enemies/Troll", "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
+                           "Enemies/HugeRat", "Bosses/Slertch"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        const std::string path = std::string("Cards/") + kind;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        Fight game;
+        dealFirstFloor(game);
+        clearRow(game);
+        addEnemy(game, path, 2, 0, 0);
+        game.frames(1);
+        SaveScript::SaveGame(&game.tree());
+        EXPECT_EQ(game.prefs().getString("Enemy0"), name);
+
+        Fight again(sameStore(game.prefs()));
+        again.frames(1);
+        std::vector<Node*> row = Fight::living(again.row());
+        ASSERT_EQ(row.size(), 1u) << "no template is named " << name;
+        EXPECT_EQ(row[0]->get<EnemyStats>()->displayName(), name);
+        EXPECT_EQ(row[0]->get<EnemyStats>()->Health, 2);
+    }
+}
+
+// Likewise a card is saved by its "RealName" and drawn again by that name.
+TEST_F(SavedRun, EveryActionCardComesBackAsItself)
+{
+    for (const char* card : {"Slash", "Bash", "Fireball", "PoisonStab", "Whirlwind", "Defend", "Heal"}) {
+        SCOPED_TRACE(card);
+        Fight game;
+        dealFirstFloor(game);
+        game.give(2, card);
+        game.frames(1);
+        SaveScript::SaveGame(&game.tree());
+        EXPECT_EQ(game.prefs().getString("Card2"), card);
+
+        Fight again(sameStore(game.prefs()));
+        testing::internal::CaptureStderr();
+        again.frames(1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handNames(again), handNames(game));
+        EXPECT_THAT(err, testing::Not(testing::HasSubstr("Card2"))) << "not drawn afresh";
+    }
+}
+
 TEST_F(SavedRun, AnEmptyRowAfterARowOfThreeStoresNoEnemyAndRestoresNone)
 {
     Fight game;
