@@ -1,5 +1,5 @@
-#include "sim/SimReport.h"
 #include "sim/Simulator.h"
+#include "sim/SimReport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
