@@ -35,7 +35,8 @@ bool Bot::playable(const GameView& view, const GameView::Card& card)
 
 const GameView::Enemy* Bot::weakest(const std::vector<GameView::Enemy>& row)
 {
-    auto it = std::min_element(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.health < b.health; });
+    auto it =
+        std::min_element(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.health < b.health; });
     return it == row.end() ? nullptr : &*it;
 }
 
@@ -99,7 +100,8 @@ void Bot::act(const GameView& view, BotInput& input)
         return;
     }
     if (view.inventoryShown()) {
-        for (const char* page : {"/ItemInventory/Exit", "/Stats/Exit", "/Crossbows/Exit", "/CardInventory/Exit", "/Main/Exit"}) {
+        for (const char* page :
+             {"/ItemInventory/Exit", "/Stats/Exit", "/Crossbows/Exit", "/CardInventory/Exit", "/Main/Exit"}) {
             Node* exit = view.node(view.inventoryPanel()->path() + page);
             if (exit && exit->activeInHierarchy()) {
                 input.press(exit, "Escape");

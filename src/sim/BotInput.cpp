@@ -19,8 +19,8 @@ bool BotInput::press(Node* target, std::string_view key)
     if (!target || !root) return refuse(target, "no such node");
     if (target->destroyRequested() || !target->isDescendantOf(root)) return refuse(target, "the node is gone");
     if (!target->activeInHierarchy()) return refuse(target, "the node is not shown");
-    bool pressable = (target->button() && target->button()->interactable) ||
-                     (target->toggle() && target->toggle()->interactable);
+    bool pressable =
+        (target->button() && target->button()->interactable) || (target->toggle() && target->toggle()->interactable);
     if (!pressable) return refuse(target, "the node is not a button or toggle that takes presses");
 
     if (!key.empty()) {
@@ -35,13 +35,13 @@ bool BotInput::press(Node* target, std::string_view key)
     return true;
 }
 
-
 bool BotInput::pressByOneOf(Node* target, std::string_view keys)
 {
     if (target && tree_.root())
         for (char k : keys) {
             KeyAction action = resolveKey(*tree_.root(), std::string_view(&k, 1));
-            if (action.kind == KeyAction::Kind::Press && action.target == target) return press(target, std::string_view(&k, 1));
+            if (action.kind == KeyAction::Kind::Press && action.target == target)
+                return press(target, std::string_view(&k, 1));
         }
     return refuse(target, "none of the keys " + std::string(keys) + " reaches it");
 }

@@ -66,7 +66,7 @@ bool CarefulBot::prepareTurn(const GameView& view)
                           : p.MaxShield < 4  ? "MaxShield"
                           : p.MaxHealth < 20 ? "MaxHealth"
                           : p.MaxShield <= 5 ? "MaxShield"
-                                              : "MaxWillpower";
+                                             : "MaxWillpower";
         spendStatPoint(view, row, 1);
         return true;
     }

@@ -78,7 +78,8 @@ std::vector<GameView::Enemy> GameView::enemies() const
         Node* n = enemies_->child(i);
         auto* e = n->get<EnemyStats>();
         if (!e || n->destroyRequested() || e->Health < 1) continue;
-        row.push_back({n, label(n, "CardName"), e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
+        row.push_back(
+            {n, label(n, "CardName"), e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
     }
     return row;
 }

@@ -19,9 +19,9 @@ namespace mh::sim {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kTurnStates = {
-    "None", "Player", "PlayerWorking", "PlayerDone", "CheckingDamage", "Enemy1", "Enemy2", "Enemy3", "Enemy4",
-    "ChoosingMap"};
+constexpr std::array<std::string_view, 11> kTurnStates = {"None",           "Player",     "PlayerWorking", "PlayerDone",
+                                                          "CheckingDamage", "Enemy1",     "Enemy2",        "Enemy3",
+                                                          "Enemy4",         "ChoosingMap"};
 
 std::string describe(const PrefValue& v)
 {
@@ -44,9 +44,11 @@ std::optional<std::string> negative(int value, Describe what)
 // settings, which other moments write and a restore leaves as they are.
 StoreValues savedRunOf(const StoreValues& store)
 {
-    static const std::array<std::string_view, 9> others = {
-        "BETA_Highscore", "BETA_TotalCrossbowHighscore", "BETA_BabyMode",  "BasicCrossbow",    "StrongCrossbow",
-        "DoubleCrossbow", "SmallCrossbow",               "FireCrossbow", "PoisonousCrossbow"};
+    static const std::array<std::string_view, 9> others = {"BETA_Highscore",   "BETA_TotalCrossbowHighscore",
+                                                           "BETA_BabyMode",    "BasicCrossbow",
+                                                           "StrongCrossbow",   "DoubleCrossbow",
+                                                           "SmallCrossbow",    "FireCrossbow",
+                                                           "PoisonousCrossbow"};
     StoreValues run;
     for (const auto& entry : store)
         if (std::find(others.begin(), others.end(), entry.first) == others.end()) run.insert(entry);
@@ -86,7 +88,8 @@ std::optional<std::string> checkRunState(const GameView& view)
     }
     for (std::size_t i = 0; i < enemies; ++i)
         if (auto* e = view.enemyRow()->child(i)->get<EnemyStats>())
-            if (auto found = negative(e->MaxHealth, [e] { return "the MaxHealth of " + e->displayName(); })) return found;
+            if (auto found = negative(e->MaxHealth, [e] { return "the MaxHealth of " + e->displayName(); }))
+                return found;
     return std::nullopt;
 }
 
@@ -150,7 +153,8 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
                    describe(it->second);
     }
     for (const auto& [key, value] : again)
-        if (!saved.count(key)) return "restoring the saved run and saving it again added " + key + " = " + describe(value);
+        if (!saved.count(key))
+            return "restoring the saved run and saving it again added " + key + " = " + describe(value);
     return std::nullopt;
 }
 

@@ -25,7 +25,7 @@ struct RunRecord {
     int coins = 0;
     bool reachedBoss = false;
     bool beatBoss = false;
-    std::vector<int> turnsPerFloor;  // player turns on each floor played, the last one included
+    std::vector<int> turnsPerFloor;          // player turns on each floor played, the last one included
     std::map<std::string, int> cardsPlayed;  // by card name, plus "Crossbow" shots and "Wait"
     std::uint64_t frames = 0;
     std::string violation;  // the first rule the run broke, empty when none

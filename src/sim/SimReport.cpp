@@ -93,8 +93,8 @@ void printSummary(std::ostream& out, const SimSummary& s, const SimOptions& o)
     out << "reached floor 8: " << percent(s.reachedFloor8) << "\n";
     out << "first boss (floor " << kFirstBossFloor << "): reached " << percent(s.reachedBoss) << ", beaten "
         << percent(s.beatBoss) << "\n";
-    out << "deaths: " << s.deaths << " of " << s.runs << "; stalemates (a floor that no move could finish): "
-        << s.stalemates << "\n";
+    out << "deaths: " << s.deaths << " of " << s.runs
+        << "; stalemates (a floor that no move could finish): " << s.stalemates << "\n";
     out << "deaths by enemy:";
     for (const auto& [kind, n] : s.deathsBy) out << " " << kind << " " << n << ";";
     out << "\nlevel at death: " << describe(s.levelAtDeath) << "\n";
@@ -165,8 +165,8 @@ std::string floorHistogramSvg(const std::vector<RunRecord>& records, const SimOp
         double x = left + bar * static_cast<double>(i);
         bool boss = static_cast<int>(i) == kFirstBossFloor;
         svg << "<rect x=\"" << x + 1 << "\" y=\"" << bottom - h << "\" width=\"" << std::max(1.0, bar - 2)
-            << "\" height=\"" << h << "\" fill=\"" << (boss ? "#c0392b" : "#2e86c1") << "\"><title>floor " << i
-            << ": " << counts[i] << " runs</title></rect>\n";
+            << "\" height=\"" << h << "\" fill=\"" << (boss ? "#c0392b" : "#2e86c1") << "\"><title>floor " << i << ": "
+            << counts[i] << " runs</title></rect>\n";
         if (i % 5 == 0)
             svg << "<text x=\"" << x + bar / 2 << "\" y=\"" << bottom + 14 << "\" text-anchor=\"middle\">" << i
                 << "</text>\n";

@@ -74,8 +74,8 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
     try {
         Simulator simulator(options);
         // A traced run is played alone, exactly as it would have been played among the others.
-        auto records = options.traceRun >= 0 ? std::vector<RunRecord>{simulator.playRun(options.traceRun)}
-                                             : simulator.playAll();
+        auto records =
+            options.traceRun >= 0 ? std::vector<RunRecord>{simulator.playRun(options.traceRun)} : simulator.playAll();
         SimSummary summary = summarize(records);
         printSummary(out, summary, options);
         if (outFile) {

@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <iostream>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -148,8 +147,7 @@ std::vector<RunRecord> Simulator::playAll() const
             records[static_cast<std::size_t>(i)] = playRun(i, templates);
             if (!records[static_cast<std::size_t>(i)].violation.empty()) {
                 int seen = firstBroken.load();
-                while (i < seen && !firstBroken.compare_exchange_weak(seen, i)) {
-                }
+                while (i < seen && !firstBroken.compare_exchange_weak(seen, i)) {}
             }
         }
     };

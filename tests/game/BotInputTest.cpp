@@ -1,5 +1,5 @@
-#include "game/FightFixture.h"
 #include "sim/BotInput.h"
+#include "game/FightFixture.h"
 #include "sim/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ TEST_F(BotPresses, ReachesOnlyShownButtonsByTheirKeysOrATap)
         {"the second enemy by W", [&] { return game.enemyNode(1); }, "W", true, ""},
         {"the crossbow tapped", [&] { return game.node("Player/HUD/Crossbow"); }, "", true, ""},
         {"the first enemy by the key of the second", [&] { return game.enemyNode(0); }, "W", false, "does not reach"},
-        {"a good in the hidden shop", [&] { return game.node("Shop/Background/Shop/HealthPotion"); }, "", false, "not shown"},
+        {"a good in the hidden shop", [&] { return game.node("Shop/Background/Shop/HealthPotion"); }, "", false,
+         "not shown"},
         {"a label with no button", [&] { return game.node("Player/HUD/Health"); }, "", false, "not a button"},
         {"nothing at all", [] { return nullptr; }, "", false, "no such node"},
     };

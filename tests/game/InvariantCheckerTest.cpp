@@ -1,3 +1,4 @@
+#include "sim/InvariantChecker.h"
 #include "game/FightFixture.h"
 #include "inventory/BasicItemScript.h"
 #include "platform/Preferences.h"
@@ -5,7 +6,6 @@
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "sim/GameView.h"
-#include "sim/InvariantChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST_F(SaveRoundTrip, ASaveThatDoesNotComeBackIsCaught)
         PrefValue value;
     };
     const Case cases[] = {
-        {"Enemy1", std::string("Dragon")},    // no such enemy: it is left out of the row
+        {"Enemy1", std::string("Dragon")},   // no such enemy: it is left out of the row
         {"Card2", std::string("Teleport")},  // no such card: another is drawn in its place
     };
     SaveScript::SaveGame(&game.tree());
