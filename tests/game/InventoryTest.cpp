@@ -114,6 +114,16 @@ TEST(InventoryPanel, ItemsHelpOnlyWhenTheyCanAndNeverTouchTheTurn)
              p.Shield = 1;
          },
          [](const PlayerStats& p) { EXPECT_EQ(p.Shield, 2); }, true},
+        {"neutralizer, none left", "Neutralizer", 0, [](PlayerStats& p) { p.Poisoned = 2; },
+         [](const PlayerStats& p) { EXPECT_EQ(p.Poisoned, 2); }, false},
+        {"will potion, none left", "WillPotion", 0, [](PlayerStats& p) { p.Willpower = 0; },
+         [](const PlayerStats& p) { EXPECT_EQ(p.Willpower, 0); }, false},
+        {"leather straps, none left", "LeatherStraps", 0,
+         [](PlayerStats& p) {
+             p.MaxShield = 4;
+             p.Shield = 0;
+         },
+         [](const PlayerStats& p) { EXPECT_EQ(p.Shield, 0); }, false},
         {"leather straps at full shield", "LeatherStraps", 1,
          [](PlayerStats& p) { p.Shield = p.MaxShield; },
          [](const PlayerStats& p) { EXPECT_EQ(p.Shield, p.MaxShield); }, false},
