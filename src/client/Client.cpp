@@ -1,4 +1,5 @@
 #include "client/Client.h"
+#include "client/KeyNames.h"
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -25,28 +26,6 @@
 namespace mh {
 
 namespace {
-
-// The key map's name for an SDL key, or empty for keys that stand for nothing.
-std::string keyName(SDL_Keycode key)
-{
-    if (key >= SDLK_1 && key <= SDLK_6) return std::string(1, static_cast<char>('1' + (key - SDLK_1)));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_6) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
-    switch (key) {
-    case SDLK_q: return "Q";
-    case SDLK_w: return "W";
-    case SDLK_e: return "E";
-    case SDLK_r: return "R";
-    case SDLK_c: return "C";
-    case SDLK_i: return "I";
-    case SDLK_m: return "M";
-    case SDLK_SPACE: return "Space";
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "Escape";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Return";
-    default: return {};
-    }
-}
 
 // Every press the player makes clicks; a card gives the swish of a card instead. The game's own
 // sounds (hits, deaths, bolts) come from its audio sources.

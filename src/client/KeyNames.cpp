@@ -1,0 +1,20 @@
+#include "client/KeyNames.h"
+
+namespace mh {
+
+std::string keyName(SDL_Keycode key)
+{
+    if (key >= SDLK_1 && key <= SDLK_6) return std::string(1, static_cast<char>('1' + (key - SDLK_1)));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_6) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    switch (key) {
+    case SDLK_SPACE: return "Space";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "Escape";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Return";
+    default: return {};
+    }
+}
+
+}  // namespace mh
