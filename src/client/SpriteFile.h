@@ -30,7 +30,10 @@ struct SpritePixels {
     // A frame's edge, in sprite pixels: corners keep their size, edges and middle stretch.
     int border = 0;
 
-    std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y * width + x)]; }
+    std::uint32_t at(int x, int y) const
+    {
+        return rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 class SpriteError : public std::runtime_error {
