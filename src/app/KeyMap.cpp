@@ -3,6 +3,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
+#include "scene/FieldAccess.h"
 #include "scene/PointerHit.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
@@ -84,37 +85,12 @@ Node* childWithin(Node* parent, std::size_t index)
     return parent && index < parent->childCount() ? parent->child(index) : nullptr;
 }
 
-// Reads a node reference field of a behaviour by its declared name.
-class RefField final : public FieldVisitor {
-public:
-    explicit RefField(std::string_view wanted) : wanted_(wanted) {}
-    Node* found = nullptr;
-
-    void field(std::string_view, int&) override {}
-    void field(std::string_view, float&) override {}
-    void field(std::string_view, bool&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, Color&) override {}
-    void field(std::string_view, std::vector<std::string>&) override {}
-    void field(std::string_view, std::vector<int>&) override {}
-    void field(std::string_view, std::vector<float>&) override {}
-    void field(std::string_view name, NodeRef& value, RefRequirement) override
-    {
-        if (name == wanted_) found = value.get();
-    }
-    void field(std::string_view, std::vector<NodeRef>&, RefRequirement) override {}
-
-private:
-    std::string_view wanted_;
-};
-
 Node* behaviourField(Node& root, std::string_view behaviour, std::string_view field)
 {
     Node* holder = firstShown(root, [&](Node& n) { return n.behaviourByType(behaviour) != nullptr; });
     if (!holder) return nullptr;
-    RefField visitor(field);
-    holder->behaviourByType(behaviour)->fields(visitor);
-    return visitor.found;
+    auto ref = readField<NodeRef>(holder->behaviourByType(behaviour), field);
+    return ref ? ref->get() : nullptr;
 }
 
 Node* advertClose(Node& root) { return findPath(&root, "Advertisement/Close"); }
