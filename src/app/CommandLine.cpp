@@ -39,6 +39,7 @@ const char* usageText()
            "  --ad-game-id ID     advertising game id (seven digits; or MURKHOLLOW_AD_GAME_ID)\n"
            "  --no-ads            show no adverts\n"
            "  --assets DIR        read scenes and templates from DIR\n"
+           "  --speed N           game speed 1, 2 or 3 (the window otherwise takes the settings' speed)\n"
            "  --help, --version\n";
 }
 
@@ -78,11 +79,13 @@ CommandLine parseCommandLine(int argc, char** argv)
         else if (arg == "--ad-game-id") cl.adGameId = value();
         else if (arg == "--no-ads") cl.noAds = true;
         else if (arg == "--assets") cl.assets = value();
+        else if (arg == "--speed") cl.speed = parseNumber<int>(arg, value());
         else if (arg.rfind("--", 0) == 0 && cl.command.empty()) throw std::invalid_argument("unknown option " + arg);
         else cl.command.push_back(arg);
     }
     if (cl.frames && *cl.frames < 0) throw std::invalid_argument("--frames cannot be negative");
     if (cl.window) parseWindowSize(*cl.window);
+    if (cl.speed && (*cl.speed < 1 || *cl.speed > 3)) throw std::invalid_argument("--speed takes 1, 2 or 3");
     return cl;
 }
 

@@ -162,6 +162,8 @@ int runWindowOrThrow(const CommandLine& cl)
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
+    config.speed = cl.speed;
+    config.speedFromSetting = !cl.script && !cl.frames;  // scripted runs keep their timing
     GameSession session(std::move(config));
     if (cl.logFeed) {
         session.services().feedLog = [&session](const std::string& line) {
