@@ -64,8 +64,8 @@ TEST(SeededRandom, FloatRangeIncludesBothEnds)
     }
 }
 
-// The draws of seed 7, worked out from the mapping by a separate program (its own MT19937-64, checked
-// against the standard's 10000th output for seed 5489). By hand: the first raw output of seed 7 is
+// The draws of seed 7, worked out by tools/draws_reference.py (its own MT19937-64, checked against the
+// standard's 10000th output for seed 5489, and the mapping written out again). By hand: the first raw output of seed 7 is
 // 13915952638675311015, odd with digit sum 81, so it is 3 mod 6 (range(1, 7) gives 4) and 15 mod 1000.
 TEST(SeededRandom, SeedSevenDrawsTheSameOnEveryStandardLibrary)
 {
