@@ -7,7 +7,7 @@
 #include "app/PointerInput.h"
 #include "app/ScriptPlayer.h"
 #include "client/FontSet.h"
-#include "client/Letterbox.h"
+#include "draw/Letterbox.h"
 #include "client/Painter.h"
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/AssetCache.h"
-#include "client/SpriteFile.h"
-#include "client/TextFit.h"
+#include "draw/AssetCache.h"
+#include "draw/SpriteFile.h"
+#include "draw/TextFit.h"
 #include "scene/Geometry.h"
 
 #include <array>
