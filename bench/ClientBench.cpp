@@ -1,5 +1,5 @@
 #include "app/GameSession.h"
-#include "client/DrawList.h"
+#include "draw/DrawList.h"
 #include "client/FontSet.h"
 #include "client/Snapshot.h"
 #include "scene/SceneTree.h"

@@ -1,6 +1,6 @@
 #include "PlayedFight.h"
 
-#include "client/DrawList.h"
+#include "draw/DrawList.h"
 #include "client/FontSet.h"
 #include "client/Snapshot.h"
 #include "platform/PreferencesFile.h"

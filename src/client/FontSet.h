@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/TextFit.h"
+#include "draw/TextFit.h"
 
 #include <SDL_ttf.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/AssetCache.h"
-#include "client/DrawList.h"
-#include "client/Letterbox.h"
-#include "client/SpriteFile.h"
+#include "draw/AssetCache.h"
+#include "draw/DrawList.h"
+#include "draw/Letterbox.h"
+#include "draw/SpriteFile.h"
 
 #include <SDL.h>
 

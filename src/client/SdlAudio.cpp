@@ -1,6 +1,6 @@
 #include "client/SdlAudio.h"
 
-#include "client/SoundRecipe.h"
+#include "draw/SoundRecipe.h"
 
 #include <iostream>
 

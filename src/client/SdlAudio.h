@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/AssetCache.h"
-#include "client/Mixer.h"
+#include "draw/AssetCache.h"
+#include "draw/Mixer.h"
 #include "platform/AudioOutput.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
-#include "client/Mixer.h"
-#include "client/SoundRecipe.h"
-#include "client/SpriteFile.h"
+#include "draw/Mixer.h"
+#include "draw/SoundRecipe.h"
+#include "draw/SpriteFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/DrawList.h"
+#include "draw/DrawList.h"
 #include "scene/Node.h"
 
 #include <gtest/gtest.h>

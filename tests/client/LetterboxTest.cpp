@@ -1,4 +1,4 @@
-#include "client/Letterbox.h"
+#include "draw/Letterbox.h"
 
 #include <gtest/gtest.h>
 

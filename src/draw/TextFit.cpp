@@ -1,4 +1,4 @@
-#include "client/TextFit.h"
+#include "draw/TextFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "client/SpriteFile.h"
+#include "draw/SpriteFile.h"
 
 #include <algorithm>
 #include <array>

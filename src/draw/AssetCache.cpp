@@ -1,4 +1,4 @@
-#include "client/AssetCache.h"
+#include "draw/AssetCache.h"
 
 #include "scene/Templates.h"
 

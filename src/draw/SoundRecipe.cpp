@@ -1,4 +1,4 @@
-#include "client/SoundRecipe.h"
+#include "draw/SoundRecipe.h"
 
 #include <algorithm>
 #include <charconv>

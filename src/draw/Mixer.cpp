@@ -1,4 +1,4 @@
-#include "client/Mixer.h"
+#include "draw/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
