@@ -31,7 +31,7 @@ FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes
 {
     // Opened without blocking, so a pipe with no writer cannot hold the game here; what it is
     // is then asked of the open file itself, so nothing can be swapped in between.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return refused(FileRead::Result::Missing, "no such file");
         return refused(FileRead::Result::Failed, std::strerror(errno));
