@@ -1,5 +1,6 @@
 #include "scene/SceneFile.h"
 
+#include "platform/RegularFile.h"
 #include "scene/Behaviour.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/Templates.h"
@@ -7,9 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace mh {
 
@@ -32,16 +31,45 @@ struct PendingCall {
     std::string source;
 };
 
+// The reader recurses once for each level a file nests: thousands of levels would overflow the
+// stack. The game's own files nest about 20 deep.
+constexpr int kMaxNesting = 200;
+
+// How deep arrays and objects nest in `text`; whether it is JSON at all is the parser's to say.
+int nestingDepth(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // Parses a whole file; on a syntax error says where, without nlohmann's "[json.exception...] " prefix.
 bool parseJson(const std::string& text, json& out, std::string& error)
 {
+    if (nestingDepth(text) > kMaxNesting) {
+        error = "nests more than " + std::to_string(kMaxNesting) + " levels deep";
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
     } catch (const json::exception& e) {  // bad syntax, and numbers beyond a double (1e999)
         std::string what = e.what();
         auto close = what.find("] ");
-        error = close == std::string::npos ? what : what.substr(close + 2);
+        error = "not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
         return false;
     }
 }
@@ -85,8 +113,8 @@ private:
             fail(parentPath, "name", "every node needs a non-empty string name");
         if (name.find('/') != std::string::npos) fail(path, "name", "a node name cannot contain '/'");
 
-        static const std::set<std::string> nodeKeys = {"name",   "tag",    "active", "rect",    "text",
-                                                       "image",  "button", "toggle", "audio",   "pointer",
+        static const std::set<std::string> nodeKeys = {"name",       "tag",      "active",   "rect",    "text",
+                                                       "image",      "button",   "toggle",   "audio",   "pointer",
                                                        "behaviours", "children", "template", "include", "comment"};
         for (const auto& [key, value] : j.items())
             if (!nodeKeys.count(key)) fail(path, key, "unknown node key");
@@ -140,17 +168,15 @@ private:
     {
         if (j.size() != 2) fail(path, "include", "an include names the node and the file, nothing else");
         std::string include = string(j["include"], path, "include");
-        if (!TemplateLibrary::isValidPath(include)) fail(path, "include", "not a plain resource path: '" + include + "'");
+        if (!TemplateLibrary::isValidPath(include))
+            fail(path, "include", "not a plain resource path: '" + include + "'");
         if (++includeDepth_ > 8) fail(path, "include", "includes nest too deep (a cycle?)");
         auto file = std::filesystem::path(source_).parent_path() / (include + ".json");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) fail(path, "include", "cannot read " + file.string());
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+        FileRead read = readRegularFile(file, kMaxSceneFileBytes);
+        if (!read.ok()) fail(path, "include", "cannot read " + file.string() + ": " + read.reason);
         json included;
         std::string syntax;
-        if (!parseJson(buffer.str(), included, syntax))
-            fail(path, "include", file.string() + " is not valid JSON: " + syntax);
+        if (!parseJson(read.text, included, syntax)) fail(path, "include", file.string() + ": " + syntax);
         if (!included.is_object() || !included.contains("name") || included["name"] != j["name"])
             fail(path, "include", file.string() + " must hold one node named '" + j["name"].get<std::string>() + "'");
         std::string outer = source_;
@@ -187,8 +213,9 @@ private:
                                const std::string& field) const
     {
         if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
-            fail(path, field, "expected an array of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
-                                  " numbers, found " + v.dump());
+            fail(path, field,
+                 "expected an array of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+                     " numbers, found " + v.dump());
         std::vector<float> out;
         for (const auto& e : v) out.push_back(number(e, path, field));
         return out;
@@ -208,8 +235,7 @@ private:
         auto n = numbers(v, 3, 4, path, field);
         // Checked before the conversion: a float outside int's range has no int value at all.
         for (float byte : n)
-            if (!(byte >= 0.0f && byte <= 255.0f))
-                fail(path, field, "expected bytes from 0 to 255, found " + v.dump());
+            if (!(byte >= 0.0f && byte <= 255.0f)) fail(path, field, "expected bytes from 0 to 255, found " + v.dump());
         return Color::fromBytes(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
                                 n.size() > 3 ? static_cast<int>(n[3]) : 255);
     }
@@ -245,11 +271,12 @@ private:
 
     void parseText(const json& j, Text& text, const std::string& path) const
     {
-        checkKeys(j, {"text", "color", "size", "align", "bold"}, path, "text");
+        checkKeys(j, {"text", "color", "size", "align", "bold", "decoration"}, path, "text");
         if (j.contains("text")) text.text = string(j["text"], path, "text.text");
         if (j.contains("color")) text.color = color(j["color"], path, "text.color");
         if (j.contains("size")) text.fontSize = number(j["size"], path, "text.size");
         if (j.contains("bold")) text.bold = boolean(j["bold"], path, "text.bold");
+        if (j.contains("decoration")) text.decoration = boolean(j["decoration"], path, "text.decoration");
         if (j.contains("align")) {
             std::string a = string(j["align"], path, "text.align");
             if (a == "left") text.align = TextAlign::Left;
@@ -427,10 +454,12 @@ class FieldReader final : public FieldVisitor {
 public:
     FieldReader(Parser& parser, const json& fields, std::string nodePath, std::string behaviour,
                 std::vector<PendingRef>& refs)
-        : parser_(parser), fields_(fields), nodePath_(std::move(nodePath)), behaviour_(std::move(behaviour)),
+        : parser_(parser),
+          fields_(fields),
+          nodePath_(std::move(nodePath)),
+          behaviour_(std::move(behaviour)),
           refs_(refs)
-    {
-    }
+    {}
 
     void field(std::string_view name, int& v) override
     {
@@ -545,7 +574,8 @@ private:
     }
     [[noreturn]] void bad(std::string_view name, const std::string& expected, const json& found) const
     {
-        parser_.fail(nodePath_, behaviour_ + "." + std::string(name), "expected " + expected + ", found " + found.dump());
+        parser_.fail(nodePath_, behaviour_ + "." + std::string(name),
+                     "expected " + expected + ", found " + found.dump());
     }
     std::string where(std::string_view name) const
     {
@@ -621,12 +651,9 @@ json dumpNode(const Node& n, const Node& root)
     j["active"] = n.activeSelf();
     const auto& r = n.rect;
     auto euler = r.eulerAngles();
-    j["rect"] = {{"anchorMin", {r.anchorMin.x, r.anchorMin.y}},
-                 {"anchorMax", {r.anchorMax.x, r.anchorMax.y}},
-                 {"offsetMin", {r.offsetMin.x, r.offsetMin.y}},
-                 {"offsetMax", {r.offsetMax.x, r.offsetMax.y}},
-                 {"rotation", {euler.x, euler.y, euler.z}},
-                 {"scale", {r.scale.x, r.scale.y, r.scale.z}}};
+    j["rect"] = {{"anchorMin", {r.anchorMin.x, r.anchorMin.y}}, {"anchorMax", {r.anchorMax.x, r.anchorMax.y}},
+                 {"offsetMin", {r.offsetMin.x, r.offsetMin.y}}, {"offsetMax", {r.offsetMax.x, r.offsetMax.y}},
+                 {"rotation", {euler.x, euler.y, euler.z}},     {"scale", {r.scale.x, r.scale.y, r.scale.z}}};
     if (auto* t = n.text()) j["text"] = {{"text", t->text}, {"color", colorJson(t->color)}};
     if (auto* i = n.image())
         j["image"] = {{"color", colorJson(i->color)}, {"sprite", i->sprite}, {"fill", i->fillAmount}};
@@ -665,18 +692,16 @@ std::unique_ptr<Node> parseSceneText(const std::string& text, const std::string&
 {
     json j;
     std::string syntax;
-    if (!parseJson(text, j, syntax)) throw SceneError(source + ": not valid JSON: " + syntax);
+    if (!parseJson(text, j, syntax)) throw SceneError(source + ": " + syntax);
     return parseSceneJson(j, source, templates, progress);
 }
 
 std::unique_ptr<Node> loadSceneFile(const std::string& file, TemplateLibrary* templates,
                                     const std::function<void(float)>& progress)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseSceneText(buffer.str(), file, templates, progress);
+    FileRead read = readRegularFile(file, kMaxSceneFileBytes);
+    if (!read.ok()) throw SceneError(file + ": cannot be read: " + read.reason);
+    return parseSceneText(read.text, file, templates, progress);
 }
 
 json dumpTree(const Node& root) { return dumpNode(root, root); }
