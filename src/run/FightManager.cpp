@@ -271,7 +271,7 @@ Sequence FightManager::SpawnEnemies()
 
     player->FloorCount += 1;
     prefs.setInt("BETA_TotalCrossbowHighscore",
-                 storebounds::readInt(prefs, "BETA_TotalCrossbowHighscore", storebounds::Count) + 1);
+                 storebounds::readInt(prefs, "BETA_TotalCrossbowHighscore", storebounds::Number) + 1);
     if (prefs.getInt("BETA_TotalCrossbowHighscore") >= 25) awardCrossbow(*this);
     Save();
     co_await seconds(0.1);

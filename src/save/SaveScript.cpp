@@ -28,7 +28,7 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(SaveScript)
 
 namespace keys = savekeys;
-using storebounds::Count;
+using storebounds::Number;
 using storebounds::readFloat;
 using storebounds::readInt;
 
@@ -145,9 +145,9 @@ void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& te
         if (!place) continue;
         Node* enemy = run.enemies->addChild(std::move(place));
         if (auto* stats = enemy->get<EnemyStats>()) {
-            stats->Health = readInt(prefs, keys::enemyHealth(i), storebounds::Health);
-            stats->Poisoned = readInt(prefs, keys::enemyPoison(i), Count);
-            stats->OnFire = readInt(prefs, keys::enemyFire(i), Count);
+            stats->Health = readInt(prefs, keys::enemyHealth(i), Number);
+            stats->Poisoned = readInt(prefs, keys::enemyPoison(i), Number);
+            stats->OnFire = readInt(prefs, keys::enemyFire(i), Number);
         }
         // A boss comes back placed like a lone ordinary enemy: only the count and the place are saved.
         auto [x0, x1] = enemyRowSpan(rowSize, i);
@@ -161,36 +161,36 @@ void restoreRun(SceneTree& tree)
     Preferences& prefs = *tree.services().prefs;
     PlayerStats& p = *run.stats;
 
-    p.FloorCount = readInt(prefs, keys::LastFloorOn, Count);
+    p.FloorCount = readInt(prefs, keys::LastFloorOn, Number);
     run.fight->FloorDifficulty = readFloat(prefs, keys::FloorDifficulty, storebounds::Factor);
-    run.shop->Coins = readInt(prefs, keys::Coins, Count);
-    run.statsPage->SP = readInt(prefs, keys::StatPoints, Count);
+    run.shop->Coins = readInt(prefs, keys::Coins, Number);
+    run.statsPage->SP = readInt(prefs, keys::StatPoints, Number);
 
     if (Node* label = run.player->child("Highscore"); label && label->text())
         label->text()->text = "Highscore: " + std::to_string(prefs.getInt(keys::Highscore));
 
-    p.Health = readInt(prefs, keys::Health, storebounds::Health);
-    p.MaxHealth = readInt(prefs, keys::MaxHealth, Count);
-    p.Shield = readInt(prefs, keys::Shield, Count);
-    p.MaxShield = readInt(prefs, keys::MaxShield, Count);
-    p.Willpower = readInt(prefs, keys::Willpower, Count);
-    p.MaxWillpower = readInt(prefs, keys::MaxWillpower, Count);
+    p.Health = readInt(prefs, keys::Health, Number);
+    p.MaxHealth = readInt(prefs, keys::MaxHealth, Number);
+    p.Shield = readInt(prefs, keys::Shield, Number);
+    p.MaxShield = readInt(prefs, keys::MaxShield, Number);
+    p.Willpower = readInt(prefs, keys::Willpower, Number);
+    p.MaxWillpower = readInt(prefs, keys::MaxWillpower, Number);
     p.Experience = readFloat(prefs, keys::Experience, storebounds::Experience);
-    p.Level = readInt(prefs, keys::Level, Count);
-    p.FireResistance = readInt(prefs, keys::FireResistance, Count);
-    p.WaterResistance = readInt(prefs, keys::WaterResistance, Count);
-    p.PoisonResistance = readInt(prefs, keys::PoisonResistance, Count);
-    p.WindResistance = readInt(prefs, keys::WindResistance, Count);
-    p.Poisoned = readInt(prefs, keys::Poisoned, Count);
-    p.OnFire = readInt(prefs, keys::OnFire, Count);
-    run.attack->Bolts = readInt(prefs, keys::Bolts, Count);
-    run.attack->MaxBolts = readInt(prefs, keys::MaxBolts, Count);
-    run.attack->BoltsShoot = readInt(prefs, keys::BoltsShoot, Count);
+    p.Level = readInt(prefs, keys::Level, Number);
+    p.FireResistance = readInt(prefs, keys::FireResistance, Number);
+    p.WaterResistance = readInt(prefs, keys::WaterResistance, Number);
+    p.PoisonResistance = readInt(prefs, keys::PoisonResistance, Number);
+    p.WindResistance = readInt(prefs, keys::WindResistance, Number);
+    p.Poisoned = readInt(prefs, keys::Poisoned, Number);
+    p.OnFire = readInt(prefs, keys::OnFire, Number);
+    run.attack->Bolts = readInt(prefs, keys::Bolts, Number);
+    run.attack->MaxBolts = readInt(prefs, keys::MaxBolts, Number);
+    run.attack->BoltsShoot = readInt(prefs, keys::BoltsShoot, Number);
 
     restoreEnemies(run, prefs, *tree.services().templates);
 
     forEachItem(run.itemPage, [&](int i, BasicItemScript& item) {
-        item.Amount = static_cast<float>(readInt(prefs, keys::item(i), Count));
+        item.Amount = static_cast<float>(readInt(prefs, keys::item(i), Number));
     });
 
     run.fight->CurrentTurn = "Player";
@@ -296,7 +296,7 @@ void SaveScript::ResumeRun(FightManager& fight)
         Node* card = run.attack->NewCard(name, slots[static_cast<std::size_t>(i)].get());
         auto* use = card ? card->get<UseActionCard>() : nullptr;
         if (!use) continue;
-        use->TurnsHeld = readInt(prefs, keys::cardFloors(i), Count);
+        use->TurnsHeld = readInt(prefs, keys::cardFloors(i), Number);
         if (use->TurnsHeld > 6) use->SuperCharge();
     }
 }

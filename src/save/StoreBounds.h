@@ -18,13 +18,14 @@ struct FloatRange {
     float low, high;
 };
 
-// Floors, coins, stat points, levels, maxima, shield, will, bolts, turns, items and resistances.
-inline constexpr IntRange Count{0, 1'000'000};
-// Health, the player's and an enemy's: below 1 is a death, so it may be read below 0.
-inline constexpr IntRange Health{-1'000'000, 1'000'000};
+// Every whole number of a run: floors, coins, points, health, shield, will, levels, maxima, bolts,
+// turns, items, resistances. Play takes some below 0 (an enemy's drain leaves will and shield there,
+// a death health), so the range is as wide below 0 as above: a save restored and saved again is
+// the same save.
+inline constexpr IntRange Number{-1'000'000, 1'000'000};
 // A door's difficulty and the easy-mode factor, which multiply every enemy's damage and reward.
 inline constexpr FloatRange Factor{0.0f, 100.0f};
-inline constexpr FloatRange Experience{0.0f, 1e9f};
+inline constexpr FloatRange Experience{-1e9f, 1e9f};
 
 inline std::int32_t readInt(const Preferences& prefs, std::string_view key, IntRange range)
 {

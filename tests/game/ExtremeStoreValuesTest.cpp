@@ -33,15 +33,18 @@ void PrintTo(const Extreme& e, std::ostream* os) { *os << e.key; }
 
 const Extreme kExtremes[] = {
     {"PlayerWillpower", kIntMax, [](Fight& g) { return g.stats().Willpower; }, 1'000'000},
-    {"PlayerWillpower", kIntMin, [](Fight& g) { return g.stats().Willpower; }, 0},
+    {"PlayerWillpower", kIntMin, [](Fight& g) { return g.stats().Willpower; }, -1'000'000},
+    // What play itself leaves comes back as it was: an enemy's drain takes will power below 0.
+    {"PlayerWillpower", std::int32_t{-3}, [](Fight& g) { return g.stats().Willpower; }, -3},
+    {"PlayerShield", std::int32_t{-1}, [](Fight& g) { return g.stats().Shield; }, -1},
     {"PlayerMaxWillpower", kIntMax, [](Fight& g) { return g.stats().MaxWillpower; }, 1'000'000},
     {"PlayerHealth", kIntMax, [](Fight& g) { return g.stats().Health; }, 1'000'000},
     {"PlayerShield", kIntMax, [](Fight& g) { return g.stats().Shield; }, 1'000'000},
     {"PlayerLevel", kIntMax, [](Fight& g) { return g.stats().Level; }, 1'000'000},
-    {"PlayerLevel", kIntMin, [](Fight& g) { return g.stats().Level; }, 0},
+    {"PlayerLevel", kIntMin, [](Fight& g) { return g.stats().Level; }, -1'000'000},
     {"PlayerExperience", kFloatMax, [](Fight& g) { return g.stats().Experience; }, 1e9},
-    {"PlayerExperience", -kFloatMax, [](Fight& g) { return g.stats().Experience; }, 0},
-    {"PlayerPoisoned", kIntMin, [](Fight& g) { return g.stats().Poisoned; }, 0},
+    {"PlayerExperience", -kFloatMax, [](Fight& g) { return g.stats().Experience; }, -1e9},
+    {"PlayerPoisoned", kIntMin, [](Fight& g) { return g.stats().Poisoned; }, -1'000'000},
     {"PlayerOnFire", kIntMax, [](Fight& g) { return g.stats().OnFire; }, 1'000'000},
     {"PlayerFireResistance", kIntMax, [](Fight& g) { return g.stats().FireResistance; }, 1'000'000},
     {"PlayerBolts", kIntMax, [](Fight& g) { return g.attack().Bolts; }, 1'000'000},
