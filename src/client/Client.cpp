@@ -157,6 +157,7 @@ int runWindowOrThrow(const CommandLine& cl)
 
     SessionConfig config;
     config.prefs = openPreferences(cl);
+    config.records = openRecords(cl);
     if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
     config.adGameId = cl.adGameId;

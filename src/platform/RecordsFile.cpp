@@ -147,6 +147,34 @@ bool runFromJson(const json& object, const std::string& where, RecordedRun& out,
 }
 }  // namespace
 
+FileRecords::FileRecords(std::filesystem::path file) : store_(std::move(file), "records file") {}
+
+std::filesystem::path FileRecords::besidePreferences(const std::filesystem::path& preferencesFile)
+{
+    auto name = preferencesFile.stem();
+    name += ".records.json";
+    return preferencesFile.parent_path() / name;
+}
+
+void FileRecords::load()
+{
+    RecordsData data;
+    auto read = [&data](const std::string& text, std::string& error) { return parseRecords(text, data, error); };
+    const StoreFile::Loaded loaded = store_.load(read, "no records");
+    if (loaded == StoreFile::Loaded::File || loaded == StoreFile::Loaded::LastGood) replaceAll(std::move(data));
+    else replaceAll({});
+    if (loaded == StoreFile::Loaded::LastGood) flush();
+    else markClean();
+}
+
+bool FileRecords::write() { return store_.write(serializeRecords(data())); }
+
+bool FileRecords::writeSoon()
+{
+    store_.writeSoon(serializeRecords(data()));
+    return true;
+}
+
 std::string serializeRecords(const RecordsData& data)
 {
     json doc = {{kFormatKey, kFormatVersion}, {"runs", json::array()}};
