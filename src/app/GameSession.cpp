@@ -1,5 +1,8 @@
 #include "app/GameSession.h"
 
+#include "frontend/GameSpeedSetting.h"
+#include "frontend/SoundSettings.h"
+
 namespace mh {
 
 GameSession::GameSession(SessionConfig config)
@@ -24,9 +27,13 @@ GameSession::GameSession(SessionConfig config)
     services_.scenes = scenes_.get();
     services_.templates = templates_.get();
     services_.adGameId = adGameId_;
+    services_.speedFromSetting = config.speedFromSetting && !config.speed;
 
     tree_ = std::make_unique<SceneTree>(services_);
     ads_->attach(tree_.get());
+    if (config.speed) tree_->setTimeScale(*config.speed);
+    else applyGameSpeed(*tree_);
+    applySoundSettings(*prefs_, *audio_);
 }
 
 GameSession::~GameSession() = default;

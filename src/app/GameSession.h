@@ -32,6 +32,8 @@ struct SessionConfig {
     std::optional<std::string> adGameId;  // --ad-game-id
     bool ads = true;                      // --no-ads turns the house adverts off
     double adReadyDelay = 3.0;
+    std::optional<int> speed;                 // --speed: fixed, whatever the settings say
+    bool speedFromSetting = false;            // the window's own play follows the settings' speed
     // Templates already read by another session (the simulator shares one among its runs).
     std::shared_ptr<TemplateLibrary> templates;
 };

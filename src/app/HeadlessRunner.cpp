@@ -61,6 +61,7 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
         config.adGameId = cl.adGameId;
         config.ads = !cl.noAds;
         if (cl.assets) config.assets = *cl.assets;
+        config.speed = cl.speed;
         GameSession session(std::move(config));
         if (cl.logFeed) {
             session.services().feedLog = [&session](const std::string& line) {

@@ -26,6 +26,9 @@ struct Services {
     TemplateLibrary* templates = nullptr;
     // The advertising service's game id, already validated; empty when none was configured.
     std::string adGameId;
+    // The window's own play: the settings' game speed sets the tree's clock. Scripts, tests and
+    // simulations leave it off and keep the speed they were started with (--speed).
+    bool speedFromSetting = false;
     // Receives every feed line as it starts (--log-feed); empty when nobody listens.
     std::function<void(const std::string&)> feedLog;
 };

@@ -47,7 +47,10 @@ void DeathScreen::Show(int floor, std::string killedBy, int level)
     highscoreBefore_ = std::max(highscoreBefore_, highscore);
 
     if (Text* t = FloorText.get()) t->text = "Floor reached: " + std::to_string(Floor);
-    if (Text* t = CauseText.get()) t->text = "Killed by: " + (KilledBy.empty() ? std::string("unknown") : KilledBy);
+    if (Text* t = CauseText.get()) {
+        if (KilledBy == "abandoned") t->text = "You abandoned the run";
+        else t->text = "Killed by: " + (KilledBy.empty() ? std::string("unknown") : KilledBy);
+    }
     if (Text* t = LevelText.get()) t->text = "Level: " + std::to_string(Level);
     if (Text* t = HighscoreText.get())
         t->text = NewHighscore ? "New highscore!" : "Highscore: " + std::to_string(highscore);
