@@ -39,6 +39,4 @@ private:
     std::unique_ptr<Painter> painter_;
 };
 
-SpriteCache makeSpriteCache(const std::filesystem::path& directory);
-
 }  // namespace mh
