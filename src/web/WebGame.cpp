@@ -2,6 +2,7 @@
 
 #include "app/KeyMap.h"
 #include "app/PressSound.h"
+#include "platform/Clock.h"
 #include "web/PageAudio.h"
 #include "web/PageLinkOpener.h"
 #include "web/PageStore.h"
@@ -30,7 +31,8 @@ void WebGame::start(const std::string& sceneName) { session_->start(sceneName); 
 
 bool WebGame::frame(double seconds)
 {
-    session_->frame(seconds);
+    // The page's clock, capped the way the window's is.
+    session_->frame(cappedFrameSeconds(seconds));
     if (!session_->tree().root()) return false;
     auto items = buildDrawList(*session_->tree().root(), texts_, &sprites_);
     if (!redraw_ && items == shown_) return false;
