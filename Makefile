@@ -4,6 +4,8 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohm
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
+# The phone test: Debian's Chromium, driven from node (playwright-core from npm, no browser of its own).
+PHONE_TEST_PACKAGES := chromium nodejs
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
@@ -22,7 +24,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+.PHONY: web web-serve web-test web-measure play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -104,6 +106,32 @@ tidy: configure
 	  echo "clang-tidy: $$(echo $$files | wc -w) game files (findings reported, not failing)"; \
 	  echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) 2>/dev/null || true; \
 	fi
+
+# The phone's build: the module, then the site around it (page, assets, fonts, icons, manifest,
+# offline cache) in build-web/site.
+WEB_SITE := build-web/site
+WEB_PORT ?= 8000
+web: web-module
+	node web/tools/build-site.mjs --wasm build-web/core/murkhollow_web.wasm --out $(WEB_SITE)
+
+# Serves the site to phones on the same network: open http://<this machine's address>:$(WEB_PORT)/.
+web-serve: web
+	@echo "Serving $(WEB_SITE) on port $(WEB_PORT) of every address of this machine (Ctrl-C stops):"
+	@hostname -I 2>/dev/null | tr ' ' '\n' | grep -v '^$$' | sed 's|.*|  http://&:$(WEB_PORT)/|' || true
+	python3 -m http.server $(WEB_PORT) --bind 0.0.0.0 --directory $(WEB_SITE)
+
+# The page's own units under node, then the phone test in headless Chromium; shots in build-web/shots.
+web-test: web
+	$(call install_missing,$(PHONE_TEST_PACKAGES))
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node --test web/test/unit/
+	node web/test/phone-test.mjs --site $(WEB_SITE) --shots build-web/shots
+
+# Size, first frame and frame times of the web build (the figures in docs/performance.md).
+web-measure: web
+	$(call install_missing,$(PHONE_TEST_PACKAGES))
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/measure.mjs --site $(WEB_SITE)
 
 deps:
 	$(call install_missing,$(PACKAGES))
