@@ -1,8 +1,15 @@
 #!/bin/sh
 # Writes a screenshot of every screen of the game into OUT (default build/tour), with no display:
 # each tools/tour/*.txt is an input script whose header names the scene, the window size and the
-# saved-run keys it starts from. Usage: tools/tour.sh [BINARY] [OUT]
+# saved-run keys it starts from; "# also: WxH ..." draws the screen again at those window sizes into
+# OUT/WxH/. With --check every screenshot also goes through the layout check, and the tour fails
+# on what it finds. Usage: tools/tour.sh [--check] [BINARY] [OUT]
 set -eu
+check=
+if [ "${1:-}" = "--check" ]; then
+    check=--layout-check
+    shift
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${1:-$here/../build/murkhollow}
 out=${2:-$here/../build/tour}
@@ -14,6 +21,18 @@ trap 'rm -rf "$work"' EXIT
 
 # A saved run as the game itself writes one: a fresh run left after its first floor was dealt.
 "$bin" --headless --no-ads --seed 5 --scene Game --frames 200 --prefs "$work/base.prefs" >/dev/null
+
+# shoot NAME SCRIPT SCENE WINDOW PREFS ADS DIR: one run of a script, its screenshots into DIR.
+shoot() {
+    mkdir -p "$7"
+    if (cd "$7" && "$bin" --headless $6 --seed 5 --scene "${3:-Game}" ${4:+--window "$4"} \
+            --prefs "$5" --script "$2" --frames 0 $check >/dev/null); then
+        echo "tour: $7/$1.png"
+    else
+        echo "tour: $1${4:+ at $4} failed" >&2
+        failed=1
+    fi
+}
 
 failed=0
 for script in "$here"/tour/*.txt; do
@@ -31,12 +50,10 @@ for script in "$here"/tour/*.txt; do
     done
     ads=--no-ads
     [ "$(header adverts)" = "on" ] && ads=
-    if (cd "$out" && "$bin" --headless $ads --seed 5 --scene "${scene:-Game}" ${window:+--window "$window"} \
-            --prefs "$prefs" --script "$script" --frames 0 >/dev/null); then
-        echo "tour: $out/$name.png"
-    else
-        echo "tour: $name failed" >&2
-        failed=1
-    fi
+    for size in $(header also); do
+        [ -f "$prefs" ] && cp "$prefs" "$prefs.$size"
+        shoot "$name" "$script" "$scene" "$size" "$prefs.$size" "$ads" "$out/$size"
+    done
+    shoot "$name" "$script" "$scene" "$window" "$prefs" "$ads" "$out"
 done
 exit $failed

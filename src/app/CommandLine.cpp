@@ -33,6 +33,8 @@ const char* usageText()
            "  --log-feed          print every feed line: frame number, a tab, the message\n"
            "  --dump-tree FILE    write the whole tree as JSON at exit\n"
            "  --screenshot FILE   write the last frame as PNG\n"
+           "  --layout-check      check every screenshot for hidden, clipped or too small texts and\n"
+           "                      covered controls; each fault is one line, and the run exits 1\n"
            "  --window WxH        window size\n"
            "  --ad-game-id ID     advertising game id (seven digits; or MURKHOLLOW_AD_GAME_ID)\n"
            "  --no-ads            show no adverts\n"
@@ -71,6 +73,7 @@ CommandLine parseCommandLine(int argc, char** argv)
         else if (arg == "--log-feed") cl.logFeed = true;
         else if (arg == "--dump-tree") cl.dumpTree = value();
         else if (arg == "--screenshot") cl.screenshot = value();
+        else if (arg == "--layout-check") cl.layoutCheck = true;
         else if (arg == "--window") cl.window = value();
         else if (arg == "--ad-game-id") cl.adGameId = value();
         else if (arg == "--no-ads") cl.noAds = true;

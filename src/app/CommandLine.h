@@ -20,6 +20,7 @@ struct CommandLine {
     bool logFeed = false;
     std::optional<std::string> dumpTree;
     std::optional<std::string> screenshot;
+    bool layoutCheck = false;           // every screenshot is also read for texts and controls a player cannot see
     std::optional<std::string> window;  // "WxH"
     std::optional<std::string> adGameId;
     bool noAds = false;

@@ -95,6 +95,12 @@ Node* behaviourField(Node& root, std::string_view behaviour, std::string_view fi
 
 Node* advertClose(Node& root) { return findPath(&root, "Advertisement/Close"); }
 
+// The death screen is one button over the whole game.
+Node* deathScreen(Node& root)
+{
+    return firstShown(root, [](Node& n) { return n.behaviourByType("DeathScreen") != nullptr; });
+}
+
 // The doors of an open map, in the order they were laid out.
 Node* door(Node& root, std::size_t index)
 {
@@ -214,7 +220,7 @@ Candidates candidatesFor(const std::string& key)
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
     if (key == "Return")
-        return {advertClose, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
+        return {advertClose, deathScreen, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
                 [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
     if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
     return {};
@@ -272,7 +278,7 @@ const std::vector<KeyBinding>& keyBindings()
         {"Space", "wait and regain will power"},
         {"I", "open the inventory (in the shop too)"},
         {"Esc", "close the advert or the open panel (leave the shop), else open the settings"},
-        {"Enter", "title: endless mode; tutorial: next message; close the advert"},
+        {"Enter", "title: endless mode; tutorial: next message; close the advert or the death screen"},
         {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
         {"F11", "full screen (window only)"},

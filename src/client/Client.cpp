@@ -8,10 +8,10 @@
 #include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
 #include "client/FontSet.h"
-#include "draw/Letterbox.h"
 #include "client/Painter.h"
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"
+#include "draw/Letterbox.h"
 #include "platform/Clock.h"
 #include "scene/Behaviour.h"
 #include "scene/RectMath.h"
@@ -282,13 +282,21 @@ std::function<bool(SceneTree&, const std::string&)> offscreenScreenshots(const C
                                          ? parseWindowSize(*cl.window)
                                          : std::pair{static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)};
     std::shared_ptr<OffscreenFrame> frame;
-    return [frame, w = size.first, h = size.second,
-            sprites = assetFolder(cl, "sprites")](SceneTree& tree, const std::string& path) mutable {
+    return [frame, w = size.first, h = size.second, sprites = assetFolder(cl, "sprites"),
+            check = cl.layoutCheck](SceneTree& tree, const std::string& path) mutable {
         try {
             if (!frame) frame = std::make_shared<OffscreenFrame>(sprites, w, h);
             if (!tree.root()) return false;
             frame->draw(*tree.root());
-            return frame->save(path);
+            bool readable = true;
+            if (check) {
+                const std::string screen = std::filesystem::path(path).filename().string();
+                for (const std::string& fault : frame->layoutFaults()) {
+                    std::cerr << "layout: " << screen << ": " << fault << "\n";
+                    readable = false;
+                }
+            }
+            return frame->save(path) && readable;
         } catch (const std::exception& e) {
             std::cerr << "murkhollow: no screenshot " << path << ": " << e.what() << "\n";
             return false;

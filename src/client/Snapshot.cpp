@@ -1,7 +1,9 @@
 #include "client/Snapshot.h"
 
 #include "client/PngWriter.h"
+#include "draw/LayoutCheck.h"
 #include "scene/Node.h"
+#include "scene/RectMath.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -48,8 +50,14 @@ OffscreenFrame::~OffscreenFrame()
 
 void OffscreenFrame::draw(Node& root)
 {
-    painter_->paint(buildDrawList(root, *texts_, &sprites_), surface_->w, surface_->h);
+    drawn_ = buildDrawList(root, *texts_, &sprites_);
+    painter_->paint(drawn_, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
+}
+
+std::vector<std::string> OffscreenFrame::layoutFaults() const
+{
+    return checkLayout(drawn_, {kScreenWidth, kScreenHeight});
 }
 
 bool OffscreenFrame::save(const std::string& path) { return saveRendererPng(renderer_, path); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mh {
 
@@ -28,6 +29,8 @@ public:
 
     void draw(Node& root);
     bool save(const std::string& path);
+    // What the layout check finds in the frame last drawn; ask before the tree moves on.
+    std::vector<std::string> layoutFaults() const;
     SDL_Surface* surface() const { return surface_; }
 
 private:
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<TextFitCache> texts_;
     std::unique_ptr<Painter> painter_;
+    std::vector<DrawItem> drawn_;
 };
 
 }  // namespace mh

@@ -38,8 +38,8 @@ public:
     {
         if (!n.activeSelf()) return;
         if (n.image()) image(n, box);
-        if (n.toggle()) toggleSwitch(*n.toggle(), box);
-        if (n.text()) text(*n.text(), box);
+        if (n.toggle()) toggleSwitch(n, *n.toggle(), box);
+        if (n.text()) text(n, *n.text(), box);
         for (std::size_t i = 0; i < n.childCount(); ++i) {
             Node* c = n.child(i);
             node(*c, childBox(box, c->rect));
@@ -92,6 +92,8 @@ private:
         item.name = img.sprite;
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
+        item.node = &n;
+        if (n.button() || n.toggle()) item.role = DrawItem::Role::Control;
         if (img.fillMethod == FillMethod::None && framed(item, box)) return;
         push(std::move(item));
     }
@@ -122,7 +124,7 @@ private:
         return true;
     }
 
-    void toggleSwitch(const Toggle& toggle, const NodeBox& box)
+    void toggleSwitch(const Node& n, const Toggle& toggle, const NodeBox& box)
     {
         // A pill at the right end of the rect, twice as wide as it is high, a little in from the
         // edges, with the knob on the side it is set to. The toggle's label belongs to its left.
@@ -142,6 +144,8 @@ private:
             item.kind = kind;
             item.corners = cornersOf(box, u(xa), v(ya), u(xb), v(yb));
             item.color = colour;
+            item.node = &n;
+            item.role = DrawItem::Role::Control;
             push(std::move(item));
         };
         shape(DrawItem::Kind::Ellipse, x0, y0, x0 + h, y0 + h, track);
@@ -153,7 +157,7 @@ private:
               clamped(look.knob));
     }
 
-    void text(const Text& t, const NodeBox& box)
+    void text(const Node& n, const Text& t, const NodeBox& box)
     {
         if (t.text.empty() || box.size.x <= 0 || box.size.y <= 0) return;
         // Small sizes are hinted a little wider than the outlines scale; leave them room.
@@ -179,6 +183,9 @@ private:
             item.size = fitted.size * screenScale;
             item.bold = t.bold;
             item.anchor = t.align == TextAlign::Left ? 0.0f : t.align == TextAlign::Right ? 1.0f : 0.5f;
+            item.node = &n;
+            item.role = t.decoration ? DrawItem::Role::Decoration : DrawItem::Role::Label;
+            item.fits = fitted.fits;
             push(std::move(item));
         }
     }

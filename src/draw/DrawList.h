@@ -19,6 +19,10 @@ class Node;
 // it can be compared frame to frame (nothing changed: nothing to redraw) and checked in tests.
 struct DrawItem {
     enum class Kind { Quad, Ellipse, Sprite, TextLine } kind = Kind::Quad;
+    // What the item is to the player, for the layout check: a control (a button or switch, a card
+    // among them), a label that must be read, a decoration that need not be.
+    enum class Role { Plain, Control, Label, Decoration } role = Role::Plain;
+    const Node* node = nullptr;           // the node drawn; only good while its frame lasts
     std::array<Vec2, 4> corners{};        // bottom-left, bottom-right, top-right, top-left
     Color color;                          // each channel already clamped to 0..1
     std::string name;                     // Sprite: the sprite's name; TextLine: the line
@@ -26,6 +30,7 @@ struct DrawItem {
     float size = 0;                       // TextLine: the font size on the logical screen, scale included
     bool bold = false;
     float anchor = 0.5f;  // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
+    bool fits = true;     // TextLine: false when the label's text overflows its rect even at the smallest size
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -120,6 +120,39 @@ Node* AttackScript::NewCard(std::string Card, Node* Replacement)
     return card;
 }
 
+bool AttackScript::canTakeEffect(const Node* card) const
+{
+    const auto* stats = node()->get<PlayerStats>();
+    const Node* row = node()->child("Enemies");
+    const bool enemyStands = row && row->childCount() > 0;
+    const std::string name = cardName(card);
+    if (!stats || !card || !card->get<UseActionCard>()) return false;
+    if (name == "Defend") return stats->Shield < stats->MaxShield;
+    if (name == "Heal") return stats->Health < stats->MaxHealth;
+    if (name == "Whirlwind") return true;
+    if (name == "Bash" || name == "Slash" || name == "Fireball" || name == "Poison Stab") return enemyStands;
+    return false;
+}
+
+std::string AttackScript::SwapStuckCard()
+{
+    Node* row = node()->child("Enemies");
+    Node* hand = findPath(node(), "HUD/ActionCards");
+    if (!row || row->childCount() == 0 || !hand) return {};
+    Node* longest = nullptr;
+    for (std::size_t i = 0; i < hand->childCount(); ++i) {
+        Node* card = hand->child(i);
+        if (card->destroyRequested() || !card->get<UseActionCard>()) continue;
+        if (canTakeEffect(card)) return {};
+        if (!longest || card->get<UseActionCard>()->TurnsHeld > longest->get<UseActionCard>()->TurnsHeld)
+            longest = card;
+    }
+    if (!longest) return {};
+    std::string name = cardName(longest);
+    if (ActiveCard.get() == longest) ActiveCard = {};
+    return NewCard("None", longest) ? name : std::string();
+}
+
 Sequence AttackScript::CheckThrough()
 {
     auto* fight = node()->get<FightManager>();

@@ -29,6 +29,13 @@ public:
     // Returns the new card, or none when it could not be built (the old card then stays).
     Node* NewCard(std::string Card, Node* Replacement);
 
+    // Whether the card in a slot could take effect now if its will power were paid.
+    bool canTakeEffect(const Node* card) const;
+    // While an enemy stands and no card of the hand could take effect, the card held longest is
+    // swapped for a fresh draw, so a hand of Heals at full health cannot hold a floor forever.
+    // Returns the name of the card swapped out, or "" when the hand had a card to play.
+    std::string SwapStuckCard();
+
 private:
     void SelectCrossbow();
     Sequence CheckThrough();

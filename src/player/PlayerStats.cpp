@@ -128,7 +128,8 @@ Sequence PlayerStats::WaitTurn()
         co_return;
     }
     int recovered = services().random->range(2, 6);
-    if (auto* attack = node()->get<AttackScript>()) {
+    auto* attack = node()->get<AttackScript>();
+    if (attack) {
         attack->ActiveCard = {};
         attack->Target = {};
     }
@@ -136,7 +137,16 @@ Sequence PlayerStats::WaitTurn()
     startSequence(
         Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!", feed::WaitBlue));
     fight->CurrentTurn = "PlayerWorking";
-    co_await seconds(1.5);
+    std::string swapped = attack ? attack->SwapStuckCard() : std::string();
+    if (swapped.empty()) {
+        co_await seconds(1.5);
+    } else {
+        // Half-way through the wait, so this line has risen clear of the wait's own.
+        co_await seconds(0.75);
+        startSequence(Action(&tree(), "Nothing could be played: your " + swapped + " is swapped for a new card!",
+                             feed::WaitBlue));
+        co_await seconds(0.75);
+    }
     fight->CurrentTurn = "PlayerDone";
     co_await seconds(0);
 }

@@ -10,6 +10,7 @@
 #include "player/PlayerStats.h"
 #include "player/UseActionCard.h"
 #include "run/CrossbowAward.h"
+#include "run/DeathScreen.h"
 #include "run/Resistance.h"
 #include "save/SaveScript.h"
 #include "scene/BehaviourRegistry.h"
@@ -65,6 +66,7 @@ void FightManager::fields(FieldVisitor& v)
     v("Shop", Shop);
     v("PStats", PStats);
     v("HighscoreText", HighscoreText);
+    v("DeathPanel", DeathPanel);
     v("CurrentTurn", CurrentTurn);
     v("FloorDifficulty", FloorDifficulty);
     v("TurnInPlay", TurnInPlay);
@@ -174,6 +176,9 @@ void FightManager::resetAfterDeath()
 {
     auto* player = stats();
     auto* attackScript = attack();
+    if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr)
+        screen->Show(player->FloorCount, LastBlow, player->Level);
+    LastBlow.clear();
     player->FloorCount = 0;
     player->Health = 10;
     player->MaxHealth = 10;
@@ -343,6 +348,7 @@ Sequence FightManager::CheckPlayerDamage()
     }
 
     if (player->Poisoned > 0) {
+        LastBlow = "poison";
         int damage = player->Poisoned / wholeResistanceDivisor(player->PoisonResistance, "the player");
         player->Health -= damage;
         startSequence(PlayerStats::Action(
@@ -357,6 +363,7 @@ Sequence FightManager::CheckPlayerDamage()
     if (player->OnFire > 0) {
         if (random.range(0, player->FireResistance) <= 100) {
             if (player->Shield <= 0) {
+                LastBlow = "fire";
                 bool last = player->Health < 2;
                 player->Health -= 1;
                 startSequence(PlayerStats::Action(scene, last ? "You burnt to a crisp!" : "You burnt for 1 damage!",
@@ -385,6 +392,7 @@ Sequence FightManager::AIActivate(NodeRef AI)
     auto foe = [&AI] { return AI ? AI->get<EnemyStats>() : nullptr; };
 
     if (foe() && foe()->HasTurn) {
+        LastBlow = foe()->displayName();
         Sequence move = playMove(this, AI);  // by name, like the shop wait in SpawnEnemies
         co_await move;
         co_await seconds(1.5);

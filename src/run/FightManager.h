@@ -28,6 +28,7 @@ public:
     NodeRef Shop;
     Ref<PlayerStats> PStats;
     TextRef HighscoreText;
+    NodeRef DeathPanel;  // the death screen, shown on the killing blow
     std::string CurrentTurn;
     float FloorDifficulty = 1.0f;
     bool TurnInPlay = false;
@@ -37,6 +38,8 @@ public:
     float Strength = 1.0f;
     bool ShownAd = false;
     std::vector<NodeRef> Choices;
+    // What dealt the player's last blow: the acting enemy's name, "fire" or "poison".
+    std::string LastBlow;
 
     void fields(FieldVisitor& v) override;
     void start() override;

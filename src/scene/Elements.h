@@ -99,6 +99,7 @@ struct Text {
     float fontSize = 0;  // 0: the largest size that fits the rect
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    bool decoration = false;  // an ornament, not read by the player: the layout check lets it be small
     AlphaFade fade;
 };
 

@@ -85,8 +85,8 @@ private:
             fail(parentPath, "name", "every node needs a non-empty string name");
         if (name.find('/') != std::string::npos) fail(path, "name", "a node name cannot contain '/'");
 
-        static const std::set<std::string> nodeKeys = {"name",   "tag",    "active", "rect",    "text",
-                                                       "image",  "button", "toggle", "audio",   "pointer",
+        static const std::set<std::string> nodeKeys = {"name",       "tag",      "active",   "rect",    "text",
+                                                       "image",      "button",   "toggle",   "audio",   "pointer",
                                                        "behaviours", "children", "template", "include", "comment"};
         for (const auto& [key, value] : j.items())
             if (!nodeKeys.count(key)) fail(path, key, "unknown node key");
@@ -140,7 +140,8 @@ private:
     {
         if (j.size() != 2) fail(path, "include", "an include names the node and the file, nothing else");
         std::string include = string(j["include"], path, "include");
-        if (!TemplateLibrary::isValidPath(include)) fail(path, "include", "not a plain resource path: '" + include + "'");
+        if (!TemplateLibrary::isValidPath(include))
+            fail(path, "include", "not a plain resource path: '" + include + "'");
         if (++includeDepth_ > 8) fail(path, "include", "includes nest too deep (a cycle?)");
         auto file = std::filesystem::path(source_).parent_path() / (include + ".json");
         std::ifstream in(file, std::ios::binary);
@@ -187,8 +188,9 @@ private:
                                const std::string& field) const
     {
         if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
-            fail(path, field, "expected an array of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
-                                  " numbers, found " + v.dump());
+            fail(path, field,
+                 "expected an array of " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+                     " numbers, found " + v.dump());
         std::vector<float> out;
         for (const auto& e : v) out.push_back(number(e, path, field));
         return out;
@@ -208,8 +210,7 @@ private:
         auto n = numbers(v, 3, 4, path, field);
         // Checked before the conversion: a float outside int's range has no int value at all.
         for (float byte : n)
-            if (!(byte >= 0.0f && byte <= 255.0f))
-                fail(path, field, "expected bytes from 0 to 255, found " + v.dump());
+            if (!(byte >= 0.0f && byte <= 255.0f)) fail(path, field, "expected bytes from 0 to 255, found " + v.dump());
         return Color::fromBytes(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
                                 n.size() > 3 ? static_cast<int>(n[3]) : 255);
     }
@@ -245,11 +246,12 @@ private:
 
     void parseText(const json& j, Text& text, const std::string& path) const
     {
-        checkKeys(j, {"text", "color", "size", "align", "bold"}, path, "text");
+        checkKeys(j, {"text", "color", "size", "align", "bold", "decoration"}, path, "text");
         if (j.contains("text")) text.text = string(j["text"], path, "text.text");
         if (j.contains("color")) text.color = color(j["color"], path, "text.color");
         if (j.contains("size")) text.fontSize = number(j["size"], path, "text.size");
         if (j.contains("bold")) text.bold = boolean(j["bold"], path, "text.bold");
+        if (j.contains("decoration")) text.decoration = boolean(j["decoration"], path, "text.decoration");
         if (j.contains("align")) {
             std::string a = string(j["align"], path, "text.align");
             if (a == "left") text.align = TextAlign::Left;
@@ -427,10 +429,12 @@ class FieldReader final : public FieldVisitor {
 public:
     FieldReader(Parser& parser, const json& fields, std::string nodePath, std::string behaviour,
                 std::vector<PendingRef>& refs)
-        : parser_(parser), fields_(fields), nodePath_(std::move(nodePath)), behaviour_(std::move(behaviour)),
+        : parser_(parser),
+          fields_(fields),
+          nodePath_(std::move(nodePath)),
+          behaviour_(std::move(behaviour)),
           refs_(refs)
-    {
-    }
+    {}
 
     void field(std::string_view name, int& v) override
     {
@@ -545,7 +549,8 @@ private:
     }
     [[noreturn]] void bad(std::string_view name, const std::string& expected, const json& found) const
     {
-        parser_.fail(nodePath_, behaviour_ + "." + std::string(name), "expected " + expected + ", found " + found.dump());
+        parser_.fail(nodePath_, behaviour_ + "." + std::string(name),
+                     "expected " + expected + ", found " + found.dump());
     }
     std::string where(std::string_view name) const
     {
@@ -621,12 +626,9 @@ json dumpNode(const Node& n, const Node& root)
     j["active"] = n.activeSelf();
     const auto& r = n.rect;
     auto euler = r.eulerAngles();
-    j["rect"] = {{"anchorMin", {r.anchorMin.x, r.anchorMin.y}},
-                 {"anchorMax", {r.anchorMax.x, r.anchorMax.y}},
-                 {"offsetMin", {r.offsetMin.x, r.offsetMin.y}},
-                 {"offsetMax", {r.offsetMax.x, r.offsetMax.y}},
-                 {"rotation", {euler.x, euler.y, euler.z}},
-                 {"scale", {r.scale.x, r.scale.y, r.scale.z}}};
+    j["rect"] = {{"anchorMin", {r.anchorMin.x, r.anchorMin.y}}, {"anchorMax", {r.anchorMax.x, r.anchorMax.y}},
+                 {"offsetMin", {r.offsetMin.x, r.offsetMin.y}}, {"offsetMax", {r.offsetMax.x, r.offsetMax.y}},
+                 {"rotation", {euler.x, euler.y, euler.z}},     {"scale", {r.scale.x, r.scale.y, r.scale.z}}};
     if (auto* t = n.text()) j["text"] = {{"text", t->text}, {"color", colorJson(t->color)}};
     if (auto* i = n.image())
         j["image"] = {{"color", colorJson(i->color)}, {"sprite", i->sprite}, {"fill", i->fillAmount}};

@@ -138,7 +138,7 @@ void SceneTree::runFrame(double deltaSeconds)
 {
     ++frame_;
     deltaTime_ = deltaSeconds;
-    time_ += deltaSeconds;
+    time_ += deltaSeconds * timeScale_;
     scheduler_.beginFrame(time_, frame_);
 
     dispatchInput();

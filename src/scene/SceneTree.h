@@ -45,6 +45,10 @@ public:
     void runFrame(double deltaSeconds);
     double deltaTime() const { return deltaTime_; }
     double time() const { return time_; }
+    // Game speed: the tree's clock (sequence waits, fades, delayed destruction) runs this many times
+    // faster than the frames given to runFrame; deltaTime() and the fixed steps stay real time.
+    void setTimeScale(double scale) { timeScale_ = scale > 0 ? scale : 1.0; }
+    double timeScale() const { return timeScale_; }
     std::uint64_t frameCount() const { return frame_; }
 
     // Queued for the input phase of the next frame. Inactive or non-interactable targets are ignored.
@@ -110,6 +114,7 @@ private:
     std::shared_ptr<LoadOperation> pendingLoad_;
     double time_ = 0;
     double deltaTime_ = 0;
+    double timeScale_ = 1.0;
     double fixedAccumulator_ = 0;
     std::uint64_t frame_ = 0;
     bool rethrowErrors_ = false;

@@ -105,6 +105,26 @@ TEST_F(SequenceFixture, SecondsWaitEndsOnTheFirstFrameAtOrPastItsTime)
     EXPECT_EQ(log.back(), "b@31");
 }
 
+// Game speed: at 3x a 0.5 s wait ends after a third of the frames, while the frame time and the
+// delayed destructions go by the same fast clock and deltaTime stays the real frame.
+TEST_F(SequenceFixture, TimeScaleShortensWaitsAndDelayedDestructionsAlike)
+{
+    tree.setTimeScale(3.0);
+    Node* doomed = tree.root()->addChild(std::make_unique<Node>("Doomed"));
+    NodeRef doomedRef = doomed;
+    tree.destroy(doomed, 0.5);
+    recorder->startSequence(recorder->waits(0.5));  // started at t = 1/60
+    frames(9);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(doomedRef);
+    frames(1);  // frame 11: t = 1/60 + 10 * 3/60 = 1/60 + 0.5
+    EXPECT_EQ(log.back(), "b@11");
+    EXPECT_FALSE(doomedRef);
+    EXPECT_DOUBLE_EQ(tree.deltaTime(), kFrame);
+    tree.setTimeScale(0);  // not a speed: back to real time
+    EXPECT_EQ(tree.timeScale(), 1.0);
+}
+
 TEST_F(SequenceFixture, ConditionWaitResumesOnTheFirstFrameItIsFalse)
 {
     recorder->startSequence(recorder->condition());

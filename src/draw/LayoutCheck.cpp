@@ -1,0 +1,255 @@
+#include "draw/LayoutCheck.h"
+
+#include "scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace mh {
+
+namespace {
+
+// Below this alpha an item is too faint to be read or to hide anything; above the other it hides
+// what lies under it.
+constexpr float kSeen = 0.1f;
+constexpr float kOpaque = 0.9f;
+constexpr float kEdge = 0.5f;  // logical pixels an item may reach past the screen edge by rounding
+
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// The point at u across and v up the item's quad (corners bottom-left, bottom-right, top-right, top-left).
+Vec2 at(const DrawItem& item, float u, float v)
+{
+    const auto& c = item.corners;
+    return lerp(lerp(c[0], c[1], u), lerp(c[3], c[2], u), v);
+}
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool inside(const std::array<Vec2, 4>& quad, Vec2 p)
+{
+    bool anyPositive = false, anyNegative = false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        float side = cross(quad[i], quad[(i + 1) % 4], p);
+        anyPositive = anyPositive || side > 0;
+        anyNegative = anyNegative || side < 0;
+    }
+    return !(anyPositive && anyNegative);
+}
+
+// A text line's quad holds the whole line height; the letters stand in its middle part.
+std::array<Vec2, 4> letters(const DrawItem& text)
+{
+    return {at(text, 0, 0.2f), at(text, 1, 0.2f), at(text, 1, 0.8f), at(text, 0, 0.8f)};
+}
+
+bool isText(const DrawItem& item) { return item.kind == DrawItem::Kind::TextLine; }
+
+float area(const DrawItem& item)
+{
+    const auto& c = item.corners;
+    return std::abs(cross(c[0], c[1], c[2]) + cross(c[0], c[2], c[3])) / 2;
+}
+
+// A scale of 0 hides an element by folding it to a point: it is drawn, but nothing shows.
+bool shows(const DrawItem& item) { return item.color.a >= kSeen && area(item) >= 1; }
+
+bool hides(const DrawItem& item)
+{
+    return !isText(item) && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque && area(item) >= 1;
+}
+
+bool withinOrSame(const Node* node, const Node* ancestor)
+{
+    for (const Node* n = node; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+bool offScreen(const DrawItem& item, Vec2 screen)
+{
+    return std::any_of(item.corners.begin(), item.corners.end(), [&](Vec2 p) {
+        return p.x < -kEdge || p.y < -kEdge || p.x > screen.x + kEdge || p.y > screen.y + kEdge;
+    });
+}
+
+std::string quoted(const DrawItem& item)
+{
+    if (isText(item)) return "'" + item.name + "' (" + nodePath(item.node) + ")";
+    return nodePath(item.node);
+}
+
+class Checker {
+public:
+    Checker(const std::vector<DrawItem>& items, Vec2 screen) : items_(items), screen_(screen)
+    {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (hides(items[i]) && coversScreen(items[i])) backdrops_.push_back(i);
+    }
+
+    std::vector<std::string> run()
+    {
+        std::vector<std::size_t> texts;
+        std::map<const Node*, std::vector<std::size_t>> controls;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const DrawItem& item = items_[i];
+            if (!shows(item) || behindBackdrop(i)) continue;
+            if (isText(item)) {
+                checkText(i);
+                texts.push_back(i);
+            } else if (item.role == DrawItem::Role::Control) {
+                controls[item.node].push_back(i);
+            }
+        }
+        for (const auto& [node, parts] : controls) checkControl(node, parts);
+        checkOverlaps(texts);
+        return std::move(faults_);
+    }
+
+private:
+    struct Sample {
+        Vec2 point;
+        bool hidden;
+    };
+
+    bool coversScreen(const DrawItem& item) const
+    {
+        const Vec2 corners[4] = {{kEdge, kEdge},
+                                 {screen_.x - kEdge, kEdge},
+                                 {screen_.x - kEdge, screen_.y - kEdge},
+                                 {kEdge, screen_.y - kEdge}};
+        return std::all_of(std::begin(corners), std::end(corners), [&](Vec2 p) { return inside(item.corners, p); });
+    }
+
+    bool behindBackdrop(std::size_t i) const
+    {
+        return std::any_of(backdrops_.begin(), backdrops_.end(), [&](std::size_t b) { return b > i; });
+    }
+
+    // The first item drawn after `i` that hides the point, leaving out a control's own insides.
+    std::optional<std::size_t> hiderOf(std::size_t i, Vec2 p) const
+    {
+        const DrawItem& item = items_[i];
+        for (std::size_t k = i + 1; k < items_.size(); ++k) {
+            const DrawItem& over = items_[k];
+            if (!hides(over) || !inside(over.corners, p)) continue;
+            if (item.role == DrawItem::Role::Control && withinOrSame(over.node, item.node)) continue;
+            return k;
+        }
+        return std::nullopt;
+    }
+
+    std::vector<Sample> samples(std::size_t i, int across, int up, float v0, float v1) const
+    {
+        std::vector<Sample> out;
+        for (int y = 0; y < up; ++y) {
+            for (int x = 0; x < across; ++x) {
+                float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(across);
+                float v = v0 + (v1 - v0) * (static_cast<float>(y) + 0.5f) / static_cast<float>(up);
+                Vec2 p = at(items_[i], u, v);
+                out.push_back({p, hiderOf(i, p).has_value()});
+            }
+        }
+        return out;
+    }
+
+    // One line per rule and node: a label of several lines breaks a rule once.
+    void fault(const std::string& rule, const Node* node, const std::string& detail)
+    {
+        if (told_.insert({rule, node}).second) faults_.push_back(rule + ": " + detail);
+    }
+
+    void checkText(std::size_t i)
+    {
+        const DrawItem& item = items_[i];
+        if (!item.fits) fault("text overflows its rect", item.node, quoted(item));
+        if (offScreen(item, screen_)) fault("text runs off the screen", item.node, quoted(item));
+        if (item.role == DrawItem::Role::Label && item.size < kMinReadableTextSize - 0.05f) {
+            std::ostringstream size;
+            size << std::lround(item.size * 10) / 10.0;
+            fault("text below " + std::to_string(static_cast<int>(kMinReadableTextSize)) + " px", item.node,
+                  size.str() + " px " + quoted(item));
+        }
+        textSamples_[i] = samples(i, 12, 3, 0.2f, 0.8f);
+        if (item.role == DrawItem::Role::Label) {
+            const auto& s = textSamples_[i];
+            if (std::all_of(s.begin(), s.end(), [](const Sample& x) { return x.hidden; }))
+                fault("text wholly covered", item.node,
+                      quoted(item) + " under " + quoted(items_[*hiderOf(i, at(item, 0.5f, 0.5f))]));
+        }
+    }
+
+    void checkControl(const Node* node, const std::vector<std::size_t>& parts)
+    {
+        bool wholly = true, off = false;
+        std::optional<std::size_t> hider;
+        for (std::size_t i : parts) {
+            off = off || offScreen(items_[i], screen_);
+            for (const Sample& s : samples(i, 8, 8, 0.05f, 0.95f)) wholly = wholly && s.hidden;
+            if (!hider) hider = hiderOf(i, at(items_[i], 0.5f, 0.5f));
+        }
+        if (wholly && hider) fault("control wholly covered", node, nodePath(node) + " under " + quoted(items_[*hider]));
+        if (off) fault("control reaches past the screen", node, nodePath(node));
+    }
+
+    void checkOverlaps(const std::vector<std::size_t>& texts)
+    {
+        std::set<std::pair<const Node*, const Node*>> told;
+        for (std::size_t a = 0; a < texts.size(); ++a) {
+            for (std::size_t b = a + 1; b < texts.size(); ++b) {
+                const DrawItem& first = items_[texts[a]];
+                const DrawItem& second = items_[texts[b]];
+                if (first.node == second.node || told.count({first.node, second.node})) continue;
+                const auto secondLetters = letters(second);
+                const auto& s = textSamples_[texts[a]];
+                bool seen = std::any_of(s.begin(), s.end(),
+                                        [&](const Sample& x) { return !x.hidden && inside(secondLetters, x.point); });
+                if (!seen) continue;
+                told.insert({first.node, second.node});
+                faults_.push_back("texts overlap: " + quoted(first) + " and " + quoted(second));
+            }
+        }
+    }
+
+    const std::vector<DrawItem>& items_;
+    Vec2 screen_;
+    std::vector<std::size_t> backdrops_;
+    std::map<std::size_t, std::vector<Sample>> textSamples_;
+    std::vector<std::string> faults_;
+    std::set<std::pair<std::string, const Node*>> told_;
+};
+
+}  // namespace
+
+std::string nodePath(const Node* node)
+{
+    if (!node) return "?";
+    std::vector<const std::string*> names;
+    // A name that an earlier sibling also bears is written as the child's index, as scripts do.
+    std::vector<std::string> steps;
+    for (const Node* n = node; n && n->parent(); n = n->parent()) {
+        const Node& parent = *n->parent();
+        std::size_t index = 0;
+        bool shared = false;
+        for (std::size_t i = 0; i < parent.childCount(); ++i) {
+            if (parent.child(i) == n) index = i;
+            else if (parent.child(i)->name() == n->name()) shared = true;
+        }
+        steps.push_back(shared ? "#" + std::to_string(index) : n->name());
+    }
+    if (steps.empty()) return node->name();
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+    return path;
+}
+
+std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize)
+{
+    return Checker(items, screenSize).run();
+}
+
+}  // namespace mh

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "draw/DrawList.h"
+
+#include <string>
+#include <vector>
+
+namespace mh {
+
+// The smallest text a player is asked to read, in logical pixels of the 720-wide screen.
+inline constexpr float kMinReadableTextSize = 22;
+
+// Reads a draw list as a player would and names what cannot be read or reached: two visible texts
+// over each other, a text that overflows its rect or runs off the screen, a label below the
+// readable size, a control or label wholly covered by something drawn later, a control that
+// reaches past the screen. What lies wholly under a full-screen picture (an open panel) is not
+// seen, so it is not checked. Each fault is one line naming the nodes; none: the screen is readable.
+std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize);
+
+// "HUD/ActionCards/Slash/CardName": the names from under the root down to the node.
+std::string nodePath(const Node* node);
+
+}  // namespace mh
