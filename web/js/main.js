@@ -51,6 +51,7 @@ class Game {
     this.painter = new Painter(canvas, (name) => this.image(name));
     this.list = null;
     this.last = null;
+    this.sized = false;
     this.stats = { frames: 0, painted: 0, firstFrameAt: null, frameMs: [] };
   }
 
@@ -88,12 +89,24 @@ class Game {
     return { rate, samples: new Float32Array(this.exports.memory.buffer, samples, count).slice() };
   }
 
-  // The canvas covers the safe area in CSS pixels and holds a pixel for every device pixel.
-  resize() {
-    const box = this.canvas.getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(box.width * ratio)), height = Math.max(1, Math.round(box.height * ratio));
-    if (width === this.canvas.width && height === this.canvas.height && this.list) return;
+  // The canvas covers the safe area in CSS pixels and holds a pixel for every device pixel: the
+  // observer gives the exact count where the browser knows it, else the CSS size times the ratio.
+  resize(entry) {
+    let width, height;
+    const exact = entry?.devicePixelContentBoxSize?.[0];
+    if (exact) {
+      width = exact.inlineSize;
+      height = exact.blockSize;
+    } else {
+      const box = this.canvas.getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      width = Math.round(box.width * ratio);
+      height = Math.round(box.height * ratio);
+    }
+    width = Math.max(1, width);
+    height = Math.max(1, height);
+    if (width === this.canvas.width && height === this.canvas.height && this.sized) return;
+    this.sized = true;
     this.canvas.width = width;
     this.canvas.height = height;
     this.exports.mh_resize(width, height);
@@ -142,8 +155,16 @@ class Game {
       this.sound.unlock();
       if (this.exports.mh_key(this.writeText(name))) e.preventDefault();
     });
-    window.addEventListener('resize', () => this.resize());
-    window.visualViewport?.addEventListener('resize', () => this.resize());
+    if (globalThis.ResizeObserver) {
+      const observer = new ResizeObserver((entries) => this.resize(entries[entries.length - 1]));
+      try {
+        observer.observe(c, { box: 'device-pixel-content-box' });
+      } catch {
+        observer.observe(c);
+      }
+    } else {
+      window.addEventListener('resize', () => this.resize());
+    }
     // A tab brought back starts its clock again, so the pause is not one long frame.
     document.addEventListener('visibilitychange', () => {
       this.last = null;
@@ -155,7 +176,6 @@ class Game {
     const started = performance.now();
     const seconds = this.last === null ? 1 / 60 : (now - this.last) / 1000;
     this.last = now;
-    this.resize();
     // The picture is painted only when the module says it changed.
     if (this.exports.mh_frame(seconds)) {
       const [address, size] = this.words(this.exports.mh_draw_list(), 2);
