@@ -4,6 +4,10 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohm
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
+# The web build: Debian's clang 19 for wasm32-wasi, wasi-libc and the wasm runtimes (whose libc++ is
+# rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
+WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
+                libclang-rt-19-dev-wasm32 xz-utils
 # The phone test: Debian's Chromium, driven from node (playwright-core from npm, no browser of its own).
 PHONE_TEST_PACKAGES := chromium nodejs
 JOBS ?= $(shell nproc)
@@ -24,7 +28,8 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: web web-serve web-test web-measure play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+.PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
+        web-toolchain web web-serve web-test web-measure
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -107,6 +112,10 @@ tidy: configure
 	  echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) 2>/dev/null || true; \
 	fi
 
+# The wasm toolchain: the packages, then libc++ with wasm exceptions, cached in build-web/runtime.
+web-toolchain: deps
+	$(call install_missing,$(WEB_PACKAGES))
+	tools/web/build-runtime.sh build-web $(JOBS)
 # The phone's build: the module, then the site around it (page, assets, fonts, icons, manifest,
 # offline cache) in build-web/site.
 WEB_SITE := build-web/site
@@ -143,4 +152,4 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-fuzz
+	rm -rf build build-debug build-fuzz build-web
