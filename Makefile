@@ -116,6 +116,7 @@ tidy: configure
 web-toolchain: deps
 	$(call install_missing,$(WEB_PACKAGES))
 	tools/web/build-runtime.sh build-web $(JOBS)
+
 # The phone's build: the module, then the site around it (page, assets, fonts, icons, manifest,
 # offline cache) in build-web/site.
 WEB_SITE := build-web/site
