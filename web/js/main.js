@@ -197,11 +197,18 @@ class Game {
     const css = box.width / this.canvas.width;
     return this.list.items
       .filter((item) => item.kind === 3)
-      .map((item) => ({
-        text: item.name,
-        x: box.left + ((item.x1 + item.x2) / 2) * css,
-        y: box.top + ((item.y0 + item.y2) / 2) * css,
-      }));
+      .map((item) => {
+        const xs = [item.x0, item.x1, item.x2], ys = [item.y0, item.y1, item.y2];
+        return {
+          text: item.name,
+          x: box.left + ((item.x1 + item.x2) / 2) * css,
+          y: box.top + ((item.y0 + item.y2) / 2) * css,
+          left: box.left + Math.min(...xs) * css,
+          right: box.left + Math.max(...xs) * css,
+          top: box.top + Math.min(...ys) * css,
+          bottom: box.top + Math.max(...ys) * css,
+        };
+      });
   }
 }
 

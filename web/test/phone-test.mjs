@@ -62,15 +62,15 @@ async function tap(item) {
   await page.touchscreen.tap(item.x, item.y);
 }
 const enemyHealth = (shown) => shown.filter((t) => ENEMY_HEALTH.test(t.text)).map((t) => t.text).join(', ');
-const feedLines = (shown) => new Set(shown.map((t) => t.text));
 
-// Plays a damage card at the first enemy; returns the enemies' health before.
+// Plays a damage card at the first enemy; returns what was shown before. The cards of the hand
+// overlap: each one's name shows at its left end, which is where a player's finger goes.
 async function playCardAtEnemy() {
   const shown = await texts();
-  const card = DAMAGE_CARDS.map((name) => shown.find((t) => t.text === name)).find(Boolean);
+  const card = shown.find((t) => DAMAGE_CARDS.includes(t.text));
   const enemy = shown.find((t) => ENEMY_HEALTH.test(t.text));
   if (!card || !enemy) throw new Error(`no damage card or no enemy to play on (${shown.map((t) => t.text).join(' | ')})`);
-  await tap(card);
+  await page.touchscreen.tap(card.left + 4, card.y);
   await page.waitForTimeout(200);
   await tap(enemy);
   return shown;
@@ -96,33 +96,30 @@ await check('a tap closes the advert', async () => {
 await check('a tap on Endless Mode deals a floor', async () => {
   await tap(await waitFor('Endless Mode', textNamed('Endless Mode')));
   await waitFor('the enemies of a floor', (shown) => shown.some((t) => ENEMY_HEALTH.test(t.text)), 20);
-  await page.waitForTimeout(1500);  // the cards are dealt
 });
 
 await check('a card and an enemy tapped by touch change the enemy\'s health and the feed', async () => {
+  await waitFor('the player\'s turn', textNamed('Your turn'), 10);
   const before = await playCardAtEnemy();
-  const lines = feedLines(before);
+  const seen = new Set(before.map((t) => t.text));
+  // A feed line is a sentence the screen did not show before ("Bash hits the Zombie ...").
+  const feedLine = (t) => !seen.has(t.text) && /[a-z] [a-z]/i.test(t.text) && !ENEMY_HEALTH.test(t.text);
   await waitFor('a change of health and a feed line', (shown) =>
-    enemyHealth(shown) !== enemyHealth(before) && shown.some((t) => !lines.has(t.text)), 5);
+    enemyHealth(shown) !== enemyHealth(before) && shown.some(feedLine), 5);
   await page.screenshot({ path: join(options.shots, 'phone-fight.png') });
 });
 
 await check('a wait hands the turn to the enemies and back', async () => {
-  await page.waitForTimeout(2000);  // the card's own 1.5 s
-  const before = await texts();
-  const will = before.find((t) => /Will$/.test(t.text) && t.text.includes('/'));
+  await waitFor('the player\'s turn', textNamed('Your turn'), 10);
+  const will = (await texts()).find((t) => t.text === 'Will' || /^\d+\/\d+ +Will$/.test(t.text));
   if (!will) throw new Error('no will bar');
   await tap(will);
-  // The enemies act (their lines reach the feed), then the hand plays again.
-  const lines = feedLines(before);
-  await waitFor('the enemies\' turn', (shown) => shown.filter((t) => !lines.has(t.text)).length > 0, 10);
-  await page.waitForTimeout(4000);
-  const again = await playCardAtEnemy();
-  await waitFor('the player\'s turn again', (shown) => enemyHealth(shown) !== enemyHealth(again), 5);
-  await page.waitForTimeout(4000);  // the turn ends and the run is saved
+  await waitFor('the enemies\' turn', (shown) => shown.some((t) => t.text === 'Enemies\' turn'), 10);
+  await waitFor('the player\'s turn again', textNamed('Your turn'), 20);
+  await page.waitForTimeout(500);  // the turn's save is written
   const shown = await texts();
   savedHealth = enemyHealth(shown);
-  savedFloor = shown.find((t) => t.text.startsWith('Floor'))?.text ?? '';
+  savedFloor = shown.find((t) => t.text.startsWith('Floors Cleared'))?.text ?? '';
 });
 
 await check('a reload restores the run', async () => {
@@ -133,7 +130,7 @@ await check('a reload restores the run', async () => {
   await page.waitForTimeout(300);
   await tap((await texts()).find((t) => t.text === 'Endless Mode') ?? endless);
   await waitFor(`the saved enemies (${savedHealth})`, (shown) => enemyHealth(shown) === savedHealth, 20);
-  const floor = (await texts()).find((t) => t.text.startsWith('Floor'))?.text ?? '';
+  const floor = (await texts()).find((t) => t.text.startsWith('Floors Cleared'))?.text ?? '';
   if (floor !== savedFloor) throw new Error(`floor reads "${floor}", was "${savedFloor}"`);
 });
 
