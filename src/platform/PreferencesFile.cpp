@@ -1,6 +1,7 @@
 #include "platform/PreferencesFile.h"
 
 #include "platform/RegularFile.h"
+#include "platform/StoreCopies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,19 +24,6 @@
 namespace mh {
 
 namespace {
-constexpr const char* kFormatKey = "murkhollow-preferences";
-constexpr int kFormatVersion = 1;
-
-std::string formatFloat(float f)
-{
-    if (!std::isfinite(f)) return "0.0";  // JSON has no infinities; a store never needs one
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    std::string s(buf, end);
-    if (s.find_first_of(".e") == std::string::npos) s += ".0";
-    return s;
-}
-
 bool writeAll(int fd, const std::string& data)
 {
     std::size_t done = 0;
@@ -63,94 +51,7 @@ void fsyncDirectory(const std::filesystem::path& dir)
 constexpr std::size_t kLongestCompanionSuffix = 40;
 constexpr const char* kTemporarySuffix = ".tmp-";
 
-std::string timestamp()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 }  // namespace
-
-std::string serializePreferences(const PrefMap& values)
-{
-    std::string out = "{\n  \"";
-    out += kFormatKey;
-    out += "\": " + std::to_string(kFormatVersion) + ",\n  \"keys\": {";
-    bool first = true;
-    for (const auto& [key, value] : values) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        out += nlohmann::json(key).dump() + ": ";
-        if (auto* i = std::get_if<std::int32_t>(&value)) {
-            out += "{\"int\": " + std::to_string(*i) + "}";
-        } else if (auto* f = std::get_if<float>(&value)) {
-            out += "{\"float\": " + formatFloat(*f) + "}";
-        } else {
-            out += "{\"string\": " + nlohmann::json(std::get<std::string>(value)).dump() + "}";
-        }
-    }
-    out += first ? "}\n}\n" : "\n  }\n}\n";
-    return out;
-}
-
-bool parsePreferences(std::string_view text, PrefMap& out, std::string& error)
-{
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON (truncated or damaged)";
-        return false;
-    }
-    if (!doc.is_object() || !doc.contains(kFormatKey) || !doc[kFormatKey].is_number_integer()) {
-        error = "not a preferences file (no \"murkhollow-preferences\" version)";
-        return false;
-    }
-    if (doc[kFormatKey].get<long long>() != kFormatVersion) {
-        error = "unknown preferences format version " + doc[kFormatKey].dump();
-        return false;
-    }
-    if (!doc.contains("keys") || !doc["keys"].is_object()) {
-        error = "no \"keys\" object";
-        return false;
-    }
-    PrefMap values;
-    for (const auto& [key, wrapped] : doc["keys"].items()) {
-        if (!wrapped.is_object() || wrapped.size() != 1) {
-            error = "key \"" + key + "\" is not written as {\"int\"|\"float\"|\"string\": value}";
-            return false;
-        }
-        // Copied out of the iterator: a key bound through a temporary items() proxy dangles.
-        const std::string type = wrapped.begin().key();
-        const nlohmann::json& value = wrapped.begin().value();
-        if (type == "int" && value.is_number_integer()) {
-            long long v = value.get<long long>();
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-                error = "key \"" + key + "\" holds an integer outside 32 bits";
-                return false;
-            }
-            values.emplace(key, static_cast<std::int32_t>(v));
-        } else if (type == "float" && value.is_number()) {
-            // Below this every double rounds to a finite float (halfway from the largest to 2^128):
-            // the largest float itself is written as 3.4028235e+38, a little above it as a double.
-            constexpr double kFloatLimit = 0x1.ffffffp127;
-            double v = value.get<double>();
-            if (!(std::fabs(v) < kFloatLimit)) {
-                error = "key \"" + key + "\" holds a number outside the float range";
-                return false;
-            }
-            values.emplace(key, static_cast<float>(v));
-        } else if (type == "string" && value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-        } else {
-            error = "key \"" + key + "\" has a value of the wrong type for \"" + type + "\"";
-            return false;
-        }
-    }
-    out = std::move(values);
-    return true;
-}
 
 FilePreferences::FilePreferences(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -208,13 +109,10 @@ bool FilePreferences::readFile(const std::filesystem::path& path, PrefMap& out, 
 std::string FilePreferences::keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept)
 {
     std::error_code ec;
-    auto base = damaged;
-    base += ".damaged-" + timestamp();
-    auto target = base;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
-        target = base;
-        target += "-" + std::to_string(n);
-    }
+    const std::filesystem::path target = damagedCopyName(damaged.string(), [](const std::string& name) {
+        std::error_code exists;
+        return std::filesystem::exists(name, exists);
+    });
     std::filesystem::rename(damaged, target, ec);
     if (ec) return "could not move it aside (" + ec.message() + ")";
     kept = target;
@@ -238,44 +136,41 @@ void FilePreferences::holdLock(StoreLock lock)
 
 void FilePreferences::load()
 {
-    std::error_code ec;
-    PrefMap values;
-    std::string error;
-    const bool mainExists = std::filesystem::exists(file_, ec);
-    if (mainExists && readFile(file_, values, error)) {
-        replaceAll(std::move(values));
-        markClean();
-        return;
-    }
-
-    const auto backup = backupFile();
-    const bool backupExists = std::filesystem::exists(backup, ec);
-    if (!mainExists && !backupExists) {  // the first start: nothing was ever saved
-        replaceAll({});
-        markClean();
-        return;
-    }
-
-    // Whatever went wrong, the player hears about it in one line and the game starts.
-    std::string report = "murkhollow: preferences file " + file_.string();
-    if (mainExists) report += " is damaged (" + error + "); " + keepAside(file_, keptDamaged_);
-    else report += " is missing";
-
-    if (backupExists) {
-        PrefMap backupValues;
-        std::string backupError;
-        if (readFile(backup, backupValues, backupError)) {
-            replaceAll(std::move(backupValues));
-            std::cerr << report << "; restored the last good copy\n";
-            flush();
-            return;
+    // The file and its last good copy, as the damage handling that every store shares sees them.
+    class FileCopies final : public StoreCopies {
+    public:
+        explicit FileCopies(FilePreferences& store) : store_(store) {}
+        std::string describe() const override { return "preferences file " + store_.file_.string(); }
+        bool exists(Copy copy) override
+        {
+            std::error_code ec;
+            return std::filesystem::exists(path(copy), ec);
         }
-        std::optional<std::filesystem::path> keptBackup;
-        report += "; its last good copy is damaged too (" + backupError + "); " + keepAside(backup, keptBackup);
-    }
-    std::cerr << report << "; starting with empty preferences\n";
-    replaceAll({});
-    markClean();
+        bool read(Copy copy, PrefMap& out, std::string& error) override
+        {
+            return store_.readFile(path(copy), out, error);
+        }
+        std::string keepAside(Copy copy) override
+        {
+            std::optional<std::filesystem::path> kept;
+            std::string said = FilePreferences::keepAside(path(copy), kept);
+            if (copy == Copy::Current) store_.keptDamaged_ = kept;
+            return said;
+        }
+
+    private:
+        std::filesystem::path path(Copy copy) const
+        {
+            return copy == Copy::Current ? store_.file_ : store_.backupFile();
+        }
+        FilePreferences& store_;
+    };
+
+    FileCopies copies(*this);
+    LoadedStore loaded = loadStoreCopies(copies);
+    replaceAll(std::move(loaded.values));
+    if (loaded.restoredLastGood) flush();
+    else markClean();
 }
 
 bool FilePreferences::write()

@@ -2,6 +2,7 @@
 
 #include "platform/LatestWriter.h"
 #include "platform/Preferences.h"
+#include "platform/PreferencesText.h"
 #include "platform/StoreLock.h"
 
 #include <filesystem>
@@ -10,14 +11,6 @@
 #include <string_view>
 
 namespace mh {
-
-using PrefMap = std::map<std::string, PrefValue, std::less<>>;
-
-// The text form of the store: JSON with each value wrapped in its type, {"int": 5}, so a reader can
-// tell 1 from 1.0 and a hand-edited file with a wrong type is caught instead of half-read.
-std::string serializePreferences(const PrefMap& values);
-// Fills `out` only on success; otherwise says why in `error`.
-bool parsePreferences(std::string_view text, PrefMap& out, std::string& error);
 
 // The store on disk. A flush writes a temporary file of its own, fsyncs it, keeps the previous file
 // as the last good copy and renames the new one over it, so a crash at any moment leaves a whole

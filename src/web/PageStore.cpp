@@ -1,6 +1,6 @@
 #include "web/PageStore.h"
 
-#include "platform/PreferencesFile.h"
+#include "platform/PreferencesText.h"
 #include "platform/StoreCopies.h"
 
 #include <iostream>

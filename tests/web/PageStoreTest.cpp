@@ -1,7 +1,7 @@
 #include "web/PageStore.h"
 #include "web/FakePage.h"
 
-#include "platform/PreferencesFile.h"
+#include "platform/PreferencesText.h"
 
 #include <gtest/gtest.h>
 
