@@ -5,16 +5,24 @@
 
 namespace mh {
 
-LoadedStore loadStoreCopies(StoreCopies& copies)
+namespace {
+using Copy = StoreCopies::Copy;
+
+bool readCopy(StoreCopies& copies, Copy copy, const StoreReader& read, std::string& error)
 {
-    using Copy = StoreCopies::Copy;
-    LoadedStore loaded;
+    std::string text;
+    return copies.read(copy, text, error) && read(text, error);
+}
+}  // namespace
+
+StoreLoaded loadStoreCopies(StoreCopies& copies, const StoreReader& read, const std::string& startingAfresh)
+{
     std::string error;
     const bool currentExists = copies.exists(Copy::Current);
-    if (currentExists && copies.read(Copy::Current, loaded.values, error)) return loaded;
+    if (currentExists && readCopy(copies, Copy::Current, read, error)) return StoreLoaded::Current;
 
     const bool lastGoodExists = copies.exists(Copy::LastGood);
-    if (!currentExists && !lastGoodExists) return loaded;  // the first start: nothing was ever saved
+    if (!currentExists && !lastGoodExists) return StoreLoaded::Fresh;  // the first start: nothing was ever saved
 
     // Whatever went wrong, the player hears about it in one line and the game starts.
     std::string report = "murkhollow: " + copies.describe();
@@ -23,16 +31,14 @@ LoadedStore loadStoreCopies(StoreCopies& copies)
 
     if (lastGoodExists) {
         std::string lastGoodError;
-        if (copies.read(Copy::LastGood, loaded.values, lastGoodError)) {
+        if (readCopy(copies, Copy::LastGood, read, lastGoodError)) {
             std::cerr << report << "; restored the last good copy\n";
-            loaded.restoredLastGood = true;
-            return loaded;
+            return StoreLoaded::LastGood;
         }
         report += "; its last good copy is damaged too (" + lastGoodError + "); " + copies.keepAside(Copy::LastGood);
     }
-    std::cerr << report << "; starting with empty preferences\n";
-    loaded.values.clear();
-    return loaded;
+    std::cerr << report << "; starting with " << startingAfresh << "\n";
+    return StoreLoaded::Nothing;
 }
 
 std::string damagedCopyName(const std::string& name, const std::function<bool(const std::string&)>& taken)

@@ -18,14 +18,15 @@ public:
         return std::string("preferences in the page's storage (") + PageStore::kItem + ")";
     }
     bool exists(Copy copy) override { return page_.storageRead(item(copy)).has_value(); }
-    bool read(Copy copy, PrefMap& out, std::string& error) override
+    bool read(Copy copy, std::string& text, std::string& error) override
     {
-        auto text = page_.storageRead(item(copy));
-        if (!text) {
+        auto stored = page_.storageRead(item(copy));
+        if (!stored) {
             error = "cannot be read";
             return false;
         }
-        return parsePreferences(*text, out, error);
+        text = std::move(*stored);
+        return true;
     }
     std::string keepAside(Copy copy) override
     {
@@ -49,9 +50,15 @@ private:
 void PageStore::load()
 {
     PageCopies copies(page_);
-    LoadedStore loaded = loadStoreCopies(copies);
-    replaceAll(std::move(loaded.values));
-    if (loaded.restoredLastGood) flush();
+    PrefMap values;
+    auto read = [&values](const std::string& text, std::string& error) {
+        return parsePreferences(text, values, error);
+    };
+    const StoreLoaded loaded = loadStoreCopies(copies, read, "empty preferences");
+    if (loaded == StoreLoaded::Current || loaded == StoreLoaded::LastGood) replaceAll(std::move(values));
+    else replaceAll({});
+    // A restored last good copy is written back under the store's own name at once.
+    if (loaded == StoreLoaded::LastGood) flush();
     else markClean();
 }
 
