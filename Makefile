@@ -121,7 +121,7 @@ web-toolchain: deps
 # offline cache) in build-web/site.
 WEB_SITE := build-web/site
 WEB_PORT ?= 8000
-web: web-module
+web: web-core
 	node web/tools/build-site.mjs --wasm build-web/core/murkhollow_web.wasm --out $(WEB_SITE)
 
 # Serves the site to phones on the same network: open http://<this machine's address>:$(WEB_PORT)/.
