@@ -6,6 +6,7 @@
 namespace mh {
 
 class Preferences;
+class Records;
 class Random;
 class AdService;
 class LinkOpener;
@@ -16,6 +17,7 @@ class TemplateLibrary;
 // What the engine is given by whoever runs it: the client, the headless runner or a test.
 struct Services {
     Preferences* prefs = nullptr;
+    Records* records = nullptr;
     Random* random = nullptr;
     AdService* ads = nullptr;
     LinkOpener* links = nullptr;

@@ -14,11 +14,13 @@ void DeathScreen::fields(FieldVisitor& v)
     v("CauseText", CauseText);
     v("LevelText", LevelText);
     v("HighscoreText", HighscoreText);
+    v("SeedText", SeedText);
     v("Deaths", Deaths);
     v("Floor", Floor);
     v("KilledBy", KilledBy);
     v("Level", Level);
     v("NewHighscore", NewHighscore);
+    v("Seed", Seed);
 }
 
 void DeathScreen::methods(MethodVisitor& v)
@@ -52,6 +54,7 @@ void DeathScreen::Show(int floor, std::string killedBy, int level)
     if (Text* t = LevelText.get()) t->text = "Level: " + std::to_string(Level);
     if (Text* t = HighscoreText.get())
         t->text = NewHighscore ? "New highscore!" : "Highscore: " + std::to_string(highscore);
+    if (Text* t = SeedText.get()) t->text = Seed.empty() ? std::string() : "Seed: " + Seed;
     node()->setActive(true);
 }
 

@@ -17,6 +17,7 @@ public:
     TextRef CauseText;
     TextRef LevelText;
     TextRef HighscoreText;
+    TextRef SeedText;
 
     // The last death, for other behaviours to read: Deaths counts the deaths seen in this scene.
     int Deaths = 0;
@@ -24,6 +25,7 @@ public:
     std::string KilledBy;  // the enemy's name, "fire", "poison" or "abandoned"; "" when unknown
     int Level = 1;
     bool NewHighscore = false;
+    std::string Seed;  // the dead run's seed code, set by the turn controller before Show; "" if unknown
 
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;

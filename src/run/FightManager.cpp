@@ -12,7 +12,10 @@
 #include "run/CrossbowAward.h"
 #include "run/DeathScreen.h"
 #include "run/Resistance.h"
+#include "run/RunJournal.h"
+#include "run/SeedCode.h"
 #include "save/SaveScript.h"
+#include "save/StoreBounds.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneFile.h"
@@ -67,6 +70,7 @@ void FightManager::fields(FieldVisitor& v)
     v("PStats", PStats);
     v("HighscoreText", HighscoreText);
     v("DeathPanel", DeathPanel);
+    v("Journal", Journal);
     v("CurrentTurn", CurrentTurn);
     v("FloorDifficulty", FloorDifficulty);
     v("TurnInPlay", TurnInPlay);
@@ -74,6 +78,8 @@ void FightManager::fields(FieldVisitor& v)
 }
 
 AttackScript* FightManager::attack() const { return node()->get<AttackScript>(); }
+RunJournal* FightManager::journal() const { return Journal ? Journal->get<RunJournal>() : nullptr; }
+
 PlayerStats* FightManager::stats() const { return PStats ? PStats.get() : node()->get<PlayerStats>(); }
 
 void FightManager::start()
@@ -82,6 +88,7 @@ void FightManager::start()
     Preferences& prefs = *services().prefs;
     if (!prefs.hasKey("BETA_SaveData")) {
         prefs.setFloat("BETA_BabyMode", 1.0f);
+        if (RunJournal* j = journal()) j->BeginRun();
         redrawHand();
     } else {
         SaveScript::ResumeRun(*this);
@@ -119,7 +126,7 @@ void FightManager::update()
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
-    Strength = prefs.getFloat("BETA_BabyMode") * FloorDifficulty;
+    Strength = storebounds::readFloat(prefs, "BETA_BabyMode", storebounds::Factor) * FloorDifficulty;
 
     if (Node* ammo = HUD ? findPath(HUD.get(), "Crossbow/Ammo") : nullptr; ammo && ammo->text())
         ammo->text()->text =
@@ -176,8 +183,12 @@ void FightManager::resetAfterDeath()
 {
     auto* player = stats();
     auto* attackScript = attack();
-    if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr)
+    RunJournal* runJournal = journal();
+    const RecordedRun ended = runJournal ? runJournal->EndRun("death", LastBlow) : RecordedRun{};
+    if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr) {
+        screen->Seed = runJournal ? seedCode(ended.seed) : std::string();
         screen->Show(player->FloorCount, LastBlow, player->Level);
+    }
     LastBlow.clear();
     player->FloorCount = 0;
     player->Health = 10;
@@ -209,6 +220,8 @@ void FightManager::resetAfterDeath()
         if (auto most = readField<float>(script, "MaxAmount")) writeField(script, "Amount", *most);
     }
 
+    // The new run draws from its own seed from its first card on.
+    if (runJournal) runJournal->BeginRun();
     CurrentTurn = "Player";
     if (!Spawning) {
         Spawning = true;
@@ -269,7 +282,8 @@ Sequence FightManager::SpawnEnemies()
     SceneTree* scene = &tree();
 
     player->FloorCount += 1;
-    prefs.setInt("BETA_TotalCrossbowHighscore", prefs.getInt("BETA_TotalCrossbowHighscore") + 1);
+    prefs.setInt("BETA_TotalCrossbowHighscore",
+                 storebounds::readInt(prefs, "BETA_TotalCrossbowHighscore", storebounds::Number) + 1);
     if (prefs.getInt("BETA_TotalCrossbowHighscore") >= 25) awardCrossbow(*this);
     Save();
     co_await seconds(0.1);
