@@ -41,17 +41,20 @@ TEST(CardMouseOver, HoverOverAFannedCardLiftsItAndPutsItBack)
     }
 }
 
-TEST(CardMouseOver, InTheTiledHandACardReturnsToTheMiddle)
+TEST(CardMouseOver, InTheTiledHandACardReturnsToItsOwnPlaceInTheRow)
 {
-    Fight game;
-    game.frames(2);
-    Node* card = game.hand()->child(4);
-    game.tree().pointerEnter(card);
-    game.frames(kBulgeFrames);
-    game.tree().pointerExit(card);
-    game.frames(kBulgeFrames);
-    EXPECT_EQ(card->siblingIndex(), 2u);
-    EXPECT_NEAR(scaleOf(card), 1.0f, 1e-5);
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        Fight game;
+        game.frames(2);
+        Node* card = game.hand()->child(slot);
+        game.tree().pointerEnter(card);
+        game.frames(kBulgeFrames);
+        EXPECT_EQ(card->siblingIndex(), 4u) << "drawn on top";
+        game.tree().pointerExit(card);
+        game.frames(kBulgeFrames);
+        EXPECT_EQ(card->siblingIndex(), slot) << "not slid under both neighbours";
+        EXPECT_NEAR(scaleOf(card), 1.0f, 1e-5);
+    }
 }
 
 TEST(CardMouseOver, TheCrossbowGrowsFurtherAndKeepsItsPlace)

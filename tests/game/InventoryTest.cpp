@@ -12,13 +12,6 @@
 namespace mh::test {
 namespace {
 
-std::unique_ptr<Preferences> sameStore(const Preferences& prefs)
-{
-    auto copy = std::make_unique<MemoryPreferences>();
-    copy->replaceAll(prefs.values());
-    return copy;
-}
-
 // The game after the deal of floor 0, with the inventory panel open.
 class Inventory : public Fight {
 public:

@@ -20,14 +20,6 @@
 namespace mh::test {
 namespace {
 
-// What the next launch finds: the same store, handed to a freshly started game scene.
-std::unique_ptr<Preferences> sameStore(const Preferences& prefs)
-{
-    auto copy = std::make_unique<MemoryPreferences>();
-    copy->replaceAll(prefs.values());
-    return copy;
-}
-
 class SavedRun : public ::testing::Test {
 protected:
     // A new run brought through the deal of floor 0 (one Slime), so the player has the turn.
@@ -512,7 +504,7 @@ TEST_F(SavedRun, ACardNameWithNoTemplateIsReplacedByADrawnCard)
 
 TEST_F(SavedRun, TheDeathResetSavesTheNewHandNotTheOneItReplaces)
 {
-    // In both arrangements of the hand: the tiled one puts every replacement in the middle.
+    // In both arrangements of the hand.
     for (int tiled : {0, 1}) {
         SCOPED_TRACE(tiled ? "tiled hand" : "fanned hand");
         auto store = std::make_unique<MemoryPreferences>();
