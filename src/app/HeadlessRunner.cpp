@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
+#include "scene/RectMath.h"
 #include "scene/SceneFile.h"
 
 #include <nlohmann/json.hpp>
@@ -40,12 +41,18 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
                 std::cout << session.tree().frameCount() << '\t' << line << '\n';
             };
         }
+        if (cl.window) {
+            auto [w, h] = parseWindowSize(*cl.window);
+            session.tree().setScreenSize({kScreenWidth, screenHeightFor(static_cast<float>(w), static_cast<float>(h))});
+        }
         session.start(cl.scene);
 
         ScriptPlayer player(std::move(steps));
         bool shotsOk = true;
         if (screenshots)
-            player.onScreenshot = [&](const std::string& path) { shotsOk = screenshots(session.tree(), path) && shotsOk; };
+            player.onScreenshot = [&](const std::string& path) {
+                shotsOk = screenshots(session.tree(), path) && shotsOk;
+            };
         while (!player.finished()) {
             player.beforeFrame(session.tree());
             session.frame(kFrame);

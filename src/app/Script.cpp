@@ -67,15 +67,19 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             step.argument = arg;
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::Key;
-            if (canonicalKey(arg).empty()) fail("key needs a mapped key (1-6, Q W E R, C, I, M, T, Space, Escape, Return), found '" + arg + "'");
+            if (canonicalKey(arg).empty())
+                fail("key needs a mapped key (1-6, Q W E R, C, I, M, T, Space, Escape, Return), found '" + arg + "'");
             step.argument = canonicalKey(arg);
         } else if (verb == "touch") {
             step.kind = ScriptStep::Kind::Touch;
             std::istringstream words(arg);
             float x = -1, y = -1;
             std::string extra;
-            if (!(words >> x >> y) || (words >> extra) || !(x >= 0 && x <= kScreenWidth) || !(y >= 0 && y <= kScreenHeight))
-                fail("touch takes x and y in screen pixels (0-720, 0-1280 from the top-left), found '" + arg + "'");
+            if (!(words >> x >> y) || (words >> extra) || !(x >= 0 && x <= kScreenWidth) ||
+                !(y >= 0 && y <= kTallestScreenHeight))
+                fail("touch takes x and y in screen pixels (0-720, 0-1280 from the top-left, up to 1680 on a tall "
+                     "screen), found '" +
+                     arg + "'");
             step.x = x;
             step.y = y;
         } else if (verb == "screenshot") {

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     }
     if (cl.help) {
         std::cout << mh::usageText() << "\nkeys:\n";
-        for (const auto& binding : mh::keyBindings()) std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
+        for (const auto& binding : mh::keyBindings())
+            std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
         return 0;
     }
     if (cl.version) {

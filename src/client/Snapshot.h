@@ -41,6 +41,7 @@ private:
     std::unique_ptr<TextFitCache> texts_;
     std::unique_ptr<Painter> painter_;
     std::vector<DrawItem> drawn_;
+    Vec2 screen_;
 };
 
 SpriteCache makeSpriteCache(const std::filesystem::path& directory);

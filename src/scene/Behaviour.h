@@ -44,11 +44,31 @@ struct ElementRef {
     E* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 };
-template <> inline Text* ElementRef<Text>::get() const { return node ? node->text() : nullptr; }
-template <> inline Image* ElementRef<Image>::get() const { return node ? node->image() : nullptr; }
-template <> inline Button* ElementRef<Button>::get() const { return node ? node->button() : nullptr; }
-template <> inline Toggle* ElementRef<Toggle>::get() const { return node ? node->toggle() : nullptr; }
-template <> inline AudioSource* ElementRef<AudioSource>::get() const { return node ? node->audio() : nullptr; }
+template <>
+inline Text* ElementRef<Text>::get() const
+{
+    return node ? node->text() : nullptr;
+}
+template <>
+inline Image* ElementRef<Image>::get() const
+{
+    return node ? node->image() : nullptr;
+}
+template <>
+inline Button* ElementRef<Button>::get() const
+{
+    return node ? node->button() : nullptr;
+}
+template <>
+inline Toggle* ElementRef<Toggle>::get() const
+{
+    return node ? node->toggle() : nullptr;
+}
+template <>
+inline AudioSource* ElementRef<AudioSource>::get() const
+{
+    return node ? node->audio() : nullptr;
+}
 
 using TextRef = ElementRef<Text>;
 using ImageRef = ElementRef<Image>;
@@ -83,11 +103,26 @@ public:
     {
         field(name, value.node, {RefRequirement::Kind::Behaviour, T::TypeName});
     }
-    void operator()(std::string_view name, TextRef& value) { field(name, value.node, {RefRequirement::Kind::Text, {}}); }
-    void operator()(std::string_view name, ImageRef& value) { field(name, value.node, {RefRequirement::Kind::Image, {}}); }
-    void operator()(std::string_view name, ButtonRef& value) { field(name, value.node, {RefRequirement::Kind::Button, {}}); }
-    void operator()(std::string_view name, ToggleRef& value) { field(name, value.node, {RefRequirement::Kind::Toggle, {}}); }
-    void operator()(std::string_view name, AudioRef& value) { field(name, value.node, {RefRequirement::Kind::Audio, {}}); }
+    void operator()(std::string_view name, TextRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Text, {}});
+    }
+    void operator()(std::string_view name, ImageRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Image, {}});
+    }
+    void operator()(std::string_view name, ButtonRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Button, {}});
+    }
+    void operator()(std::string_view name, ToggleRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Toggle, {}});
+    }
+    void operator()(std::string_view name, AudioRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Audio, {}});
+    }
 };
 
 // The operations a scene file may bind to a button, toggle or pointer event.

@@ -13,8 +13,7 @@ namespace mh {
 SceneTree::SceneTree(Services& services)
     : services_(services),
       scheduler_([this](const Behaviour* b, std::exception_ptr e) { reportError(b, std::move(e)); })
-{
-}
+{}
 
 SceneTree::~SceneTree()
 {
