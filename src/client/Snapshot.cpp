@@ -62,7 +62,7 @@ void OffscreenFrame::draw(Node& root)
     SDL_RenderFlush(renderer_);
 }
 
-std::vector<std::string> OffscreenFrame::layoutFaults() const { return checkLayout(drawn_, screen_); }
+std::vector<std::string> OffscreenFrame::layoutFaults() { return checkLayout(drawn_, screen_, &sprites_); }
 
 bool OffscreenFrame::save(const std::string& path) { return saveRendererPng(renderer_, path); }
 

@@ -15,7 +15,10 @@ inline constexpr float kMinReadableTextSize = 22;
 // readable size, a control or label wholly covered by something drawn later, a control that
 // reaches past the screen. What lies wholly under a full-screen picture (an open panel) is not
 // seen, so it is not checked. Each fault is one line naming the nodes; none: the screen is readable.
-std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize);
+// With the sprites given, a picture hides only where its own pixels are opaque (a frame's middle,
+// the air around a crossbow hide nothing); without them, its whole rect does.
+std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize,
+                                     AssetCache<SpritePixels>* sprites = nullptr);
 
 // "HUD/ActionCards/Slash/CardName": the names from under the root down to the node.
 std::string nodePath(const Node* node);
