@@ -70,6 +70,14 @@ bool withinOrSame(const Node* node, const Node* ancestor)
     return false;
 }
 
+// Laid out wholly past an edge (the locked crossbows are kept there): not on show at all.
+bool beyondScreen(const DrawItem& item, Vec2 screen)
+{
+    auto all = [&](auto past) { return std::all_of(item.corners.begin(), item.corners.end(), past); };
+    return all([](Vec2 p) { return p.x <= 0; }) || all([](Vec2 p) { return p.y <= 0; }) ||
+           all([&](Vec2 p) { return p.x >= screen.x; }) || all([&](Vec2 p) { return p.y >= screen.y; });
+}
+
 bool offScreen(const DrawItem& item, Vec2 screen)
 {
     return std::any_of(item.corners.begin(), item.corners.end(), [&](Vec2 p) {
@@ -117,7 +125,7 @@ public:
         std::map<const Node*, std::vector<std::size_t>> controls;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const DrawItem& item = items_[i];
-            if (!shows(item) || behindBackdrop(i)) continue;
+            if (!shows(item) || behindBackdrop(i) || beyondScreen(item, screen_)) continue;
             if (isText(item)) {
                 checkText(i);
                 texts.push_back(i);

@@ -8,8 +8,8 @@
 namespace mh::test {
 namespace {
 
-constexpr int kBulgeFrames = 10;   // a wait of 0.01 s and five steps of 0.01 s, a frame each
-constexpr int kFlashFrames = 30;   // five steps, 0.2 s, five steps
+constexpr int kBulgeFrames = 10;  // a wait of 0.01 s and five steps of 0.01 s, a frame each
+constexpr int kFlashFrames = 30;  // five steps, 0.2 s, five steps
 
 std::unique_ptr<Preferences> fannedStore()
 {

@@ -216,8 +216,10 @@ TEST(CardTemplates, EveryCardNamesItselfAndShowsWhatItDoes)
         EXPECT_NE(card->button(), nullptr);
         EXPECT_NE(card->child("Picture"), nullptr);
         EXPECT_EQ(card->child("Cost")->text()->text, std::to_string(use->Willpower) + " Will");
+        // The plain face tells what supercharging brings; the supercharged face says it with its marker.
         EXPECT_NE(card->child(std::size_t{2})->text()->text.find("SC"), std::string::npos) << resource;
-        EXPECT_NE(card->child(std::size_t{3})->text()->text.find("SUPERCHARGED"), std::string::npos) << resource;
+        EXPECT_NE(card->child(std::size_t{3})->child("Marker"), nullptr) << resource;
+        EXPECT_NE(card->child(std::size_t{3})->text()->text, "") << resource;
     }
 }
 

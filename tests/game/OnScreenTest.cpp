@@ -75,6 +75,30 @@ TEST(OnScreen, APlayedCardsReplacementKeepsItsPlaceInTheTiledRowAndNoCardIsHidde
     }
 }
 
+// Where the hand reaches on the screen, from the left edge of its first card to the right edge of its last.
+std::pair<float, float> handReach(Fight& game)
+{
+    auto cards = Fight::living(game.hand());
+    return {boxOf(*cards.front()).corner(0, 0).x, boxOf(*cards.back()).corner(1, 0).x};
+}
+
+TEST(OnScreen, TheTiledRowFillsTheWidthAtStartAndAfterTheToggle)
+{
+    Fight game;
+    game.begin({"Slime"});
+    const auto [left, right] = handReach(game);
+    EXPECT_LT(left, 20);
+    EXPECT_GT(right, kScreenWidth - 20);
+    Toggle& tiled = *game.node("Settings/Options/TiledCards")->toggle();
+    for (bool on : {false, true}) {
+        tiled.setIsOn(on);
+        game.frames(1);
+    }
+    const auto [leftAgain, rightAgain] = handReach(game);
+    EXPECT_NEAR(leftAgain, left, 0.5);
+    EXPECT_NEAR(rightAgain, right, 0.5);
+}
+
 TEST(OnScreen, TheBoltCountStaysInSightAfterARelaunchAndADeath)
 {
     Fight fresh;

@@ -12,8 +12,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,10 @@ protected:
         return *itemPage(game)->child(slot)->child("Item")->get<BasicItemScript>();
     }
     static ShopManager& shop(Fight& game) { return *game.node("Shop")->get<ShopManager>(); }
-    static StatsManagerScript& statsPage(Fight& game) { return *game.node("Inventory/Stats")->get<StatsManagerScript>(); }
+    static StatsManagerScript& statsPage(Fight& game)
+    {
+        return *game.node("Inventory/Stats")->get<StatsManagerScript>();
+    }
 
     static std::string realName(Node* card) { return card->child("RealName")->text()->text; }
     static std::vector<std::string> handNames(Fight& game)
@@ -281,8 +284,8 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
 // template, so every kind must carry its own template's name.
 TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
 {
-    const char* kinds[] = {"Enemies/Slime", "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
-                           "Enemies/Troll", "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
+    const char* kinds[] = {"Enemies/Slime",   "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
+                           "Enemies/Troll",   "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
                            "Enemies/HugeRat", "Bosses/Slertch"};
     for (const char* kind : kinds) {
         SCOPED_TRACE(kind);
@@ -381,7 +384,7 @@ TEST_F(SavedRun, ASaveInTheShopOfFloorTwentyReopensTheShopOneSecondAfterTheResto
     game.tap("Player/HUD/Willpower/Card");
     game.seconds(1.6);
     game.tap(Fight::living(game.node("Map")).back());  // a door
-    game.seconds(3.2);                                  // the deal opens the shop and saves
+    game.seconds(3.2);                                 // the deal opens the shop and saves
     ASSERT_TRUE(game.node("Shop")->activeSelf());
     ASSERT_EQ(game.prefs().getInt("LastFloorOn"), 20);
 
