@@ -4,6 +4,10 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohm
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
+# The web build: Debian's clang 19 for wasm32-wasi, wasi-libc and the wasm runtimes (whose libc++ is
+# rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
+WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
+                libclang-rt-19-dev-wasm32 xz-utils
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
@@ -22,7 +26,8 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean
+.PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
+        web-toolchain
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -105,6 +110,11 @@ tidy: configure
 	  echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) 2>/dev/null || true; \
 	fi
 
+# The wasm toolchain: the packages, then libc++ with wasm exceptions, cached in build-web/runtime.
+web-toolchain: deps
+	$(call install_missing,$(WEB_PACKAGES))
+	tools/web/build-runtime.sh build-web $(JOBS)
+
 deps:
 	$(call install_missing,$(PACKAGES))
 
@@ -115,4 +125,4 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-fuzz
+	rm -rf build build-debug build-fuzz build-web

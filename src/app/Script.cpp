@@ -1,11 +1,12 @@
 #include "app/Script.h"
 
 #include "app/KeyMap.h"
+#include "platform/Printable.h"
+#include "platform/RegularFile.h"
 #include "scene/RectMath.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace mh {
@@ -41,7 +42,7 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         std::string verb = line.substr(0, space);
         std::string arg = space == std::string::npos ? "" : trim(line.substr(space));
         auto fail = [&](const std::string& why) {
-            throw ScriptError(source + ":" + std::to_string(lineNumber) + ": " + why);
+            throw ScriptError(printable(source, 400) + ":" + std::to_string(lineNumber) + ": " + printable(why, 400));
         };
 
         ScriptStep step{};
@@ -67,8 +68,7 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             step.argument = arg;
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::Key;
-            if (canonicalKey(arg).empty())
-                fail("key needs a mapped key (1-6, Q W E R, C, I, M, T, Space, Escape, Return), found '" + arg + "'");
+            if (canonicalKey(arg).empty()) fail("key needs a mapped key (0-9, Q W E R, C, I, M, T, Space, Escape, Return), found '" + arg + "'");
             step.argument = canonicalKey(arg);
         } else if (verb == "touch") {
             step.kind = ScriptStep::Kind::Touch;
@@ -96,11 +96,9 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
 
 std::vector<ScriptStep> loadScript(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), file);
+    FileRead read = readRegularFile(file, kMaxSmallFileBytes);
+    if (!read.ok()) throw ScriptError(printable(file, 400) + ": cannot be read: " + read.reason);
+    return parseScript(read.text, file);
 }
 
 }  // namespace mh

@@ -1,0 +1,35 @@
+# Cross build for wasm32-wasi with Debian's clang 19, wasi-libc and our libc++ with WebAssembly
+# exceptions (tools/web/build-runtime.sh puts it in MURKHOLLOW_WASM_RUNTIME).
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+# CMake from 3.27 sets WASI itself for a wasm32-wasi target; the build tests this one flag.
+set(WASI TRUE)
+
+set(CMAKE_C_COMPILER clang-19)
+set(CMAKE_CXX_COMPILER clang++-19)
+set(CMAKE_C_COMPILER_TARGET wasm32-unknown-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-unknown-wasi)
+set(CMAKE_AR llvm-ar-19 CACHE FILEPATH "")
+set(CMAKE_RANLIB llvm-ranlib-19 CACHE FILEPATH "")
+set(CMAKE_EXECUTABLE_SUFFIX_C ".wasm")
+set(CMAKE_EXECUTABLE_SUFFIX_CXX ".wasm")
+
+if(NOT MURKHOLLOW_WASM_RUNTIME)
+  set(MURKHOLLOW_WASM_RUNTIME "${CMAKE_CURRENT_LIST_DIR}/../build-web/runtime")
+endif()
+get_filename_component(MURKHOLLOW_WASM_RUNTIME "${MURKHOLLOW_WASM_RUNTIME}" ABSOLUTE)
+set(MURKHOLLOW_WASM_RUNTIME "${MURKHOLLOW_WASM_RUNTIME}" CACHE PATH "libc++ built with wasm exceptions")
+# try_compile projects see the same runtime.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MURKHOLLOW_WASM_RUNTIME)
+
+# Our libc++ headers and archives in place of Debian's (built without exceptions).
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -nostdinc++ -isystem ${MURKHOLLOW_WASM_RUNTIME}/include/c++/v1")
+set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions")
+# A real stack: the default 64 KiB would overflow silently into the heap; first, so an overflow traps.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ -Wl,--stack-first,-z,stack-size=8388608")
+set(CMAKE_CXX_STANDARD_LIBRARIES
+    "${MURKHOLLOW_WASM_RUNTIME}/lib/libc++.a ${MURKHOLLOW_WASM_RUNTIME}/lib/libc++abi.a \
+${MURKHOLLOW_WASM_RUNTIME}/lib/libunwind.a ${MURKHOLLOW_WASM_RUNTIME}/lib/libwasi-stubs.a")
+
+# Header-only packages (nlohmann-json, stb, googletest's sources) come from the machine.
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
