@@ -21,8 +21,7 @@ void printValue(std::ostream& out, const PrefValue& v)
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
                     std::ostream& err)
 {
-    const char* usage =
-        "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
+    const char* usage = "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
     if (args.empty()) {
         err << usage;
         return 2;

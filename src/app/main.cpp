@@ -20,8 +20,7 @@ int main(int argc, char** argv)
     }
     if (cl.help) {
         std::cout << mh::usageText() << "\nkeys:\n";
-        for (const auto& binding : mh::keyBindings())
-            std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
+        for (const auto& binding : mh::keyBindings()) std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
         return 0;
     }
     if (cl.version) {

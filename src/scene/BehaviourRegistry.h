@@ -37,7 +37,8 @@ struct BehaviourRegistration {
 
 }  // namespace mh
 
-#define MH_REGISTER_BEHAVIOUR(Type)                                                                                    \
-    namespace {                                                                                                        \
-    const ::mh::BehaviourRegistration registration##Type(Type::TypeName, [] { return std::make_unique<Type>(); });     \
+#define MH_REGISTER_BEHAVIOUR(Type)                                                                \
+    namespace {                                                                                    \
+    const ::mh::BehaviourRegistration registration##Type(Type::TypeName,                           \
+                                                         [] { return std::make_unique<Type>(); }); \
     }

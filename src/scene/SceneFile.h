@@ -24,8 +24,8 @@ public:
 // `progress`, when given, hears the fraction of top-level children built so far.
 std::unique_ptr<Node> parseSceneText(const std::string& text, const std::string& source, TemplateLibrary* templates,
                                      const std::function<void(float)>& progress = {});
-std::unique_ptr<Node> parseSceneJson(const nlohmann::json& json, const std::string& source, TemplateLibrary* templates,
-                                     const std::function<void(float)>& progress = {});
+std::unique_ptr<Node> parseSceneJson(const nlohmann::json& json, const std::string& source,
+                                     TemplateLibrary* templates, const std::function<void(float)>& progress = {});
 std::unique_ptr<Node> loadSceneFile(const std::string& file, TemplateLibrary* templates,
                                     const std::function<void(float)>& progress = {});
 

@@ -100,14 +100,16 @@ inline ConditionWait waitUntil(std::function<bool()> condition)
 // and plain values, nothing that owns memory: GCC 12 destroys such a temporary's captures once too
 // often across the suspension (a std::string or shared_ptr capture frees twice).
 template <typename F>
-requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>) ConditionWait waitWhile(F condition)
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+ConditionWait waitWhile(F condition)
 {
     static_assert(std::is_trivially_copyable_v<F>,
                   "capture `this`, NodeRefs or plain values in a wait condition; copy owning values out first");
     return ConditionWait{std::function<bool()>(condition)};
 }
 template <typename F>
-requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>) ConditionWait waitUntil(F condition)
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
+ConditionWait waitUntil(F condition)
 {
     static_assert(std::is_trivially_copyable_v<F>,
                   "capture `this`, NodeRefs or plain values in a wait condition; copy owning values out first");

@@ -15,10 +15,10 @@ const std::vector<std::string> kCrossbows = {"BasicCrossbow", "StrongCrossbow", 
 
 struct AwardCase {
     const char* name;
-    int counterBefore;                // the stored counter before the floor is dealt
+    int counterBefore;               // the stored counter before the floor is dealt
     std::vector<std::string> locked;  // the rest are owned
-    std::vector<int> pick;            // the draw among the locked ones, when there are several
-    std::string unlocked;             // empty: none
+    std::vector<int> pick;           // the draw among the locked ones, when there are several
+    std::string unlocked;            // empty: none
     bool lootBox;
     int counterAfter;
 };

@@ -46,8 +46,8 @@ std::ostream& operator<<(std::ostream& out, const Player& p)
 }
 std::ostream& operator<<(std::ostream& out, const Foe& f)
 {
-    return out << "{health " << f.health << "/" << f.maxHealth << ", poisoned " << f.poisoned << ", onFire " << f.onFire
-               << ", ultimate " << f.ultimate << "}";
+    return out << "{health " << f.health << "/" << f.maxHealth << ", poisoned " << f.poisoned << ", onFire "
+               << f.onFire << ", ultimate " << f.ultimate << "}";
 }
 
 // One forced move: the draws it takes, the numbers before and after, and the one feed line it shows.

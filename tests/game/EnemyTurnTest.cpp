@@ -69,7 +69,7 @@ TEST_F(WholeEnemyTurn, SlertchConvertsHisPoisonAfterAPauseAndTakesNoPoisonTick)
 {
     EnemyStats& slertch = add("Slertch", 20, 30);
     slertch.Poisoned = 3;
-    game.random().pushInt(9);       // fumes
+    game.random().pushInt(9);      // fumes
     game.random().pushFloat(0.5f);  // that do nothing
     beginEnemyTurns();
     game.frames(1);

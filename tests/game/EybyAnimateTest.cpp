@@ -1,5 +1,5 @@
-#include "ambient/EybyAnimate.h"
 #include "FightFixture.h"
+#include "ambient/EybyAnimate.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "scene/SceneFile.h"
@@ -123,8 +123,8 @@ TEST(EybyAnimate, IdleLoopShowsThreePicturesInTurnWithAnEmptyLabel)
     };
     f.frames(1);
     EXPECT_FALSE(f.shown("EybyTalking2"));
-    for (const Moment& m :
-         {Moment{0.25, true, false, false}, Moment{0.75, false, true, false}, Moment{1.25, false, false, true}}) {
+    for (const Moment& m : {Moment{0.25, true, false, false}, Moment{0.75, false, true, false},
+                            Moment{1.25, false, false, true}}) {
         while (f.tree.time() < m.at) f.frames(1);
         EXPECT_EQ(f.shown("Eyby1"), m.eyby1) << m.at;
         EXPECT_EQ(f.shown("Eyby2"), m.eyby2) << m.at;

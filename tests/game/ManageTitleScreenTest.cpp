@@ -94,8 +94,7 @@ TEST(TitleScreenHighscore, ShowsTheStoredHighscore)
         int value;
         const char* shown;
     };
-    for (const Case& c :
-         {Case{false, 0, "Highscore: 0"}, Case{true, 0, "Highscore: 0"}, Case{true, 137, "Highscore: 137"}}) {
+    for (const Case& c : {Case{false, 0, "Highscore: 0"}, Case{true, 0, "Highscore: 0"}, Case{true, 137, "Highscore: 137"}}) {
         test::Headless fresh;
         if (c.stored) fresh.prefs().setInt("BETA_Highscore", c.value);
         fresh.start("Title");

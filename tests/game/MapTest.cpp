@@ -239,8 +239,8 @@ TEST_P(MissingDoorTemplate, LeavesTheRunPlayable)
 {
     const MissingDoors& c = GetParam();
     namespace fs = std::filesystem;
-    const fs::path assets =
-        fs::temp_directory_path() / ("murkhollow-doors-" + std::string(c.name) + "-" + std::to_string(::getpid()));
+    const fs::path assets = fs::temp_directory_path() / ("murkhollow-doors-" + std::string(c.name) + "-" +
+                                                          std::to_string(::getpid()));
     fs::remove_all(assets);
     fs::copy(MURKHOLLOW_ASSETS, assets, fs::copy_options::recursive);
     for (const std::string& door : c.removed) fs::remove(assets / "templates/Pathways" / (door + ".json"));

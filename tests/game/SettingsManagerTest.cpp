@@ -122,8 +122,8 @@ TEST(Settings, EasyModeFollowsTheStoredFactor)
         bool shownOn;
         float afterStart;
     };
-    for (const Case& c :
-         {Case{0.75f, true, 0.75f}, Case{1.0f, false, 1.0f}, Case{1.5f, false, 1.0f}, Case{0.5f, true, 0.5f}}) {
+    for (const Case& c : {Case{0.75f, true, 0.75f}, Case{1.0f, false, 1.0f}, Case{1.5f, false, 1.0f},
+                          Case{0.5f, true, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored);
         auto prefs = std::make_unique<MemoryPreferences>();
         prefs->replaceAll(saved);

@@ -39,8 +39,8 @@ TEST(ShopPanel, SellsOnlyWhatIsPaidForAndFits)
         const char* name;
         const char* good;
         int coins;
-        int health;     // of a maximum of 10
-        int bolts;      // of a maximum of 20
+        int health;  // of a maximum of 10
+        int bolts;   // of a maximum of 20
         float carried;  // of the good's own item, the health potion for the others; -1 for the slot's maximum
         int coinsAfter;
         int healthAfter;

@@ -136,8 +136,8 @@ TEST(StatsPageDisplay, ResistancesShowTheirPercentInTheirColour)
         int percent;
         Color colour;  // before the display clamps it
     };
-    const Case cases[] = {
-        {100, {1, 1, 1, 1}}, {50, {1.5f, 0.5f, 0.25f, 1}}, {0, {2, 0, -1, 1}}, {150, {0.5f, 1.5f, 1.25f, 1}}};
+    const Case cases[] = {{100, {1, 1, 1, 1}}, {50, {1.5f, 0.5f, 0.25f, 1}}, {0, {2, 0, -1, 1}},
+                          {150, {0.5f, 1.5f, 1.25f, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         StatsPage game;

@@ -1,8 +1,8 @@
 #include "ambient/TorchAnimate.h"
+#include "support/HeadlessFixture.h"
 #include "platform/Services.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
-#include "support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -32,8 +32,7 @@ TEST(TutorialRoundTrip, TheBinaryPlaysTheTutorialFromTheTitleAndBack)
     std::string dirTemplate = (std::filesystem::temp_directory_path() / "murkhollow-roundtrip-XXXXXX").string();
     ASSERT_NE(mkdtemp(dirTemplate.data()), nullptr);
     const std::filesystem::path dir = dirTemplate;
-    const auto script =
-        std::filesystem::path(MURKHOLLOW_ASSETS).parent_path() / "tests/scripts/tutorial_round_trip.txt";
+    const auto script = std::filesystem::path(MURKHOLLOW_ASSETS).parent_path() / "tests/scripts/tutorial_round_trip.txt";
     const auto dump = dir / "tree.json";
 
     // Every tap of the script names a node of the scene it expects, so a missing scene change fails the run.
