@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/KeyMap.h"
 #include "app/PointerInput.h"
+#include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
 #include "client/FontSet.h"
 #include "client/Painter.h"
@@ -26,14 +27,6 @@
 namespace mh {
 
 namespace {
-
-// Every press the player makes clicks; a card gives the swish of a card instead. The game's own
-// sounds (hits, deaths, bolts) come from its audio sources.
-void pressSound(AudioOutput& audio, const Node* pressed)
-{
-    if (!pressed) return;
-    audio.play(pressed->behaviourByType("UseActionCard") ? "CardPlayed" : "Button", 0.35f, 1.0f);
-}
 
 // Pictures and sounds come from --assets when that folder has them, else from the build's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
@@ -207,7 +200,7 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
                 else if (auto name = keyName(e.key.keysym.sym); !name.empty())
-                    pressSound(session.audio(), applyKey(session.tree(), name).target);
+                    playPressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -222,7 +215,7 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
-                else pressSound(session.audio(), pointer.release(p));
+                else playPressSound(session.audio(), pointer.release(p));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -236,7 +229,7 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_FINGERUP:
                 if (finger != e.tfinger.fingerId) break;
                 finger = -1;
-                pressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
+                playPressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
                 pointer.leave();
                 break;
             case SDL_WINDOWEVENT:

@@ -44,6 +44,4 @@ private:
     Vec2 screen_;
 };
 
-SpriteCache makeSpriteCache(const std::filesystem::path& directory);
-
 }  // namespace mh
