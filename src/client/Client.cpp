@@ -132,6 +132,9 @@ struct SdlVideo {
 
 int runWindowOrThrow(const CommandLine& cl)
 {
+    // First of all: a second game on the same store waits here for the first to quit, before it
+    // shows a window that could not play.
+    std::unique_ptr<Preferences> prefs = openPreferences(cl);
     SdlVideo video;
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
@@ -149,7 +152,7 @@ int runWindowOrThrow(const CommandLine& cl)
     if (cl.script) steps = loadScript(*cl.script);
 
     SessionConfig config;
-    config.prefs = openPreferences(cl);
+    config.prefs = std::move(prefs);
     config.records = openRecords(cl);
     if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
