@@ -42,7 +42,8 @@ void Tutorial::start()
 {
     if (!Screen || !Screen->button() || !Enemy || !Health || !Willpower || !Willpower.node->parent() ||
         !Willpower.node->parent()->button())
-        throw std::runtime_error("Tutorial needs Enemy, Screen (with a button), Health and Willpower (on a button) set");
+        throw std::runtime_error(
+            "Tutorial needs Enemy, Screen (with a button), Health and Willpower (on a button) set");
     labelOf(requireChild(*Screen, "Text"));
     labelOf(requireChild(*Enemy, "Health"));
 
