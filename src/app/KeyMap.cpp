@@ -48,7 +48,7 @@ bool reachable(Node& root, Node* target)
 {
     if (!target || !shown(target)) return false;
     const Vec2 centre = boxOf(*target).centre();
-    if (!screenBox().contains(centre)) return false;
+    if (!screenBoxOf(root).contains(centre)) return false;
     PointerHit hit = hitTest(root, centre);
     return hit.pressable == target || (hit.pressable && hit.pressable->parent() == target->parent());
 }

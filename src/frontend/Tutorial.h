@@ -32,6 +32,7 @@ public:
 private:
     Node& card(const char* name) const;
     void bindCard(Node& button, void (Tutorial::*handler)());
+    static void showHint(Node& button, bool shown);
     void say(const char* text);
     void fadeIn();
     void fadeOut();

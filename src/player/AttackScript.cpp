@@ -3,6 +3,7 @@
 #include "enemies/EnemyStats.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "player/HandOrder.h"
 #include "player/PlayerStats.h"
 #include "player/SelectedCard.h"
 #include "player/UseActionCard.h"
@@ -25,19 +26,6 @@ std::string cardName(const Node* card)
 {
     Node* name = card ? card->child("CardName") : nullptr;
     return name && name->text() ? name->text()->text : std::string();
-}
-
-// The draw-order index a replacement takes from the tilt of the slot it replaces: in the fanned
-// hand it restores the slot's place, in the tiled hand (no tilt) every card goes to the middle.
-std::size_t siblingIndexForTilt(float degrees)
-{
-    switch (static_cast<int>(RectLayout::wrapDegrees(degrees))) {
-    case 5: return 1;
-    case 0: return 2;
-    case 355: return 3;
-    case 350: return 4;
-    default: return 0;
-    }
 }
 
 }  // namespace
@@ -116,7 +104,8 @@ Node* AttackScript::NewCard(std::string Card, Node* Replacement)
     card->rect.scale = {1, 1, 1};
     tree().destroy(Replacement);
     Target = {};
-    card->setSiblingIndex(siblingIndexForTilt(Replacement->rect.eulerAngles().z));
+    // The replacement takes the slot's place in the draw order; an odd tilt sends it to the back.
+    card->setSiblingIndex(handSlotOf(*card, Replacement).value_or(0));
     return card;
 }
 
