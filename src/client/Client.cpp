@@ -203,11 +203,14 @@ int runWindowOrThrow(const CommandLine& cl)
 
     SessionConfig config;
     config.prefs = openPreferences(cl);
+    config.records = openRecords(cl);
     if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
+    config.speed = cl.speed;
+    config.speedFromSetting = !cl.script && !cl.frames;  // scripted runs keep their timing
     // The window is where a player taps a link: it opens in the desktop's browser.
     config.links = std::make_unique<SystemLinkOpener>();
     GameSession session(std::move(config));

@@ -52,7 +52,7 @@ void SdlAudio::play(const std::string& clip, float volume, float pitch)
     auto sound = sounds_.get(clip);
     if (!sound) return;
     SDL_LockAudioDevice(device_);
-    mixer_.play(std::move(sound), volume, pitch);
+    mixer_.play(std::move(sound), volume * this->volume(), pitch);
     SDL_UnlockAudioDevice(device_);
 }
 
