@@ -8,6 +8,8 @@ TIDY_PACKAGES := clang-tidy-19
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
                 libclang-rt-19-dev-wasm32 xz-utils
+# The phone test: Debian's Chromium, driven from node (playwright-core from npm, no browser of its own).
+PHONE_TEST_PACKAGES := chromium nodejs
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
@@ -16,6 +18,8 @@ BENCH_ARGS ?=
 # How long `make fuzz` runs each fuzzer, in seconds, and how many run side by side.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 2
+# Inputs up to this size: room for files nested to the readers' depth limit and beyond it.
+FUZZ_MAX_LEN ?= 16384
 FUZZERS := scene template preferences script
 FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
 
@@ -27,7 +31,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
 .PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
-        web-toolchain
+        web-toolchain web web-serve web-test web-measure
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -92,7 +96,7 @@ fuzz-build: deps
 $(FUZZ_RUNS): fuzz-%: fuzz-build
 	@mkdir -p build-fuzz/corpus/$* build-fuzz/artifacts
 	@echo "fuzz_$*: $(FUZZ_SECONDS) s"
-	@build-fuzz/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	@build-fuzz/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/artifacts/$*- build-fuzz/corpus/$* fuzz/corpus/$* > build-fuzz/fuzz_$*.log 2>&1 \
 	  || { tail -n 60 build-fuzz/fuzz_$*.log; echo "fuzz_$*: FAILED (input kept in build-fuzz/artifacts/)"; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/fuzz_$*.log | sed 's/^/fuzz_$*: /'
@@ -114,6 +118,32 @@ tidy: configure
 web-toolchain: deps
 	$(call install_missing,$(WEB_PACKAGES))
 	tools/web/build-runtime.sh build-web $(JOBS)
+
+# The phone's build: the module, then the site around it (page, assets, fonts, icons, manifest,
+# offline cache) in build-web/site.
+WEB_SITE := build-web/site
+WEB_PORT ?= 8000
+web: web-core
+	node web/tools/build-site.mjs --wasm build-web/core/murkhollow_web.wasm --out $(WEB_SITE)
+
+# Serves the site to phones on the same network: open http://<this machine's address>:$(WEB_PORT)/.
+web-serve: web
+	@echo "Serving $(WEB_SITE) on port $(WEB_PORT) of every address of this machine (Ctrl-C stops):"
+	@hostname -I 2>/dev/null | tr ' ' '\n' | grep -v '^$$' | sed 's|.*|  http://&:$(WEB_PORT)/|' || true
+	python3 -m http.server $(WEB_PORT) --bind 0.0.0.0 --directory $(WEB_SITE)
+
+# The page's own units under node, then the phone test in headless Chromium; shots in build-web/shots.
+web-test: web
+	$(call install_missing,$(PHONE_TEST_PACKAGES))
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node --test web/test/unit/
+	node web/test/phone-test.mjs --site $(WEB_SITE) --shots build-web/shots
+
+# Size, first frame and frame times of the web build (the figures in docs/performance.md).
+web-measure: web
+	$(call install_missing,$(PHONE_TEST_PACKAGES))
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/measure.mjs --site $(WEB_SITE)
 
 deps:
 	$(call install_missing,$(PACKAGES))

@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/KeyMap.h"
 #include "app/PointerInput.h"
+#include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
 #include "client/FontSet.h"
 #include "client/Painter.h"
@@ -27,14 +28,6 @@
 namespace mh {
 
 namespace {
-
-// Every press the player makes clicks; a card gives the swish of a card instead. The game's own
-// sounds (hits, deaths, bolts) come from its audio sources.
-void pressSound(AudioOutput& audio, const Node* pressed)
-{
-    if (!pressed) return;
-    audio.play(pressed->behaviourByType("UseActionCard") ? "CardPlayed" : "Button", 0.35f, 1.0f);
-}
 
 // Pictures and sounds come from --assets when that folder has them, else from the build's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
@@ -185,6 +178,9 @@ struct SdlVideo {
 
 int runWindowOrThrow(const CommandLine& cl)
 {
+    // First of all: a second game on the same store waits here for the first to quit, before it
+    // shows a window that could not play.
+    std::unique_ptr<Preferences> prefs = openPreferences(cl);
     SdlVideo video;
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
@@ -202,7 +198,7 @@ int runWindowOrThrow(const CommandLine& cl)
     if (cl.script) steps = loadScript(*cl.script);
 
     SessionConfig config;
-    config.prefs = openPreferences(cl);
+    config.prefs = std::move(prefs);
     config.records = openRecords(cl);
     if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
@@ -253,7 +249,7 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
                 else if (auto name = keyName(e.key.keysym.sym); !name.empty())
-                    pressSound(session.audio(), applyKey(session.tree(), name).target);
+                    playPressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -265,10 +261,12 @@ int runWindowOrThrow(const CommandLine& cl)
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer.details(p);
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
-                else pressSound(session.audio(), pointer.release(p));
+                else playPressSound(session.audio(), pointer.release(p));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -282,7 +280,7 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_FINGERUP:
                 if (finger != e.tfinger.fingerId) break;
                 finger = -1;
-                pressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
+                playPressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
                 pointer.leave();
                 break;
             case SDL_WINDOWEVENT:
@@ -301,6 +299,8 @@ int runWindowOrThrow(const CommandLine& cl)
         // The script player holds each frame until a background load is done, so a script lands
         // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
         if (cl.script) script.beforeFrame(session.tree());
+        pointer.update(dt);
+        session.tree().setScreenSize({kScreenWidth, window.letterbox().height});  // a resize changes the shape
         session.frame(dt);
         if (cl.script) script.afterFrame(dt);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/AssetCache.h"
+#include "draw/AssetCaches.h"
 #include "draw/DrawList.h"
 #include "draw/FrameChange.h"
 #include "draw/Letterbox.h"
@@ -17,8 +17,6 @@
 namespace mh {
 
 class FontSet;
-
-using SpriteCache = AssetCache<SpritePixels>;
 
 // The dark of the bars beside a letterboxed screen, and of the screen behind the scene.
 inline constexpr SDL_Color kBarColour{7, 6, 10, 255};

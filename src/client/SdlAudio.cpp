@@ -1,17 +1,8 @@
 #include "client/SdlAudio.h"
 
-#include "draw/SoundRecipe.h"
-
 #include <iostream>
 
 namespace mh {
-
-SoundCache makeSoundCache(const std::filesystem::path& directory)
-{
-    return SoundCache(directory, [](const std::string& text, const std::string& source) {
-        return SoundClip{kSoundRate, synthesize(parseSoundRecipe(text, source), kSoundRate)};
-    });
-}
 
 SdlAudio::SdlAudio(SoundCache& sounds) : sounds_(sounds)
 {

@@ -77,7 +77,8 @@ FrameChange ShownFrame::change(const std::vector<DrawItem>& next, const Letterbo
 {
     FrameChange change;
     change.box = box;
-    if (!known_ || box.scale != box_.scale || box.left != box_.left || box.top != box_.top) {
+    if (!known_ || box.scale != box_.scale || box.left != box_.left || box.top != box_.top ||
+        box.height != box_.height) {
         change.any = change.whole = true;
         return change;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Preferences.h"
+#include "platform/PreferencesText.h"
 #include "platform/StoreFile.h"
 
 #include <filesystem>
@@ -9,14 +10,6 @@
 #include <string_view>
 
 namespace mh {
-
-using PrefMap = std::map<std::string, PrefValue, std::less<>>;
-
-// The text form of the store: JSON with each value wrapped in its type, {"int": 5}, so a reader can
-// tell 1 from 1.0 and a hand-edited file with a wrong type is caught instead of half-read.
-std::string serializePreferences(const PrefMap& values);
-// Fills `out` only on success; otherwise says why in `error`.
-bool parsePreferences(std::string_view text, PrefMap& out, std::string& error);
 
 // The store on disk, kept whole in one file by StoreFile (its writes, its last good copy, its lock).
 // flushSoon() hands the text to the store file's writer thread.

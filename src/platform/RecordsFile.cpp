@@ -161,7 +161,7 @@ void FileRecords::load()
     RecordsData data;
     auto read = [&data](const std::string& text, std::string& error) { return parseRecords(text, data, error); };
     const StoreFile::Loaded loaded = store_.load(read, "no records");
-    if (loaded == StoreFile::Loaded::File || loaded == StoreFile::Loaded::LastGood) replaceAll(std::move(data));
+    if (loaded == StoreFile::Loaded::Current || loaded == StoreFile::Loaded::LastGood) replaceAll(std::move(data));
     else replaceAll({});
     if (loaded == StoreFile::Loaded::LastGood) flush();
     else markClean();

@@ -43,16 +43,6 @@ void fsyncDirectory(const std::filesystem::path& dir)
 // kept aside under a second name: ".last-good.damaged-YYYYMMDD-HHMMSS-NN".
 constexpr std::size_t kLongestCompanionSuffix = 40;
 constexpr const char* kTemporarySuffix = ".tmp-";
-
-std::string timestamp()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 }  // namespace
 
 StoreFile::StoreFile(std::filesystem::path file, std::string what) : file_(std::move(file)), what_(std::move(what)) {}
@@ -94,29 +84,14 @@ std::optional<std::string> StoreFile::unusableName(const std::filesystem::path& 
            " here)";
 }
 
-bool StoreFile::readFile(const std::filesystem::path& path, const Reader& read, std::string& error) const
-{
-    FileRead got = readRegularFile(path, kMaxSmallFileBytes);
-    if (got.result == FileRead::Result::NotRegular)
-        throw std::runtime_error(what_ + " " + path.string() + " is " + got.reason + "; nothing was read or moved");
-    if (!got.ok()) {
-        error = got.result == FileRead::Result::TooLarge ? got.reason : "cannot be read (" + got.reason + ")";
-        return false;
-    }
-    return read(got.text, error);
-}
-
 // Moves a damaged file aside under a name of its own, never over an earlier one, and says where.
 std::string StoreFile::keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept)
 {
     std::error_code ec;
-    auto base = damaged;
-    base += ".damaged-" + timestamp();
-    auto target = base;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
-        target = base;
-        target += "-" + std::to_string(n);
-    }
+    const std::filesystem::path target = damagedCopyName(damaged.string(), [](const std::string& name) {
+        std::error_code exists;
+        return std::filesystem::exists(name, exists);
+    });
     std::filesystem::rename(damaged, target, ec);
     if (ec) return "could not move it aside (" + ec.message() + ")";
     kept = target;
@@ -140,31 +115,47 @@ void StoreFile::holdLock(StoreLock lock)
 
 StoreFile::Loaded StoreFile::load(const Reader& read, const std::string& startingAfresh)
 {
-    std::error_code ec;
-    std::string error;
-    const bool mainExists = std::filesystem::exists(file_, ec);
-    if (mainExists && readFile(file_, read, error)) return Loaded::File;
-
-    const auto backup = backupFile();
-    const bool backupExists = std::filesystem::exists(backup, ec);
-    if (!mainExists && !backupExists) return Loaded::Fresh;  // the first start: nothing was ever saved
-
-    // Whatever went wrong, the player hears about it in one line and the game starts.
-    std::string report = "murkhollow: " + what_ + " " + file_.string();
-    if (mainExists) report += " is damaged (" + error + "); " + keepAside(file_, keptDamaged_);
-    else report += " is missing";
-
-    if (backupExists) {
-        std::string backupError;
-        if (readFile(backup, read, backupError)) {
-            std::cerr << report << "; restored the last good copy\n";
-            return Loaded::LastGood;
+    // The file and its last good copy, as the damage handling that every store shares sees them.
+    class FileCopies final : public StoreCopies {
+    public:
+        explicit FileCopies(StoreFile& store) : store_(store) {}
+        std::string describe() const override { return store_.what_ + " " + store_.file_.string(); }
+        bool exists(Copy copy) override
+        {
+            std::error_code ec;
+            return std::filesystem::exists(path(copy), ec);
         }
-        std::optional<std::filesystem::path> keptBackup;
-        report += "; its last good copy is damaged too (" + backupError + "); " + keepAside(backup, keptBackup);
-    }
-    std::cerr << report << "; starting with " << startingAfresh << "\n";
-    return Loaded::Nothing;
+        bool read(Copy copy, std::string& text, std::string& error) override
+        {
+            FileRead got = readRegularFile(path(copy), kMaxSmallFileBytes);
+            if (got.result == FileRead::Result::NotRegular)
+                throw std::runtime_error(store_.what_ + " " + path(copy).string() + " is " + got.reason +
+                                         "; nothing was read or moved");
+            if (!got.ok()) {
+                error = got.result == FileRead::Result::TooLarge ? got.reason : "cannot be read (" + got.reason + ")";
+                return false;
+            }
+            text = std::move(got.text);
+            return true;
+        }
+        std::string keepAside(Copy copy) override
+        {
+            std::optional<std::filesystem::path> kept;
+            std::string said = StoreFile::keepAside(path(copy), kept);
+            if (copy == Copy::Current) store_.keptDamaged_ = kept;
+            return said;
+        }
+
+    private:
+        std::filesystem::path path(Copy copy) const
+        {
+            return copy == Copy::Current ? store_.file_ : store_.backupFile();
+        }
+        StoreFile& store_;
+    };
+
+    FileCopies copies(*this);
+    return loadStoreCopies(copies, read, startingAfresh);
 }
 
 bool StoreFile::write(const std::string& data)

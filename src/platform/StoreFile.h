@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LatestWriter.h"
+#include "platform/StoreCopies.h"
 #include "platform/StoreLock.h"
 
 #include <filesystem>
@@ -23,13 +24,8 @@ public:
     ~StoreFile() = default;
 
     // Gets the text of a file and reads it into the store; false, with the reason, if it is damaged.
-    using Reader = std::function<bool(const std::string& text, std::string& error)>;
-    enum class Loaded {
-        Fresh,     // neither the file nor its last good copy: the first start, silent
-        File,      // the file was read
-        LastGood,  // the file was damaged or missing, its last good copy was read (and said so)
-        Nothing,   // the file and its last good copy were damaged (and said so); nothing was read
-    };
+    using Reader = StoreReader;
+    using Loaded = StoreLoaded;
     // Reads the file, or else its last good copy, through `read`. A damaged file (and a damaged last
     // good copy) is moved aside, never overwritten, and the whole story is one line on stderr ending
     // "starting with `startingAfresh`". A store that is not a regular file (a folder, a pipe, a
@@ -54,7 +50,6 @@ public:
     static std::filesystem::path defaultFolder();
 
 private:
-    bool readFile(const std::filesystem::path& path, const Reader& read, std::string& error) const;
     static std::string keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept);
     bool writeText(const std::string& data);
     bool writeFailed(const std::string& reason);
