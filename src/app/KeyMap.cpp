@@ -4,6 +4,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
+#include "run/DetailsPanel.h"
 #include "scene/Behaviour.h"
 #include "scene/FieldAccess.h"
 #include "scene/PointerHit.h"
@@ -192,6 +193,18 @@ Node* panelButton(Node& root, std::size_t index)
     return index < buttons.size() ? buttons[index] : nullptr;
 }
 
+// What D tells about: the targeted enemy, else the selected card, else the first enemy of the row.
+Node* detailsSubject(Node& root)
+{
+    Node* holder = firstShown(root, [](Node& n) { return n.behaviourByType("AttackScript") != nullptr; });
+    Behaviour* attack = holder ? holder->behaviourByType("AttackScript") : nullptr;
+    for (const char* field : {"Target", "ActiveCard"}) {
+        Node* picked = readField<NodeRef>(attack, field).value_or(NodeRef{}).get();
+        if (picked && picked->name() != "Crossbow") return picked;
+    }
+    return childWithin(firstShown(root, [](Node& n) { return n.name() == "Enemies"; }), 0);
+}
+
 using Candidates = std::vector<std::function<Node*(Node&)>>;
 
 Candidates candidatesFor(const std::string& key)
@@ -239,7 +252,7 @@ std::string canonicalKey(std::string_view name)
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
     if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return lower;
-    static const std::string letters = "qwercimt";
+    static const std::string letters = "qwercimtd";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
     return {};
@@ -249,6 +262,10 @@ KeyAction resolveKey(Node& root, std::string_view name)
 {
     std::string key = canonicalKey(name);
     if (key == "M") return {KeyAction::Kind::ToggleMute, nullptr};
+    if (key == "D") {
+        Node* subject = detailsSubject(root);
+        return reachable(root, subject) ? KeyAction{KeyAction::Kind::Details, subject} : KeyAction{};
+    }
     for (const auto& candidate : candidatesFor(key)) {
         Node* target = candidate(root);
         if (reachable(root, target)) return {KeyAction::Kind::Press, target};
@@ -268,6 +285,7 @@ KeyAction applyKey(SceneTree& tree, std::string_view key)
             if (Preferences* prefs = tree.services().prefs) prefs->setInt(kSoundMutedKey, audio->muted() ? 1 : 0);
         }
         break;
+    case KeyAction::Kind::Details: showDetails(*tree.root(), action.target); break;
     case KeyAction::Kind::None: break;
     }
     return action;
@@ -287,6 +305,7 @@ const std::vector<KeyBinding>& keyBindings()
         {"Enter", "title: endless mode; tutorial: next message; close the advert or the death screen"},
         {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
+        {"D", "the details of the targeted enemy or the selected card (else the first enemy)"},
         {"F11", "full screen (window only)"},
     };
     return bindings;
