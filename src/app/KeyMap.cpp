@@ -212,7 +212,8 @@ Candidates candidatesFor(const std::string& key)
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
         // 1 to 9, then 0 for the tenth, as on the keyboard's row.
         std::size_t index = key[0] == '0' ? 9 : static_cast<std::size_t>(key[0] - '1');
-        return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return panelButton(r, index); },
+        return {[key](Node& r) { return shownPath(r, "SeedPanel", "Keys/Key" + key); },
+                [index](Node& r) { return door(r, index); }, [index](Node& r) { return panelButton(r, index); },
                 [index](Node& r) { return cardFromLeft(r, index); }};
     }
     static const std::string enemyKeys = "QWER";
@@ -236,7 +237,8 @@ Candidates candidatesFor(const std::string& key)
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
     if (key == "Return")
-        return {advertClose, deathScreen, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
+        return {advertClose, deathScreen, [](Node& r) { return shownPath(r, "SeedPanel", "Keys/Start"); },
+                [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
                 [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
     if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
     return {};
@@ -297,6 +299,7 @@ const std::vector<KeyBinding>& keyBindings()
         {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
         {"1-9, 0", "in the shop, the inventory or the settings: that button, in reading order (0 the tenth)"},
+        {"0-9", "title, seed entry: type the seed code's digits (Enter starts the run)"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},
         {"Space", "wait and regain will power"},
