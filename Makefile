@@ -27,7 +27,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
 .PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
-        web-toolchain
+        web-toolchain web-core web-test
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -100,7 +100,7 @@ $(FUZZ_RUNS): fuzz-%: fuzz-build
 # bugprone-* and the coroutine checks of .clang-tidy, over the compile commands of the default build.
 tidy: configure
 	$(call install_missing,$(TIDY_PACKAGES))
-	@files=$$(find $(TIDY_STRICT) -name '*.cpp' | sort); \
+	@files=$$(find $(TIDY_STRICT) -name '*.cpp' -not -path '*/wasi/*' | sort); \
 	echo "clang-tidy: $$(echo $$files | wc -w) files in $(TIDY_STRICT)"; \
 	echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) \
 	  --header-filter='.*/src/(scene|platform|app)/.*' 2>/dev/null
@@ -113,7 +113,22 @@ tidy: configure
 # The wasm toolchain: the packages, then libc++ with wasm exceptions, cached in build-web/runtime.
 web-toolchain: deps
 	$(call install_missing,$(WEB_PACKAGES))
+	@command -v node >/dev/null || $(MAKE) --no-print-directory install-node
 	tools/web/build-runtime.sh build-web $(JOBS)
+
+install-node:
+	$(call install_missing,nodejs)
+
+# The C++ core for wasm32-wasi: the libraries, the command build murkhollow.wasm (the desktop's
+# command line without the window) and the engine and game suites, in build-web/core.
+web-core: web-toolchain
+	cmake --preset web
+	cmake --build build-web/core -j $(JOBS)
+
+# The suites under node's WASI; what needs processes, fork or threads stays in `make test`
+# (tests/wasi/CMakeLists.txt lists it).
+web-test: web-core
+	ctest --test-dir build-web/core -j $(JOBS) --output-on-failure
 
 deps:
 	$(call install_missing,$(PACKAGES))

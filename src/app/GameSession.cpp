@@ -9,8 +9,8 @@ GameSession::GameSession(SessionConfig config)
     audio_ = config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>();
     links_ = config.links ? std::move(config.links) : std::make_unique<RecordingLinkOpener>();
     ads_ = std::make_unique<HouseAdService>(config.adReadyDelay, config.ads);
-    templates_ = config.templates ? std::move(config.templates)
-                                  : std::make_shared<TemplateLibrary>(config.assets / "templates");
+    templates_ =
+        config.templates ? std::move(config.templates) : std::make_shared<TemplateLibrary>(config.assets / "templates");
     scenes_ = std::make_unique<FileSceneLoading>(config.assets / "scenes", *templates_);
     adGameId_ = resolveAdGameId(config.adGameId);
 
@@ -43,6 +43,7 @@ void GameSession::start(std::unique_ptr<Node> root, const std::string& sceneName
 
 void GameSession::frame(double seconds)
 {
+    scenes_->advance();
     tree_->runFrame(seconds);
     if (prefs_->dirty()) prefs_->flushSoon();
 }

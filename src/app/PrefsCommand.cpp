@@ -1,5 +1,6 @@
 #include "app/PrefsCommand.h"
 
+#include "platform/NumberText.h"
 #include "platform/PreferencesFile.h"
 
 #include <charconv>
@@ -20,7 +21,8 @@ void printValue(std::ostream& out, const PrefValue& v)
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
                     std::ostream& err)
 {
-    const char* usage = "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
+    const char* usage =
+        "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
     if (args.empty()) {
         err << usage;
         return 2;
@@ -64,7 +66,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             prefs.setInt(key, v);
         } else if (type == "float") {
             float v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
             if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) {
                 err << "murkhollow: '" << text << "' is not a finite number\n";
                 return 2;

@@ -2,7 +2,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/KeyMap.h"
 #include "app/PrefsCommand.h"
-#include "client/Client.h"
+#include "app/Window.h"
 #include "platform/PreferencesFile.h"
 #include "sim/SimulateCommand.h"
 
@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     }
     if (cl.help) {
         std::cout << mh::usageText() << "\nkeys:\n";
-        for (const auto& binding : mh::keyBindings()) std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
+        for (const auto& binding : mh::keyBindings())
+            std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
         return 0;
     }
     if (cl.version) {

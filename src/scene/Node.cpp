@@ -1,6 +1,7 @@
 #include "scene/Node.h"
 
 #include "platform/AudioOutput.h"
+#include "platform/Mutex.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
 #include "scene/SceneTree.h"
@@ -9,7 +10,6 @@
 #include <array>
 #include <atomic>
 #include <charconv>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -80,7 +80,7 @@ private:
         return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::vector<std::uint32_t> free_;
     std::uint32_t next_ = 1;  // slot 0 stands for "no node"
     std::array<std::atomic<Slot*>, kMaxChunks> chunks_{};
