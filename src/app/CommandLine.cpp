@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/Printable.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -12,7 +14,7 @@ T parseNumber(const std::string& option, const std::string& text)
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty())
-        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
+        throw std::invalid_argument(option + " needs a whole number, not '" + printable(text) + "'");
     return value;
 }
 }  // namespace
@@ -45,11 +47,12 @@ const char* usageText()
 std::pair<int, int> parseWindowSize(const std::string& text)
 {
     auto x = text.find('x');
-    if (x == std::string::npos) throw std::invalid_argument("--window takes WxH, such as 450x800, not '" + text + "'");
+    if (x == std::string::npos)
+        throw std::invalid_argument("--window takes WxH, such as 450x800, not '" + printable(text) + "'");
     int w = parseNumber<int>("--window", text.substr(0, x));
     int h = parseNumber<int>("--window", text.substr(x + 1));
     if (w < 90 || h < 90 || w > 8192 || h > 8192)
-        throw std::invalid_argument("--window sizes run from 90 to 8192 pixels, not '" + text + "'");
+        throw std::invalid_argument("--window sizes run from 90 to 8192 pixels, not '" + printable(text) + "'");
     return {w, h};
 }
 
@@ -78,10 +81,13 @@ CommandLine parseCommandLine(int argc, char** argv)
         else if (arg == "--ad-game-id") cl.adGameId = value();
         else if (arg == "--no-ads") cl.noAds = true;
         else if (arg == "--assets") cl.assets = value();
-        else if (arg.rfind("--", 0) == 0 && cl.command.empty()) throw std::invalid_argument("unknown option " + arg);
+        else if (arg.rfind("--", 0) == 0 && cl.command.empty())
+            throw std::invalid_argument("unknown option " + printable(arg));
         else cl.command.push_back(arg);
     }
     if (cl.frames && *cl.frames < 0) throw std::invalid_argument("--frames cannot be negative");
+    // An empty name would put the store's files in the working folder under bare suffixes.
+    if (cl.prefsPath && cl.prefsPath->empty()) throw std::invalid_argument("--prefs needs a file name, not ''");
     if (cl.window) parseWindowSize(*cl.window);
     return cl;
 }

@@ -1,12 +1,16 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameSession.h"
+#include "app/OpenStore.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
+#include "platform/Printable.h"
 #include "scene/SceneFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -14,11 +18,25 @@ namespace mh {
 
 std::unique_ptr<Preferences> openPreferences(const CommandLine& cl)
 {
-    auto file = cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : FilePreferences::defaultLocation();
-    auto prefs = std::make_unique<FilePreferences>(file);
-    prefs->load();
-    return prefs;
+    return openStore(cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : FilePreferences::defaultLocation(),
+                     std::cerr);
 }
+
+namespace {
+// A dump that could not be written whole (a full disk, a folder that cannot be written) is
+// reported, as a screenshot that fails is, rather than left behind empty.
+bool writeTreeDump(SceneTree& tree, const std::string& path)
+{
+    errno = 0;
+    std::ofstream out(path);
+    if (out && tree.root()) out << dumpTree(*tree.root()).dump(2) << "\n";
+    out.close();
+    if (out) return true;
+    std::cerr << "murkhollow: cannot write the tree to " << printable(path, 400) << ": "
+              << (errno ? std::strerror(errno) : "the write failed") << "\n";
+    return false;
+}
+}  // namespace
 
 int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
 {
@@ -55,16 +73,9 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
         for (long i = 0; i < frames; ++i) session.frame(kFrame);
         if (cl.screenshot) shotsOk = screenshots(session.tree(), *cl.screenshot) && shotsOk;
 
-        if (cl.dumpTree) {
-            std::ofstream out(*cl.dumpTree);
-            if (!out) {
-                std::cerr << "murkhollow: cannot write " << *cl.dumpTree << "\n";
-                return 1;
-            }
-            if (session.tree().root()) out << dumpTree(*session.tree().root()).dump(2) << "\n";
-        }
+        const bool dumped = !cl.dumpTree || writeTreeDump(session.tree(), *cl.dumpTree);
         session.quit();
-        return session.tree().errorCount() == 0 && shotsOk ? 0 : 1;
+        return session.tree().errorCount() == 0 && shotsOk && dumped ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "murkhollow: " << e.what() << "\n";
         return 1;

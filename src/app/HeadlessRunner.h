@@ -14,8 +14,8 @@ class SceneTree;
 // Draws the tree as it stands into a PNG file; false when it could not.
 using ScreenshotWriter = std::function<bool(SceneTree&, const std::string&)>;
 
-// The preferences store the command line asks for: --prefs PATH or the default location, loaded
-// with its damage handling.
+// The preferences store the command line asks for: --prefs PATH or the default location, locked for
+// the life of the game and loaded with its damage handling (see openStore).
 std::unique_ptr<Preferences> openPreferences(const CommandLine& cl);
 
 // Runs the game with no window: the script, then --frames more frames. Returns the exit code.

@@ -1,7 +1,8 @@
 #include "app/PrefsCommand.h"
 
+#include "app/OpenStore.h"
 #include "platform/NumberText.h"
-#include "platform/PreferencesFile.h"
+#include "platform/Printable.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,9 +28,23 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         err << usage;
         return 2;
     }
-    FilePreferences prefs(file);
-    prefs.load();
     const std::string& verb = args[0];
+    // The store keeps JSON text, which holds only UTF-8: anything else is refused before the
+    // store is touched.
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!isValidUtf8(args[i])) {
+            err << "murkhollow: '" << printable(args[i]) << "' is not valid UTF-8; the store is unchanged\n";
+            return 2;
+        }
+    }
+    std::unique_ptr<FilePreferences> store;
+    try {
+        store = openStore(file, err);
+    } catch (const std::exception& e) {
+        err << "murkhollow: " << e.what() << "\n";
+        return 1;
+    }
+    FilePreferences& prefs = *store;
     if (verb == "list" && args.size() == 1) {
         for (const auto& [key, value] : prefs.values()) {
             out << key << '\t';
@@ -41,7 +56,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     if (verb == "get" && args.size() == 2) {
         auto it = prefs.values().find(args[1]);
         if (it == prefs.values().end()) {
-            err << "murkhollow: no key '" << args[1] << "' in " << file.string() << "\n";
+            err << "murkhollow: no key '" << printable(args[1]) << "' in " << printable(file.string(), 400) << "\n";
             return 1;
         }
         printValue(out, it->second);
@@ -60,7 +75,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             std::int32_t v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc{} || end != text.data() + text.size()) {
-                err << "murkhollow: '" << text << "' is not a 32-bit integer\n";
+                err << "murkhollow: '" << printable(text) << "' is not a 32-bit integer\n";
                 return 2;
             }
             prefs.setInt(key, v);
@@ -68,7 +83,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             float v = 0;
             auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
             if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) {
-                err << "murkhollow: '" << text << "' is not a finite number\n";
+                err << "murkhollow: '" << printable(text) << "' is not a finite number\n";
                 return 2;
             }
             prefs.setFloat(key, v);

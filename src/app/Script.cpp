@@ -2,11 +2,12 @@
 
 #include "app/KeyMap.h"
 #include "platform/NumberText.h"
+#include "platform/Printable.h"
+#include "platform/RegularFile.h"
 #include "scene/RectMath.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace mh {
@@ -42,7 +43,7 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         std::string verb = line.substr(0, space);
         std::string arg = space == std::string::npos ? "" : trim(line.substr(space));
         auto fail = [&](const std::string& why) {
-            throw ScriptError(source + ":" + std::to_string(lineNumber) + ": " + why);
+            throw ScriptError(printable(source, 400) + ":" + std::to_string(lineNumber) + ": " + printable(why, 400));
         };
 
         ScriptStep step{};
@@ -95,11 +96,9 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
 
 std::vector<ScriptStep> loadScript(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), file);
+    FileRead read = readRegularFile(file, kMaxSmallFileBytes);
+    if (!read.ok()) throw ScriptError(printable(file, 400) + ": cannot be read: " + read.reason);
+    return parseScript(read.text, file);
 }
 
 }  // namespace mh

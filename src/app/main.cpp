@@ -4,6 +4,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Window.h"
 #include "platform/PreferencesFile.h"
+#include "platform/Printable.h"
 #include "sim/SimulateCommand.h"
 
 #include <iostream>
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
         if (cl.command[0] == "simulate")
             return mh::sim::runSimulateCommand({cl.command.begin() + 1, cl.command.end()}, cl.seed, cl.assets,
                                                std::cout, std::cerr);
-        std::cerr << "murkhollow: unknown command '" << cl.command[0] << "' (see murkhollow --help)\n";
+        std::cerr << "murkhollow: unknown command '" << mh::printable(cl.command[0]) << "' (see murkhollow --help)\n";
         return 2;
     }
     if (!cl.headless) return mh::runWindow(cl);

@@ -12,6 +12,7 @@
 #include "client/Snapshot.h"
 #include "draw/Letterbox.h"
 #include "platform/Clock.h"
+#include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
 #include "scene/RectMath.h"
 
@@ -162,6 +163,8 @@ int runWindowOrThrow(const CommandLine& cl)
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
+    // The window is where a player taps a link: it opens in the desktop's browser.
+    config.links = std::make_unique<SystemLinkOpener>();
     GameSession session(std::move(config));
     if (cl.logFeed) {
         session.services().feedLog = [&session](const std::string& line) {

@@ -1,7 +1,10 @@
 #include "platform/PreferencesFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -10,12 +13,12 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace mh {
 
@@ -54,6 +57,11 @@ void fsyncDirectory(const std::filesystem::path& dir)
     ::fsync(fd);
     ::close(fd);
 }
+
+// The companions of a store get its name and a suffix; the longest is a damaged last good copy
+// kept aside under a second name: ".last-good.damaged-YYYYMMDD-HHMMSS-NN".
+constexpr std::size_t kLongestCompanionSuffix = 40;
+constexpr const char* kTemporarySuffix = ".tmp-";
 
 std::string timestamp()
 {
@@ -166,16 +174,34 @@ std::filesystem::path FilePreferences::defaultLocation()
     return base / "murkhollow" / "preferences.json";
 }
 
+std::optional<std::string> FilePreferences::unusableName(const std::filesystem::path& file)
+{
+    const std::string name = file.filename().string();
+    if (name.empty()) return "preferences file " + file.string() + " names a folder, not a file";
+    std::error_code ec;
+    auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    while (!std::filesystem::exists(folder, ec) && folder.has_parent_path() && folder.parent_path() != folder)
+        folder = folder.parent_path();
+    long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = 255;
+    const auto longest = static_cast<std::size_t>(nameMax) - std::min<std::size_t>(kLongestCompanionSuffix, nameMax);
+    if (name.size() <= longest) return std::nullopt;
+    return "preferences file name " + name.substr(0, 40) + "... is " + std::to_string(name.size()) +
+           " characters long: its last good copy could not be kept beside it (at most " + std::to_string(longest) +
+           " here)";
+}
+
 bool FilePreferences::readFile(const std::filesystem::path& path, PrefMap& out, std::string& error) const
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
+    FileRead read = readRegularFile(path, kMaxSmallFileBytes);
+    if (read.result == FileRead::Result::NotRegular)
+        throw std::runtime_error("preferences file " + path.string() + " is " + read.reason +
+                                 "; nothing was read or moved");
+    if (!read.ok()) {
+        error = read.result == FileRead::Result::TooLarge ? read.reason : "cannot be read (" + read.reason + ")";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parsePreferences(buffer.str(), out, error);
+    return parsePreferences(read.text, out, error);
 }
 
 // Moves a damaged file aside under a name of its own, never over an earlier one, and says where.
@@ -193,6 +219,21 @@ std::string FilePreferences::keepAside(const std::filesystem::path& damaged, std
     if (ec) return "could not move it aside (" + ec.message() + ")";
     kept = target;
     return "kept it as " + target.string();
+}
+
+void FilePreferences::holdLock(StoreLock lock)
+{
+    lock_ = std::move(lock);
+    std::error_code ec;
+    const auto folder = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    const std::string prefix = file_.filename().string() + kTemporarySuffix;
+    std::vector<std::filesystem::path> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            stray.push_back(entry.path());
+    }
+    for (const auto& p : stray) std::filesystem::remove(p, ec);
 }
 
 void FilePreferences::load()
@@ -253,18 +294,17 @@ bool FilePreferences::writeText(const std::string& data)
 {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path().empty() ? "." : file_.parent_path(), ec);
-    auto tmp = file_;
-    tmp += ".tmp";
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return writeFailed("cannot write " + tmp.string() + ": " + std::strerror(errno));
-    ::fchmod(fd, 0600);
+    // A name of its own, made here and now (mkostemp opens it exclusively, mode 0600): a second
+    // writer or a link planted in its place can never be written through.
+    std::string tmp = file_.string() + kTemporarySuffix + "XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return writeFailed("cannot write " + tmp + ": " + std::strerror(errno));
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         std::string reason = std::strerror(errno);
         ::unlink(tmp.c_str());
-        return writeFailed("cannot write " + tmp.string() + ": " + reason);
+        return writeFailed("cannot write " + tmp + ": " + reason);
     }
 
     // The current file becomes the last good copy by a hard link, so the main name never vanishes.

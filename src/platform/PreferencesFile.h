@@ -2,6 +2,7 @@
 
 #include "platform/LatestWriter.h"
 #include "platform/Preferences.h"
+#include "platform/StoreLock.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,8 +19,9 @@ std::string serializePreferences(const PrefMap& values);
 // Fills `out` only on success; otherwise says why in `error`.
 bool parsePreferences(std::string_view text, PrefMap& out, std::string& error);
 
-// The store on disk. A flush writes a temporary file, fsyncs it, keeps the previous file as the
-// last good copy and renames the new one over it, so a crash at any moment leaves a whole file.
+// The store on disk. A flush writes a temporary file of its own, fsyncs it, keeps the previous file
+// as the last good copy and renames the new one over it, so a crash at any moment leaves a whole
+// file. The temporary file has a name no other writer uses and is made afresh, never through a link.
 // flushSoon() does the same on a writer thread: the frame that saves only turns the store into
 // text, and the file still moves from one whole flushed state to the next.
 class FilePreferences final : public Preferences {
@@ -31,8 +33,15 @@ public:
     // Reads the file. A damaged file, or a missing one whose last good copy is there, is reported
     // in one line on stderr; a damaged file (and a damaged last good copy) is moved aside, never
     // overwritten, and the last good copy or an empty store is used instead. The first start,
-    // with neither file, is silent.
+    // with neither file, is silent. A store that is not a regular file (a folder, a pipe, a
+    // device, or a link to one) is not ours to read or move: std::runtime_error, nothing touched.
     void load();
+
+    // Keeps the store's lock for as long as the store lives (its last write included), and clears
+    // away the temporary files that a killed game left: with the lock held nobody is writing them.
+    void holdLock(StoreLock lock);
+    // Why this file name cannot hold a store with its last good copy beside it, if it cannot.
+    static std::optional<std::string> unusableName(const std::filesystem::path& file);
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
@@ -54,6 +63,7 @@ private:
 
     std::filesystem::path file_;
     std::optional<std::filesystem::path> keptDamaged_;
+    std::optional<StoreLock> lock_;      // before writer_: released only once the last write is done
     bool writeFailureReported_ = false;  // touched only by the one write that runs at a time
     LatestWriter writer_;                 // last: its thread ends before the members it writes with
 };

@@ -1,6 +1,7 @@
 #include "platform/Random.h"
 
-#include <cmath>
+#include "platform/RangeMapping.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -8,18 +9,13 @@ namespace mh {
 
 int SeededRandom::range(int minInclusive, int maxExclusive)
 {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-    return dist(engine_);
+    return mapToIntRange(engine_, minInclusive, maxExclusive);
 }
 
 float SeededRandom::range(float minInclusive, float maxInclusive)
 {
-    if (maxInclusive <= minInclusive) return minInclusive;
-    // uniform_real_distribution excludes its upper end; widen it by one ulp to include it.
-    std::uniform_real_distribution<double> dist(minInclusive, std::nextafter(static_cast<double>(maxInclusive), 1e300));
-    double v = dist(engine_);
-    return v > maxInclusive ? maxInclusive : static_cast<float>(v);
+    if (maxInclusive <= minInclusive) return minInclusive;  // an empty range draws nothing
+    return mapToFloatRange(engine_(), minInclusive, maxInclusive);
 }
 
 int ScriptedRandom::range(int minInclusive, int maxExclusive)

@@ -124,6 +124,7 @@ Sequence PlayerStats::WaitTurn()
 {
     auto* fight = node()->get<FightManager>();
     if (!fight || fight->CurrentTurn != "Player") {
+        if (fight) ++fight->BusyTaps;
         co_await seconds(0);
         co_return;
     }

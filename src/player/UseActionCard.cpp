@@ -45,7 +45,11 @@ void UseActionCard::Action()
     Node* player = node()->parent() && node()->parent()->parent() ? node()->parent()->parent()->parent() : nullptr;
     auto* fight = player ? player->get<FightManager>() : nullptr;
     auto* attack = player ? player->get<AttackScript>() : nullptr;
-    if (!fight || !attack || fight->CurrentTurn != "Player") return;
+    if (!fight || !attack) return;
+    if (fight->CurrentTurn != "Player") {
+        ++fight->BusyTaps;
+        return;
+    }
     if (attack->ActiveCard == node()) attack->ActiveCard = {};
     else attack->ActiveCard = node();
 }

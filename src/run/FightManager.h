@@ -40,6 +40,9 @@ public:
     std::vector<NodeRef> Choices;
     // What dealt the player's last blow: the acting enemy's name, "fire" or "poison".
     std::string LastBlow;
+    // Taps on a card or the will bar that came while the game could not take them; the turn
+    // indicator flashes on each.
+    int BusyTaps = 0;
 
     void fields(FieldVisitor& v) override;
     void start() override;

@@ -6,6 +6,7 @@
 #include "inventory/ShopManager.h"
 #include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
+#include "platform/Printable.h"
 #include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
@@ -92,29 +93,43 @@ void forEachItem(Node* itemPage, F&& f)
     }
 }
 
-// "Cards/Enemies/" first, then "Cards/Bosses/"; empty when neither has the name.
-std::string enemyTemplate(TemplateLibrary& templates, const std::string& name)
+// "Cards/Enemies/" first, then "Cards/Bosses/"; empty when neither has a file of the name.
+std::string enemyTemplate(const TemplateLibrary& templates, const std::string& name)
 {
     for (const char* folder : {"Cards/Enemies/", "Cards/Bosses/"}) {
         std::string path = folder + name;
-        if (templates.exists(path)) return path;
+        if (templates.hasFile(path)) return path;
     }
     return {};
 }
 
+// The enemy saved at place `i`, or none where the place is free or its enemy cannot be made: a
+// name with no template, or a template that does not load, said in one line as play says it.
+std::unique_ptr<Node> savedEnemy(Preferences& prefs, TemplateLibrary& templates, int i)
+{
+    const std::string name = prefs.getString(keys::enemy(i));
+    if (name == keys::NoEnemy) return nullptr;
+    const std::string path = enemyTemplate(templates, name);
+    if (path.empty()) {
+        std::cerr << "murkhollow: saved run: no enemy template for '" << printable(name) << "' under " << keys::enemy(i)
+                  << " (looked in Cards/Enemies/ and Cards/Bosses/); that enemy is left out\n";
+        return nullptr;
+    }
+    try {
+        return templates.instantiate(path);
+    } catch (const SceneError& e) {
+        std::cerr << "murkhollow: saved run: " << e.what() << "; that enemy is left out\n";
+        return nullptr;
+    }
+}
+
 void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)
 {
-    // The template of each place, empty where the place is free or its name has no template.
-    std::vector<std::string> paths;
+    std::vector<std::unique_ptr<Node>> places;
     int lastPlace = -1;
     for (int i = 0; i < keys::EnemyPlaces; ++i) {
-        std::string name = prefs.getString(keys::enemy(i));
-        std::string path = name == keys::NoEnemy ? std::string() : enemyTemplate(templates, name);
-        if (name != keys::NoEnemy && path.empty())
-            std::cerr << "murkhollow: saved run: no enemy template for '" << name << "' under " << keys::enemy(i)
-                      << " (looked in Cards/Enemies/ and Cards/Bosses/); that enemy is left out\n";
-        if (!path.empty()) lastPlace = i;
-        paths.push_back(std::move(path));
+        places.push_back(savedEnemy(prefs, templates, i));
+        if (places.back()) lastPlace = i;
     }
     // The row is placed as it was dealt: by the stored count. A count too small for the places that
     // come back (a hand-edited save) is widened to fit them rather than read past the placement
@@ -122,9 +137,9 @@ void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& te
     int rowSize = std::clamp(std::max(prefs.getInt(keys::EnemyCount), lastPlace + 1), 1, keys::EnemyPlaces);
 
     for (int i = 0; i <= lastPlace; ++i) {
-        const std::string& path = paths[static_cast<std::size_t>(i)];
-        if (path.empty()) continue;
-        Node* enemy = templates.instantiate(path, run.enemies);
+        auto& place = places[static_cast<std::size_t>(i)];
+        if (!place) continue;
+        Node* enemy = run.enemies->addChild(std::move(place));
         if (auto* stats = enemy->get<EnemyStats>()) {
             stats->Health = prefs.getInt(keys::enemyHealth(i));
             stats->Poisoned = prefs.getInt(keys::enemyPoison(i));
@@ -270,7 +285,7 @@ void SaveScript::ResumeRun(FightManager& fight)
         if (i >= static_cast<int>(slots.size()) || !slots[static_cast<std::size_t>(i)]) continue;
         std::string name = prefs.getString(keys::card(i));
         if (!templates.exists("Cards/Actions/" + name)) {
-            std::cerr << "murkhollow: saved run: no action card '" << name << "' under " << keys::card(i)
+            std::cerr << "murkhollow: saved run: no action card '" << printable(name) << "' under " << keys::card(i)
                       << "; a new card is drawn in its place\n";
             name = "None";
         }

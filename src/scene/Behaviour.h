@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mh {
@@ -44,11 +45,31 @@ struct ElementRef {
     E* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 };
-template <> inline Text* ElementRef<Text>::get() const { return node ? node->text() : nullptr; }
-template <> inline Image* ElementRef<Image>::get() const { return node ? node->image() : nullptr; }
-template <> inline Button* ElementRef<Button>::get() const { return node ? node->button() : nullptr; }
-template <> inline Toggle* ElementRef<Toggle>::get() const { return node ? node->toggle() : nullptr; }
-template <> inline AudioSource* ElementRef<AudioSource>::get() const { return node ? node->audio() : nullptr; }
+template <>
+inline Text* ElementRef<Text>::get() const
+{
+    return node ? node->text() : nullptr;
+}
+template <>
+inline Image* ElementRef<Image>::get() const
+{
+    return node ? node->image() : nullptr;
+}
+template <>
+inline Button* ElementRef<Button>::get() const
+{
+    return node ? node->button() : nullptr;
+}
+template <>
+inline Toggle* ElementRef<Toggle>::get() const
+{
+    return node ? node->toggle() : nullptr;
+}
+template <>
+inline AudioSource* ElementRef<AudioSource>::get() const
+{
+    return node ? node->audio() : nullptr;
+}
 
 using TextRef = ElementRef<Text>;
 using ImageRef = ElementRef<Image>;
@@ -83,11 +104,26 @@ public:
     {
         field(name, value.node, {RefRequirement::Kind::Behaviour, T::TypeName});
     }
-    void operator()(std::string_view name, TextRef& value) { field(name, value.node, {RefRequirement::Kind::Text, {}}); }
-    void operator()(std::string_view name, ImageRef& value) { field(name, value.node, {RefRequirement::Kind::Image, {}}); }
-    void operator()(std::string_view name, ButtonRef& value) { field(name, value.node, {RefRequirement::Kind::Button, {}}); }
-    void operator()(std::string_view name, ToggleRef& value) { field(name, value.node, {RefRequirement::Kind::Toggle, {}}); }
-    void operator()(std::string_view name, AudioRef& value) { field(name, value.node, {RefRequirement::Kind::Audio, {}}); }
+    void operator()(std::string_view name, TextRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Text, {}});
+    }
+    void operator()(std::string_view name, ImageRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Image, {}});
+    }
+    void operator()(std::string_view name, ButtonRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Button, {}});
+    }
+    void operator()(std::string_view name, ToggleRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Toggle, {}});
+    }
+    void operator()(std::string_view name, AudioRef& value)
+    {
+        field(name, value.node, {RefRequirement::Kind::Audio, {}});
+    }
 };
 
 // The operations a scene file may bind to a button, toggle or pointer event.
@@ -103,6 +139,8 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
 
     virtual std::string_view typeName() const = 0;
+    // One address per behaviour type, so finding a behaviour by type is a comparison.
+    virtual const void* typeKey() const = 0;
     virtual std::unique_ptr<Behaviour> clone() const = 0;
 
     // Called once, on the first frame the node is active in the hierarchy, before any update().
@@ -139,11 +177,13 @@ private:
     bool started_ = false;
 };
 
-// Gives a behaviour its type name and copy.
+// Gives a behaviour its type name, key and copy.
 template <typename T>
 class BehaviourOf : public Behaviour {
 public:
+    static constexpr char Key = 0;
     std::string_view typeName() const override { return T::TypeName; }
+    const void* typeKey() const override { return &Key; }
     std::unique_ptr<Behaviour> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
 private:
@@ -152,5 +192,19 @@ private:
     BehaviourOf(const BehaviourOf&) = default;
     friend T;
 };
+
+// Only T derives from BehaviourOf<T>, so a behaviour has T's key exactly when it is a T.
+template <typename T>
+T* Node::get() const
+{
+    if constexpr (std::is_base_of_v<BehaviourOf<T>, T>) {
+        for (const auto& b : behaviours_)
+            if (b->typeKey() == &BehaviourOf<T>::Key) return static_cast<T*>(b.get());
+    } else {
+        for (const auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    }
+    return nullptr;
+}
 
 }  // namespace mh

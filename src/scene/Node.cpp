@@ -1,121 +1,50 @@
 #include "scene/Node.h"
 
 #include "platform/AudioOutput.h"
-#include "platform/Mutex.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
+#include "scene/NodeSlots.h"
 #include "scene/SceneTree.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <charconv>
 #include <stdexcept>
 #include <vector>
 
 namespace mh {
 
-namespace {
-
-// The slots NodeRefs look nodes up in. Chunks are never moved or freed, so a lookup needs no lock
-// while the background loader makes nodes of its own; taking and giving back a slot is locked.
-class NodeSlots {
-public:
-    static NodeSlots& instance()
-    {
-        static NodeSlots* slots = new NodeSlots;  // never destroyed: nodes may outlive static teardown
-        return *slots;
-    }
-
-    std::uint32_t acquire(Node* node)
-    {
-        std::lock_guard lock(mutex_);
-        std::uint32_t index;
-        if (!free_.empty()) {
-            index = free_.back();
-            free_.pop_back();
-        } else {
-            index = next_++;
-            if ((index >> kChunkBits) >= kMaxChunks) throw std::length_error("too many live nodes");
-            auto& chunk = chunks_[index >> kChunkBits];
-            if (!chunk.load(std::memory_order_acquire)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
-        }
-        slot(index).node.store(node, std::memory_order_release);
-        return index;
-    }
-
-    void release(std::uint32_t index)
-    {
-        Slot& s = slot(index);
-        s.node.store(nullptr, std::memory_order_release);
-        s.generation.fetch_add(1, std::memory_order_acq_rel);
-        std::lock_guard lock(mutex_);
-        free_.push_back(index);
-    }
-
-    std::uint32_t generation(std::uint32_t index) { return slot(index).generation.load(std::memory_order_acquire); }
-
-    Node* find(std::uint32_t index, std::uint32_t generation)
-    {
-        Slot* chunk = chunks_[index >> kChunkBits].load(std::memory_order_acquire);
-        if (!chunk) return nullptr;
-        Slot& s = chunk[index & (kChunkSize - 1)];
-        if (s.generation.load(std::memory_order_acquire) != generation) return nullptr;
-        Node* node = s.node.load(std::memory_order_acquire);
-        return s.generation.load(std::memory_order_acquire) == generation ? node : nullptr;
-    }
-
-private:
-    static constexpr std::uint32_t kChunkBits = 12;
-    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
-    static constexpr std::uint32_t kMaxChunks = 4096;  // 16 million live nodes
-
-    struct Slot {
-        std::atomic<Node*> node{nullptr};
-        std::atomic<std::uint32_t> generation{1};
-    };
-
-    Slot& slot(std::uint32_t index)
-    {
-        return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
-    }
-
-    Mutex mutex_;
-    std::vector<std::uint32_t> free_;
-    std::uint32_t next_ = 1;  // slot 0 stands for "no node"
-    std::array<std::atomic<Slot*>, kMaxChunks> chunks_{};
-};
-
-}  // namespace
-
 NodeRef::NodeRef(Node* node)
-    : slot_(node ? node->slot_ : 0),
-      generation_(node ? NodeSlots::instance().generation(node->slot_) : 0)
+    : slots_(node ? node->slots_ : nullptr),
+      slot_(node ? node->slot_ : 0),
+      generation_(node ? node->slots_->generation(node->slot_) : 0)
 {}
 
-Node* NodeRef::get() const { return slot_ ? NodeSlots::instance().find(slot_, generation_) : nullptr; }
-
-Node::Node(std::string name) : name_(std::move(name)), slot_(NodeSlots::instance().acquire(this)) {}
+Node::Node(std::string name) : name_(std::move(name)), slots_(&NodeSlots::forThisThread()), slot_(slots_->acquire(this))
+{}
 
 Node::~Node()
 {
     // References read as none from here on, before the children go.
-    NodeSlots::instance().release(slot_);
+    slots_->release(slot_);
     children_.clear();
     behaviours_.clear();
 }
 
-bool Node::activeInHierarchy() const
+void Node::refreshPlacement()
 {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return tree() != nullptr;
+    SceneTree* t = parent_ ? parent_->tree_ : ownerTree_;
+    bool active = active_ && t && (!parent_ || parent_->activeInHierarchy_);
+    if (t == tree_ && active == activeInHierarchy_) return;  // then so is every descendant
+    tree_ = t;
+    activeInHierarchy_ = active;
+    for (const auto& c : children_) c->refreshPlacement();
 }
 
 void Node::setActive(bool active)
 {
     if (active_ == active) return;
     active_ = active;
+    refreshPlacement();
     if (SceneTree* t = tree()) {
         t->markStructureChanged();
         if (!active) t->onDeactivated(this);
@@ -169,6 +98,7 @@ std::unique_ptr<Node> Node::detach()
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    refreshPlacement();
     if (oldTree) {
         oldTree->markStructureChanged();
         oldTree->onDeactivated(this);  // a node outside the tree runs no sequences
@@ -185,6 +115,7 @@ Node* Node::addChild(std::unique_ptr<Node> child)
     child->parent_ = this;
     Node* raw = child.get();
     children_.push_back(std::move(child));
+    raw->refreshPlacement();
     structureChanged();
     return raw;
 }
@@ -266,13 +197,6 @@ Behaviour* Node::behaviourByType(std::string_view typeName) const
     for (const auto& b : behaviours_)
         if (b->typeName() == typeName) return b.get();
     return nullptr;
-}
-
-SceneTree* Node::tree() const
-{
-    const Node* n = this;
-    while (n->parent_) n = n->parent_;
-    return n->ownerTree_;
 }
 
 void Node::structureChanged() const

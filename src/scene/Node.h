@@ -29,7 +29,8 @@ public:
 
     // The node's own flag, and whether it and every ancestor are active.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as flags and parents change, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Node* parent() const { return parent_; }
@@ -71,13 +72,9 @@ public:
         return static_cast<T*>(addBehaviour(std::make_unique<T>()));
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    // The first behaviour of type T (defined with Behaviour, which it needs).
     template <typename T>
-    T* get() const
-    {
-        for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
-        return nullptr;
-    }
+    T* get() const;
     Behaviour* behaviourByType(std::string_view typeName) const;
 
     // Deep copy: children, elements and behaviours with their field values. References that point
@@ -85,7 +82,7 @@ public:
     std::unique_ptr<Node> clone() const;
 
     // The tree this node is attached to through its root, or none.
-    SceneTree* tree() const;
+    SceneTree* tree() const { return tree_; }
 
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -95,6 +92,8 @@ private:
 
     std::unique_ptr<Node> cloneShallowRecursive(std::vector<std::pair<const Node*, Node*>>& map) const;
     void structureChanged() const;
+    // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
+    void refreshPlacement();
 
     std::string name_;
     std::string tag_;
@@ -102,6 +101,8 @@ private:
     bool destroyRequested_ = false;
     Node* parent_ = nullptr;
     SceneTree* ownerTree_ = nullptr;  // set on a tree's root only
+    SceneTree* tree_ = nullptr;       // the tree of this node's root
+    bool activeInHierarchy_ = false;  // this node and every ancestor active, inside a tree
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::unique_ptr<Text> text_;
@@ -110,7 +111,8 @@ private:
     std::unique_ptr<Toggle> toggle_;
     std::unique_ptr<AudioSource> audio_;
     std::unique_ptr<PointerEvents> pointer_;
-    std::uint32_t slot_ = 0;  // where NodeRefs find this node
+    NodeSlots* slots_;  // where NodeRefs find this node
+    std::uint32_t slot_;
 };
 
 // Walks a path of direct-child names ("HUD/ActionCards"); "#N" stands for the child at index N.

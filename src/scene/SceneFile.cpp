@@ -1,5 +1,6 @@
 #include "scene/SceneFile.h"
 
+#include "platform/RegularFile.h"
 #include "scene/Behaviour.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/Templates.h"
@@ -7,9 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace mh {
 
@@ -32,16 +31,45 @@ struct PendingCall {
     std::string source;
 };
 
+// The reader recurses once for each level a file nests: thousands of levels would overflow the
+// stack. The game's own files nest about 20 deep.
+constexpr int kMaxNesting = 200;
+
+// How deep arrays and objects nest in `text`; whether it is JSON at all is the parser's to say.
+int nestingDepth(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // Parses a whole file; on a syntax error says where, without nlohmann's "[json.exception...] " prefix.
 bool parseJson(const std::string& text, json& out, std::string& error)
 {
+    if (nestingDepth(text) > kMaxNesting) {
+        error = "nests more than " + std::to_string(kMaxNesting) + " levels deep";
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
     } catch (const json::exception& e) {  // bad syntax, and numbers beyond a double (1e999)
         std::string what = e.what();
         auto close = what.find("] ");
-        error = close == std::string::npos ? what : what.substr(close + 2);
+        error = "not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
         return false;
     }
 }
@@ -144,14 +172,11 @@ private:
             fail(path, "include", "not a plain resource path: '" + include + "'");
         if (++includeDepth_ > 8) fail(path, "include", "includes nest too deep (a cycle?)");
         auto file = std::filesystem::path(source_).parent_path() / (include + ".json");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) fail(path, "include", "cannot read " + file.string());
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+        FileRead read = readRegularFile(file, kMaxSceneFileBytes);
+        if (!read.ok()) fail(path, "include", "cannot read " + file.string() + ": " + read.reason);
         json included;
         std::string syntax;
-        if (!parseJson(buffer.str(), included, syntax))
-            fail(path, "include", file.string() + " is not valid JSON: " + syntax);
+        if (!parseJson(read.text, included, syntax)) fail(path, "include", file.string() + ": " + syntax);
         if (!included.is_object() || !included.contains("name") || included["name"] != j["name"])
             fail(path, "include", file.string() + " must hold one node named '" + j["name"].get<std::string>() + "'");
         std::string outer = source_;
@@ -667,18 +692,16 @@ std::unique_ptr<Node> parseSceneText(const std::string& text, const std::string&
 {
     json j;
     std::string syntax;
-    if (!parseJson(text, j, syntax)) throw SceneError(source + ": not valid JSON: " + syntax);
+    if (!parseJson(text, j, syntax)) throw SceneError(source + ": " + syntax);
     return parseSceneJson(j, source, templates, progress);
 }
 
 std::unique_ptr<Node> loadSceneFile(const std::string& file, TemplateLibrary* templates,
                                     const std::function<void(float)>& progress)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseSceneText(buffer.str(), file, templates, progress);
+    FileRead read = readRegularFile(file, kMaxSceneFileBytes);
+    if (!read.ok()) throw SceneError(file + ": cannot be read: " + read.reason);
+    return parseSceneText(read.text, file, templates, progress);
 }
 
 json dumpTree(const Node& root) { return dumpNode(root, root); }

@@ -13,8 +13,7 @@ namespace mh {
 SceneTree::SceneTree(Services& services)
     : services_(services),
       scheduler_([this](const Behaviour* b, std::exception_ptr e) { reportError(b, std::move(e)); })
-{
-}
+{}
 
 SceneTree::~SceneTree()
 {
@@ -27,12 +26,16 @@ void SceneTree::setRoot(std::unique_ptr<Node> root)
     if (root_) {
         scheduler_.cancelUnder(root_.get());
         root_->ownerTree_ = nullptr;
+        root_->refreshPlacement();
     }
     pendingDestroy_.clear();
     pendingInput_.clear();
     walk_.clear();
     root_ = std::move(root);
-    if (root_) root_->ownerTree_ = this;
+    if (root_) {
+        root_->ownerTree_ = this;
+        root_->refreshPlacement();
+    }
     fixedAccumulator_ = 0;
     markStructureChanged();
 }
@@ -67,12 +70,12 @@ void SceneTree::rebuildWalk()
     walk_.clear();
     if (!root_) return;
     // Depth-first, parent before children, siblings in order: the order updates run in.
-    std::vector<Node*> stack{root_.get()};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
+    walkStack_.assign(1, root_.get());
+    while (!walkStack_.empty()) {
+        Node* n = walkStack_.back();
+        walkStack_.pop_back();
         for (const auto& b : n->behaviours_) walk_.push_back(b.get());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) walkStack_.push_back(it->get());
     }
     walkVersion_ = structureVersion_;
 }
@@ -122,9 +125,9 @@ void SceneTree::startNewBehaviours()
     // start() may activate or create nodes whose behaviours must start this frame too.
     for (int pass = 0; pass < 8; ++pass) {
         if (walkVersion_ != structureVersion_) rebuildWalk();
-        auto snapshot = walk_;
+        snapshot_.assign(walk_.begin(), walk_.end());
         bool startedAny = false;
-        for (Behaviour* b : snapshot) {
+        for (Behaviour* b : snapshot_) {
             if (b->started_ || !b->node_->activeInHierarchy() || b->node_->destroyRequested_) continue;
             b->started_ = true;
             startedAny = true;
@@ -148,14 +151,14 @@ void SceneTree::runFrame(double deltaSeconds)
     while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;
         if (walkVersion_ != structureVersion_) rebuildWalk();
-        auto snapshot = walk_;
-        for (Behaviour* b : snapshot)
+        snapshot_.assign(walk_.begin(), walk_.end());
+        for (Behaviour* b : snapshot_)
             if (b->started_ && b->node_->activeInHierarchy()) guarded(b, [b] { b->fixedUpdate(); });
     }
 
     if (walkVersion_ != structureVersion_) rebuildWalk();
-    auto snapshot = walk_;
-    for (Behaviour* b : snapshot)
+    snapshot_.assign(walk_.begin(), walk_.end());
+    for (Behaviour* b : snapshot_)
         if (b->started_ && b->node_->activeInHierarchy()) guarded(b, [b] { b->update(); });
 
     scheduler_.resumeDue();
@@ -187,18 +190,15 @@ void SceneTree::destroy(Node* node, double delaySeconds)
 void SceneTree::destroyDue()
 {
     if (pendingDestroy_.empty()) return;
-    std::vector<PendingDestroy> keep;
-    std::vector<NodeRef> due;
-    for (auto& p : pendingDestroy_) {
-        if (!p.node) continue;
-        if (p.at <= time_ + 1e-9) {
-            due.push_back(p.node);
-        } else {
-            keep.push_back(p);
-        }
-    }
-    pendingDestroy_ = std::move(keep);
-    for (auto& ref : due) {
+    dueBuffer_.clear();
+    std::erase_if(pendingDestroy_, [this](const PendingDestroy& p) {
+        if (!p.node) return true;
+        if (p.at > time_ + 1e-9) return false;
+        dueBuffer_.push_back(p.node);
+        return true;
+    });
+    if (dueBuffer_.empty()) return;
+    for (auto& ref : dueBuffer_) {
         Node* n = ref.get();
         if (!n) continue;  // already gone with an ancestor
         scheduler_.cancelUnder(n);
@@ -212,18 +212,18 @@ void SceneTree::destroyDue()
     markStructureChanged();
 }
 
-Node* SceneTree::findWithTag(std::string_view tag) const
+namespace {
+// Parent before children, siblings in order: the first in the order updates run in.
+Node* firstWithTag(Node* n, std::string_view tag)
 {
-    if (!root_) return nullptr;
-    std::vector<Node*> stack{root_.get()};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (n->tag() == tag) return n;
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
-    }
+    if (n->tag() == tag) return n;
+    for (std::size_t i = 0; i < n->childCount(); ++i)
+        if (Node* found = firstWithTag(n->child(i), tag)) return found;
     return nullptr;
 }
+}  // namespace
+
+Node* SceneTree::findWithTag(std::string_view tag) const { return root_ ? firstWithTag(root_.get(), tag) : nullptr; }
 
 void SceneTree::loadScene(const std::string& name)
 {

@@ -107,6 +107,10 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingInput> pendingInput_;
     std::vector<Behaviour*> walk_;  // behaviours in tree order, rebuilt when the structure changes
+    // Kept between frames so that a frame like the last allocates nothing.
+    std::vector<Behaviour*> snapshot_;  // the walk as a phase began it
+    std::vector<Node*> walkStack_;
+    std::vector<NodeRef> dueBuffer_;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t walkVersion_ = 0;
     std::unique_ptr<Node> nextRoot_;

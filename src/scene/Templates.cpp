@@ -65,6 +65,12 @@ bool TemplateLibrary::exists(std::string_view path)
     }
 }
 
+bool TemplateLibrary::hasFile(std::string_view path) const
+{
+    std::error_code ec;
+    return isValidPath(path) && std::filesystem::is_regular_file(directory_ / (std::string(path) + ".json"), ec);
+}
+
 std::unique_ptr<Node> TemplateLibrary::instantiate(std::string_view path) { return prototype(path).clone(); }
 
 Node* TemplateLibrary::instantiate(std::string_view path, Node* parent)

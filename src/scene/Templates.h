@@ -26,6 +26,8 @@ public:
 
     // Never throws: false for a malformed path, a missing file or a file that does not load.
     bool exists(std::string_view path);
+    // Whether there is a file for `path`, whether or not it loads; reads nothing.
+    bool hasFile(std::string_view path) const;
     // Throws SceneError naming the file when the template is missing or damaged.
     std::unique_ptr<Node> instantiate(std::string_view path);
     Node* instantiate(std::string_view path, Node* parent);

@@ -128,6 +128,18 @@ const Refusal kRefusals[] = {
     {"negative frames", {"--headless", "--frames", "-3"}, "--frames"},
     {"unknown option", {"--headles"}, "unknown option --headles"},
     {"unknown command", {"play"}, "unknown command 'play'"},
+    {"dump to a full disk",
+     {"--headless", "--frames", "1", "--dump-tree", "/dev/full"},
+     "cannot write the tree to /dev/full"},
+    {"dump into a missing folder",
+     {"--headless", "--frames", "1", "--dump-tree", "{dir}/none/dump.json"},
+     "cannot write the tree to"},
+    // Names from the command line are escaped and cut: one line, no escape codes for the terminal.
+    {"command with a newline and escape codes",
+     {"\x1b[31mred\nline\xc2\x9b"},
+     "unknown command '\\x1b[31mred\\x0aline\\xc2\\x9b'"},
+    {"option a hundred thousand bytes long", {"--" + std::string(100000, 'x')}, "... (100002 bytes)"},
+    {"frames that are not UTF-8", {"--headless", "--frames", "\xff\xfe"}, "not '\\xff\\xfe'"},
 };
 
 class BinaryRefuses : public Binary, public ::testing::WithParamInterface<Refusal> {};
@@ -148,6 +160,7 @@ TEST_P(BinaryRefuses, WithOneLineAndANonZeroExitNeverACrash)
     EXPECT_TRUE(run.exited) << "crashed";
     EXPECT_NE(run.code, 0);
     EXPECT_EQ(run.errLines(), 1) << run.err;
+    EXPECT_LT(run.err.size(), 600u) << "a line too long to read";
     EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
 }
 
@@ -237,6 +250,8 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
                        {{"set", "A", "float", "nan"}},
                        {{"set", "A", "bool", "1"}},
                        {{"set", "A", "int"}},
+                       {{"set", "Card\xff", "int", "1"}},        // a key that is not UTF-8
+                       {{"set", "Card0", "string", "Sl\xc3("}},  // nor a value
                        {{"frobnicate"}},
                        {{}}};
     for (const auto& b : bad) {

@@ -15,6 +15,15 @@
 namespace mh {
 namespace {
 
+// The temporary files a flush leaves beside the store: none, once it is done.
+int temporaryFilesBeside(const std::filesystem::path& file)
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        n += entry.path().filename().string().find(".tmp") != std::string::npos;
+    return n;
+}
+
 TEST(PreferencesStore, TypedKeysAndMissingOrMistypedReadsGiveZeroValues)
 {
     MemoryPreferences prefs;
@@ -123,6 +132,7 @@ TEST_F(PreferencesOnDisk, TheFileIsForItsOwnerOnly)
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(temporaryFilesBeside(file), 0);
 }
 
 TEST_F(PreferencesOnDisk, MissingFileStartsEmptyAndSilent)
@@ -256,7 +266,7 @@ TEST_F(PreferencesOnDisk, AFlushInTheBackgroundEndsWithTheNewestValuesOnDisk)
         EXPECT_TRUE(prefs.flushSoon());
     }  // going away, the store finishes the write it was handed
     EXPECT_EQ(stored(), (PrefMap{{"Step", 51}, {"Last", std::string("flushed in the foreground")}}));
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    EXPECT_EQ(temporaryFilesBeside(file), 0);
 }
 
 TEST_F(PreferencesOnDisk, AFailingWriteIsReportedOnceAndTheValuesStayPending)

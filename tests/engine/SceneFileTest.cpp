@@ -206,6 +206,51 @@ TEST_F(SceneFiles, ExistsAnswersWithoutThrowing)
     EXPECT_THROW(templates.instantiate("../secret"), SceneError);
 }
 
+// `levels` nodes, each the only child of the one above it.
+std::string nestedNodes(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// The reader recurses once a level: a file nested thousands deep overflowed the stack. It is refused
+// naming the file, whether it is a scene, a template or a template a scene instantiates; anything the
+// game's own files do (they nest about 20 deep) still loads.
+TEST_F(SceneFiles, NestingBeyondTheLimitIsAnErrorNamingTheFileNotACrash)
+{
+    dir.write("Deep.json", nestedNodes(20000));
+    try {
+        load("Deep.json");
+        ADD_FAILURE() << "a scene 20000 levels deep loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find((dir / "Deep.json").string() + ": nests more than 200 levels deep"),
+                  std::string::npos)
+            << e.what();
+    }
+
+    dir.write("templates/Cards/Enemies/Deep.json", nestedNodes(20000));
+    EXPECT_FALSE(templates.exists("Cards/Enemies/Deep"));
+    try {
+        templates.instantiate("Cards/Enemies/Deep");
+        ADD_FAILURE() << "a template 20000 levels deep loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cards/Enemies/Deep.json"), std::string::npos) << e.what();
+    }
+
+    dir.write("Uses.json", R"({"name": "Uses", "children": [{"name": "E", "template": "Cards/Enemies/Deep"}]})");
+    EXPECT_THROW(load("Uses.json"), SceneError);
+
+    dir.write("Brackets.json",
+              R"({"name": "B", "comment": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_THROW(load("Brackets.json"), SceneError) << "nesting outside the nodes counts too";
+
+    dir.write("Fine.json", nestedNodes(90));
+    EXPECT_NO_THROW(load("Fine.json"));
+}
+
 struct BadFile {
     const char* what;
     std::map<std::string, std::string> files;  // the scene is scenes/Main.json

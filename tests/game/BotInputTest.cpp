@@ -69,7 +69,7 @@ TEST_F(BotPresses, ACardUnderAnOpenPanelCannotBeTapped)
 
 TEST_F(BotPresses, AnAcceptedPressActsThroughTheClickQueueOnTheNextFrame)
 {
-    Node* card = game.hand()->child(0);
+    Node* card = game.give(0, "Slash");  // an attack stays selected until it has a target
     ASSERT_TRUE(input.pressByOneOf(card, "12345"));
     EXPECT_NE(game.attack().ActiveCard.get(), card);  // nothing happens before the frame
     game.frames(1);

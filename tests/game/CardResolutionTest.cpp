@@ -144,7 +144,9 @@ TEST(Cards, CapsAndPreconditions)
     game.fm().TurnInPlay = false;
     game.feed.clear();
 
-    // At full health Heal, and at a full shield Defend, stay selected and do nothing.
+    // At full health Heal, and at a full shield Defend, stay selected and do nothing. The Troll's
+    // own unscripted turn may have hit meanwhile, so the health is filled again first.
+    game.stats().Health = game.stats().MaxHealth;
     game.stats().Shield = game.stats().MaxShield;
     for (const char* name : {"Heal", "Defend"}) {
         Node* card = game.give(0, name);

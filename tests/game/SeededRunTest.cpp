@@ -10,6 +10,9 @@ namespace {
 TEST(SeededRun, DescendsNineFloorsThenDiesAndStartsOver)
 {
     Fight game;
+    // On seed 2's ninth floor the enemies can kill a player who only waits; on some floors they
+    // cannot, and the wait below would never end.
+    game.random().reseed(2);
     game.frames(1);
     Bot bot(game);
     int deepest = game.stats().FloorCount;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,21 @@ std::vector<std::string> handNames(Fight& game)
 void dealStalemate(Fight& game)
 {
     game.begin({"HugeRat"});
-    for (std::size_t slot = 0; slot < 5; ++slot) game.give(slot, slot < 3 ? "Heal" : "Defend");
+    // A given card moves to the place its tilt calls for, so giving slot by slot can give one slot
+    // twice and leave a dealt card: any card but a Heal or a Defend is given again until none is left.
+    auto heals = [&game] {
+        auto names = handNames(game);
+        return std::count(names.begin(), names.end(), "Heal");
+    };
+    for (int round = 0; round < 20; ++round) {
+        auto names = handNames(game);
+        auto other = std::find_if(names.begin(), names.end(), [](auto& n) { return n != "Heal" && n != "Defend"; });
+        if (other == names.end()) break;
+        game.give(static_cast<std::size_t>(other - names.begin()), heals() < 3 ? "Heal" : "Defend");
+    }
+    auto names = handNames(game);
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"Defend", "Defend", "Heal", "Heal", "Heal"}));
     game.stats().Health = game.stats().MaxHealth;
     game.stats().Shield = game.stats().MaxShield;
     game.attack().Bolts = 0;
@@ -33,7 +48,9 @@ TEST(StuckHand, AWaitSwapsTheCardHeldLongestForAFreshDraw)
 {
     Fight game;
     dealStalemate(game);
-    Node* oldest = Fight::living(game.hand()).at(3);
+    const auto hand = Fight::living(game.hand());
+    Node* oldest =
+        *std::find_if(hand.begin(), hand.end(), [](Node* c) { return c->child("CardName")->text()->text == "Defend"; });
     oldest->get<UseActionCard>()->TurnsHeld = 4;
     NodeRef oldestRef = oldest;
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -188,6 +189,16 @@ pid_t launch(const fs::path& binary, const std::vector<std::string>& args, const
     return pid;
 }
 
+// The store's temporary files: each flush writes one of its own name, and the next launch clears
+// away those that a kill left.
+std::set<fs::path> temporaryFiles(const fs::path& dir)
+{
+    std::set<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("preferences.json.tmp-", 0) == 0) found.insert(entry.path());
+    return found;
+}
+
 }  // namespace
 
 Result run(const Options& options, std::ostream& log)
@@ -198,7 +209,6 @@ Result run(const Options& options, std::ostream& log)
     const fs::path dir = pattern;
     const fs::path prefsFile = dir / "preferences.json";
     const fs::path scriptFile = dir / "autoplay.txt";
-    const fs::path tmpFile = dir / "preferences.json.tmp";
     const fs::path stderrFile = dir / "stderr.txt";
     std::ofstream(scriptFile) << autoplayScript();
     const std::vector<ScriptStep> steps = loadScript(scriptFile.string());
@@ -225,8 +235,7 @@ Result run(const Options& options, std::ostream& log)
     int& restored = result.restored;
     for (int round = 0; round < options.kills; ++round) {
         const int waitUs = moment(rng);
-        std::error_code ec;
-        const auto tmpBefore = fs::last_write_time(tmpFile, ec);
+        const std::set<fs::path> tmpBefore = temporaryFiles(dir);
         const pid_t pid = launch(options.binary, playArgs, stderrFile, options.window);
         if (pid < 0) throw std::runtime_error("cannot start " + options.binary.string());
         std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
@@ -245,7 +254,12 @@ Result run(const Options& options, std::ostream& log)
         if (!WIFSIGNALED(status)) fail("the game had ended by itself: " + readText(stderrFile));
         else if (std::string said = readText(stderrFile); !said.empty()) fail("the game said: " + said);
         // A temporary file this launch wrote and never renamed: the kill fell inside a flush.
-        if (const auto tmpAfter = fs::last_write_time(tmpFile, ec); !ec && tmpAfter != tmpBefore) ++result.cutShort;
+        for (const fs::path& tmp : temporaryFiles(dir)) {
+            if (!tmpBefore.count(tmp)) {
+                ++result.cutShort;
+                break;
+            }
+        }
 
         PrefMap stored;
         std::string error;

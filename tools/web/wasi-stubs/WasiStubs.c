@@ -53,9 +53,17 @@ char* realpath(const char* restrict path, char* restrict resolved)
     return NULL;
 }
 
+/* A thread_local object's destructor, registered as it is made. With threads off, libc++abi has none
+   of its own; the one thread is the program, so the object goes when the program ends. */
+int __cxa_atexit(void (*destructor)(void*), void* object, void* dso);
+int __cxa_thread_atexit(void (*destructor)(void*), void* object, void* dso)
+{
+    return __cxa_atexit(destructor, object, dso);
+}
+
 /* Tries random names for the pattern's trailing XXXXXX until `make` succeeds or fails for another
    reason than the name being taken. */
-static int makeUnique(char* pattern, int (*make)(const char* path))
+static int makeUnique(char* pattern, int flags, int (*make)(const char* path, int flags))
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     size_t length = strlen(pattern);
@@ -65,16 +73,22 @@ static int makeUnique(char* pattern, int (*make)(const char* path))
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         for (size_t i = length - 6; i < length; ++i) pattern[i] = letters[arc4random_uniform(sizeof letters - 1)];
-        int result = make(pattern);
+        int result = make(pattern, flags);
         if (result >= 0 || errno != EEXIST) return result;
     }
     return -1;
 }
 
-static int createFile(const char* path) { return open(path, O_RDWR | O_CREAT | O_EXCL, 0600); }
+static int createFile(const char* path, int flags) { return open(path, flags | O_RDWR | O_CREAT | O_EXCL, 0600); }
 
-static int createFolder(const char* path) { return mkdir(path, 0700); }
+static int createFolder(const char* path, int flags)
+{
+    (void)flags;
+    return mkdir(path, 0700);
+}
 
-int mkstemp(char* pattern) { return makeUnique(pattern, createFile); }
+int mkstemp(char* pattern) { return makeUnique(pattern, 0, createFile); }
 
-char* mkdtemp(char* pattern) { return makeUnique(pattern, createFolder) == 0 ? pattern : NULL; }
+int mkostemp(char* pattern, int flags) { return makeUnique(pattern, flags, createFile); }
+
+char* mkdtemp(char* pattern) { return makeUnique(pattern, 0, createFolder) == 0 ? pattern : NULL; }

@@ -18,6 +18,7 @@ int fchmodat(int dirfd, const char* path, mode_t mode, int flags);
 char* realpath(const char* path, char* resolved);
 /* Unique temporary files and folders work on WASI as anywhere: made here from random names. */
 int mkstemp(char* pattern);
+int mkostemp(char* pattern, int flags);
 char* mkdtemp(char* pattern);
 #ifdef __cplusplus
 }

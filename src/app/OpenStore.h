@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/PreferencesFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace mh {
+
+// The store a game or a `prefs` command works on: its name checked, its lock taken (a second game
+// on the same store says so in one line on `err` and waits for the first to quit), then read with
+// its damage handling. Throws std::runtime_error with a one-line reason when it cannot be used.
+std::unique_ptr<FilePreferences> openStore(const std::filesystem::path& file, std::ostream& err);
+
+}  // namespace mh

@@ -1,0 +1,53 @@
+#include "run/TurnIndicator.h"
+
+#include "run/FightManager.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(TurnIndicator)
+
+namespace {
+constexpr Color kCalm{0.9f, 0.85f, 0.7f, 1};
+constexpr Color kBusy{1, 0.55f, 0.2f, 1};
+constexpr Color kFlash{1, 1, 0.3f, 1};
+constexpr double kFlashSeconds = 0.8;
+}  // namespace
+
+void TurnIndicator::fields(FieldVisitor& v) { v("Player", Player); }
+
+void TurnIndicator::update()
+{
+    Text* label = node()->text();
+    auto* fight = Player ? Player->get<FightManager>() : nullptr;
+    if (!label || !fight) return;
+    const std::string& turn = fight->CurrentTurn;
+    const Node* row = fight->Enemies.get();
+    const bool rowEmpty = !row || row->childCount() == 0;
+    const bool enemiesAct = turn == "CheckingDamage" || (turn.size() == 6 && turn.rfind("Enemy", 0) == 0);
+
+    if (fight->BusyTaps != tapsSeen_) {
+        tapsSeen_ = fight->BusyTaps;
+        flashUntil_ = tree().time() + kFlashSeconds;
+    }
+    const bool flashing = tree().time() < flashUntil_;
+
+    if (fight->Spawning || turn == "ChoosingMap" || turn == "None") {
+        label->text.clear();
+    } else if (turn == "Player" && rowEmpty) {
+        // The last enemy fell to a bolt (or its own burning): the map opens once this turn is spent.
+        label->text = "Tap the will bar to go on";
+        label->color = kFlash;
+    } else if (enemiesAct) {
+        label->text = flashing ? "Wait: the enemies are acting" : "Enemies' turn";
+        label->color = flashing ? kFlash : kBusy;
+    } else {
+        // A flash left over from the enemies' turn has nothing more to say once the player may act.
+        const bool waiting = flashing && turn != "Player";
+        label->text = waiting ? "Wait: your move is under way" : "Your turn";
+        label->color = waiting ? kFlash : kCalm;
+    }
+}
+
+}  // namespace mh

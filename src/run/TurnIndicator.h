@@ -1,0 +1,24 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+namespace mh {
+
+// A line at the top of the fight that says whose turn it is: "Your turn", or "Enemies' turn" while
+// the enemies act. A tap the game cannot take meanwhile (a card, the will bar) makes it flash, so no
+// tap is lost unseen; and on a cleared floor that waits for the player it says how to go on.
+class TurnIndicator : public BehaviourOf<TurnIndicator> {
+public:
+    static constexpr const char* TypeName = "TurnIndicator";
+
+    NodeRef Player;  // the node with FightManager
+
+    void fields(FieldVisitor& v) override;
+    void update() override;
+
+private:
+    int tapsSeen_ = 0;
+    double flashUntil_ = -1;
+};
+
+}  // namespace mh

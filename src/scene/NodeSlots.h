@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Mutex.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace mh {
+
+class Node;
+
+// The slots NodeRefs find their nodes in. Each thread takes a table of its own when it first makes
+// a node, so threads that build and run trees of their own never share a lock or a cache line.
+// A node remembers its table: a tree built on one thread and run on another finds and frees its
+// nodes where they were made. Chunks are never moved or freed, so a lookup needs no lock; taking
+// and giving back a slot locks the table (never contended unless a node dies on another thread).
+//
+// A thread hands its table back when it ends and the next new thread reuses it. Tables are never
+// freed and generations only move on, so a stale reference into a reused table still reads as none.
+class NodeSlots {
+public:
+    static NodeSlots& forThisThread();
+
+    std::uint32_t acquire(Node* node);
+    void release(std::uint32_t index);
+    std::uint32_t generation(std::uint32_t index) const
+    {
+        return slot(index).generation.load(std::memory_order_acquire);
+    }
+    Node* find(std::uint32_t index, std::uint32_t generation) const
+    {
+        const Slot* chunk = chunks_[index >> kChunkBits].load(std::memory_order_acquire);
+        if (!chunk) return nullptr;
+        const Slot& s = chunk[index & (kChunkSize - 1)];
+        if (s.generation.load(std::memory_order_acquire) != generation) return nullptr;
+        Node* node = s.node.load(std::memory_order_acquire);
+        return s.generation.load(std::memory_order_acquire) == generation ? node : nullptr;
+    }
+
+private:
+    static constexpr std::uint32_t kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr std::uint32_t kMaxChunks = 4096;  // 16 million live nodes a table
+
+    struct Slot {
+        std::atomic<Node*> node{nullptr};
+        std::atomic<std::uint32_t> generation{1};
+    };
+
+    const Slot& slot(std::uint32_t index) const
+    {
+        return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
+    }
+    Slot& slot(std::uint32_t index)
+    {
+        return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
+    }
+
+    Mutex mutex_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t next_ = 1;  // slot 0 stands for "no node"
+    std::array<std::atomic<Slot*>, kMaxChunks> chunks_{};
+};
+
+}  // namespace mh

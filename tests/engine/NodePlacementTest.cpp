@@ -1,0 +1,134 @@
+#include "platform/Services.h"
+#include "scene/SceneTree.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace mh {
+namespace {
+
+// What the cached state must always equal: every flag up the chain set, and a tree at the root.
+bool walkedActive(const Node& n)
+{
+    for (const Node* up = &n; up; up = up->parent())
+        if (!up->activeSelf()) return false;
+    return n.tree() != nullptr;
+}
+
+SceneTree* walkedTree(const Node& n, SceneTree& tree, const Node* treeRoot)
+{
+    const Node* top = &n;
+    while (top->parent()) top = top->parent();
+    return top == treeRoot ? &tree : nullptr;
+}
+
+// Random flag flips, moves, detaches and re-attaches over a small tree; after each one, every
+// node's cached placement must match what walking its parents says.
+TEST(NodePlacement, CachedActiveAndTreeFollowEveryChangeOfFlagOrParent)
+{
+    Services services;
+    SceneTree tree(services);
+    auto rootOwner = std::make_unique<Node>("Root");
+    Node* root = rootOwner.get();
+    tree.setRoot(std::move(rootOwner));
+    std::vector<Node*> nodes{root};
+    std::vector<std::unique_ptr<Node>> detached;
+    std::mt19937 pick(7);
+    auto any = [&](std::size_t n) { return static_cast<std::size_t>(pick() % n); };
+    for (int i = 0; i < 12; ++i) nodes.push_back(nodes[any(nodes.size())]->addChild(std::make_unique<Node>("N")));
+
+    for (int step = 0; step < 2000; ++step) {
+        Node* n = nodes[1 + any(nodes.size() - 1)];
+        switch (pick() % 4) {
+        case 0: n->setActive(!n->activeSelf()); break;
+        case 1:
+            if (n->parent()) {
+                Node* to = nodes[any(nodes.size())];
+                if (to != n && !to->isDescendantOf(n) && (to->parent() || to == root)) n->setParent(to);
+            }
+            break;
+        case 2:
+            if (n->parent()) detached.push_back(n->detach());
+            break;
+        case 3:
+            if (!detached.empty()) {
+                auto back = std::move(detached.back());
+                detached.pop_back();
+                Node* to = nodes[any(nodes.size())];
+                if (to->isDescendantOf(back.get()) || to == back.get() || !(to->parent() || to == root)) to = root;
+                to->addChild(std::move(back));
+            }
+            break;
+        }
+        for (const Node* each : nodes) {
+            ASSERT_EQ(each->tree(), walkedTree(*each, tree, root)) << "step " << step;
+            ASSERT_EQ(each->activeInHierarchy(), walkedActive(*each)) << "step " << step;
+        }
+    }
+}
+
+// The background loader builds a scene on a thread of its own, which ends before the scene runs.
+TEST(NodePlacement, ATreeBuiltOnAnotherThreadRunsAndDiesHere)
+{
+    std::unique_ptr<Node> built;
+    NodeRef leafRef;
+    std::thread([&] {
+        built = std::make_unique<Node>("Root");
+        Node* leaf = built->addChild(std::make_unique<Node>("Mid"))->addChild(std::make_unique<Node>("Leaf"));
+        leafRef = leaf;
+    }).join();
+
+    Services services;
+    SceneTree tree(services);
+    tree.setRoot(std::move(built));
+    Node* leaf = findPath(tree.root(), "Mid/Leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leafRef.get(), leaf);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    tree.destroy(leaf);
+    tree.runFrame(1.0 / 60.0);
+    EXPECT_EQ(leafRef.get(), nullptr);
+
+    // A later thread may take over the ended thread's slots; the stale reference stays none.
+    std::vector<std::unique_ptr<Node>> madeLater;
+    std::thread([&] {
+        for (int i = 0; i < 64; ++i) madeLater.push_back(std::make_unique<Node>("Later"));
+    }).join();
+    EXPECT_EQ(leafRef.get(), nullptr);
+    for (const auto& n : madeLater) EXPECT_EQ(NodeRef(n.get()).get(), n.get());
+}
+
+// Simulator threads each make and drop whole scenes; each thread's references find its own nodes.
+TEST(NodePlacement, ThreadsMakingAndDroppingNodesSideBySideFindOnlyTheirOwn)
+{
+    constexpr int kThreads = 4;
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int round = 0; round < 200; ++round) {
+                auto root = std::make_unique<Node>("Root");
+                std::vector<std::pair<NodeRef, Node*>> refs;
+                for (int i = 0; i < 20; ++i) {
+                    Node* n = root->addChild(std::make_unique<Node>("N"));
+                    refs.emplace_back(n, n);
+                }
+                for (const auto& [ref, node] : refs)
+                    if (ref.get() != node) ++wrong[static_cast<std::size_t>(t)];
+                root.reset();
+                for (const auto& [ref, node] : refs)
+                    if (ref.get() != nullptr) ++wrong[static_cast<std::size_t>(t)];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,0 +1,166 @@
+#include "app/OpenStore.h"
+#include "platform/PreferencesFile.h"
+#include "platform/StoreLock.h"
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mh {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two games on one store used to share one temporary file, opened with truncation: one renamed
+// it over the store while the other was still writing it, and the store was read torn or empty.
+TEST(StoreSharing, GamesWritingOneStoreAtOnceNeverLeaveItTornOrEmpty)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "preferences.json";
+    auto writer = [&](int id) {
+        FilePreferences prefs(file);
+        for (int k = 0; k < 300; ++k) prefs.setString("Key" + std::to_string(k), std::string(40, 'a' + id));
+        for (int round = 0; round < 400; ++round) {
+            prefs.setInt("Round", round);
+            prefs.flush();
+        }
+    };
+    std::atomic<bool> writing{true};
+    int reads = 0, torn = 0;
+    std::string example;
+    std::thread reader([&] {
+        while (writing) {
+            std::error_code ec;
+            if (!fs::exists(file, ec)) continue;
+            PrefMap values;
+            std::string error;
+            ++reads;
+            if (!parsePreferences(test::TempDir::read(file), values, error)) {
+                ++torn;
+                example = error;
+            }
+        }
+    });
+    std::vector<std::thread> games;
+    for (int id = 0; id < 3; ++id) games.emplace_back(writer, id);
+    for (auto& game : games) game.join();
+    writing = false;
+    reader.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads, e.g. " << example;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST(StoreSharing, TheLockIsHeldByOneHolderAtATimeAndFreedWithIt)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "sub/preferences.json";
+    std::ostringstream err;
+    {
+        StoreLock first = StoreLock::acquire(file, err);
+        EXPECT_TRUE(first.held());
+        EXPECT_EQ(err.str(), "") << "a free store is taken without a word";
+        EXPECT_FALSE(StoreLock::tryAcquire(file)) << "a second holder on the same store";
+        EXPECT_TRUE(StoreLock::tryAcquire(dir / "sub/other.json")) << "another store is another lock";
+    }
+    EXPECT_TRUE(StoreLock::tryAcquire(file)) << "released with its holder";
+}
+
+// A killed game leaves its temporary file behind; the next game to hold the lock clears those away,
+// and only those, for nobody else can be writing one then.
+TEST(StoreSharing, TheNextHolderClearsAwayTheTemporaryFilesAKillLeft)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "preferences.json";
+    dir.write("preferences.json.tmp-a1B2c3", "half a sto");
+    dir.write("preferences.json.tmp-notours.txt", "someone else's");
+    dir.write("other.json.tmp-a1B2c3", "another store's");
+    std::ostringstream err;
+    auto store = openStore(file, err);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(fs::exists(dir / "preferences.json.tmp-a1B2c3"));
+    EXPECT_TRUE(fs::exists(dir / "preferences.json.tmp-notours.txt"));
+    EXPECT_TRUE(fs::exists(dir / "other.json.tmp-a1B2c3"));
+}
+
+struct Waiter {
+    const char* what;
+    std::vector<std::string> args;  // "--prefs FILE" is added
+    const char* printed;            // on stdout once it has run, empty for nothing
+    int coinsAfter;                 // what the store holds when it is done
+};
+
+void PrintTo(const Waiter& w, std::ostream* os) { *os << w.what; }
+
+const Waiter kWaiters[] = {
+    {"a second game", {"--headless", "--frames", "2"}, "", 7},
+    {"prefs list", {"prefs", "list"}, "Coins\tint\t7\n", 7},
+    {"prefs set", {"prefs", "set", "Coins", "int", "9"}, "", 9},
+};
+
+class SecondOnTheStore : public ::testing::TestWithParam<Waiter> {};
+
+// The second one says so in one line and waits; it goes on from the store as the first left it.
+TEST_P(SecondOnTheStore, SaysSoInOneLineAndWaitsForTheFirst)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "preferences.json";
+    {
+        FilePreferences seed(file);
+        seed.setInt("Coins", 7);
+        ASSERT_TRUE(seed.flush());
+    }
+    std::optional<StoreLock> first = StoreLock::tryAcquire(file);
+    ASSERT_TRUE(first);
+
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--prefs", file.string()});
+    test::GameProcess second(dir.path(), args);
+    ASSERT_TRUE(second.waitForErr("is in use by another game")) << second.errSoFar();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(second.finishedNow()) << "it went on while the store was held";
+
+    first.reset();
+    auto outcome = second.finish();
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(outcome.errLines(), 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(file.string()), std::string::npos) << outcome.err;
+    if (*GetParam().printed) {
+        EXPECT_EQ(outcome.out, GetParam().printed);
+    }
+    FilePreferences after(file);
+    after.load();
+    EXPECT_EQ(after.getInt("Coins"), GetParam().coinsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondOnTheStore, ::testing::ValuesIn(kWaiters));
+
+TEST(StoreSharing, AGameHoldsTheLockForItsWholeLifeAndAKillFreesIt)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "preferences.json";
+    test::GameProcess game(dir.path(), {"--headless", "--frames", "100000000", "--prefs", file.string()});
+    bool taken = false;
+    for (int i = 0; i < 2000 && !taken && !game.finishedNow(); ++i) {
+        taken = !StoreLock::tryAcquire(file);
+        if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(taken) << "the game never locked its store: " << game.errSoFar();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(StoreLock::tryAcquire(file)) << "still running, still held";
+    game.kill();
+    game.finish();
+    EXPECT_TRUE(StoreLock::tryAcquire(file)) << "a killed game leaves the store free";
+}
+
+}  // namespace
+}  // namespace mh
