@@ -1,6 +1,6 @@
 # Front door: `make play` and `make test` install what is missing, configure, build and go.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
-            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev
+            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev libstb-dev
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
@@ -8,6 +8,8 @@ TIDY_PACKAGES := clang-tidy-19
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
                 libclang-rt-19-dev-wasm32 xz-utils
+# The phone test: Debian's Chromium, driven from node (playwright-core from npm, no browser of its own).
+PHONE_TEST_PACKAGES := chromium nodejs
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
@@ -27,7 +29,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
 .PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
-        web-toolchain web-core web-test
+        web-toolchain web-core web-suites web web-serve web-test web-measure
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -125,10 +127,37 @@ web-core: web-toolchain
 	cmake --preset web
 	cmake --build build-web/core -j $(JOBS)
 
-# The suites under node's WASI; what needs processes, fork or threads stays in `make test`
-# (tests/wasi/CMakeLists.txt lists it).
-web-test: web-core
+# The phone's build: the module, then the site around it (page, assets, fonts, icons, manifest,
+# offline cache) in build-web/site.
+WEB_SITE := build-web/site
+WEB_PORT ?= 8000
+web: web-core
+	node web/tools/build-site.mjs --wasm build-web/core/murkhollow_web.wasm --out $(WEB_SITE)
+
+# Serves the site to phones on the same network: open http://<this machine's address>:$(WEB_PORT)/.
+web-serve: web
+	@echo "Serving $(WEB_SITE) on port $(WEB_PORT) of every address of this machine (Ctrl-C stops):"
+	@hostname -I 2>/dev/null | tr ' ' '\n' | grep -v '^$$' | sed 's|.*|  http://&:$(WEB_PORT)/|' || true
+	python3 -m http.server $(WEB_PORT) --bind 0.0.0.0 --directory $(WEB_SITE)
+
+# The engine, game and page suites built for wasm under node's WASI (what needs processes, fork or
+# threads stays in `make test`: tests/wasi/CMakeLists.txt says which).
+web-suites: web-core
 	ctest --test-dir build-web/core -j $(JOBS) --output-on-failure
+
+# The wasm suites, the page's own units under node, then the phone test in headless Chromium;
+# shots in build-web/shots.
+web-test: web-suites web
+	$(call install_missing,$(PHONE_TEST_PACKAGES))
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node --test web/test/unit/
+	node web/test/phone-test.mjs --site $(WEB_SITE) --shots build-web/shots
+
+# Size, first frame and frame times of the web build (the figures in docs/performance.md).
+web-measure: web
+	$(call install_missing,$(PHONE_TEST_PACKAGES))
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/measure.mjs --site $(WEB_SITE)
 
 deps:
 	$(call install_missing,$(PACKAGES))

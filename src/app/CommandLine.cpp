@@ -41,6 +41,7 @@ const char* usageText()
            "  --ad-game-id ID     advertising game id (seven digits; or MURKHOLLOW_AD_GAME_ID)\n"
            "  --no-ads            show no adverts\n"
            "  --assets DIR        read scenes and templates from DIR\n"
+           "  --speed N           game speed 1, 2 or 3 (the window otherwise takes the settings' speed)\n"
            "  --help, --version\n";
 }
 
@@ -81,6 +82,7 @@ CommandLine parseCommandLine(int argc, char** argv)
         else if (arg == "--ad-game-id") cl.adGameId = value();
         else if (arg == "--no-ads") cl.noAds = true;
         else if (arg == "--assets") cl.assets = value();
+        else if (arg == "--speed") cl.speed = parseNumber<int>(arg, value());
         else if (arg.rfind("--", 0) == 0 && cl.command.empty())
             throw std::invalid_argument("unknown option " + printable(arg));
         else cl.command.push_back(arg);
@@ -89,6 +91,7 @@ CommandLine parseCommandLine(int argc, char** argv)
     // An empty name would put the store's files in the working folder under bare suffixes.
     if (cl.prefsPath && cl.prefsPath->empty()) throw std::invalid_argument("--prefs needs a file name, not ''");
     if (cl.window) parseWindowSize(*cl.window);
+    if (cl.speed && (*cl.speed < 1 || *cl.speed > 3)) throw std::invalid_argument("--speed takes 1, 2 or 3");
     return cl;
 }
 

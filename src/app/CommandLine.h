@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<std::string> adGameId;
     bool noAds = false;
     std::optional<std::string> assets;  // scenes and templates from another folder than the build's
+    std::optional<int> speed;           // --speed 1..3: the game speed, whatever the settings say
     // The first word that is not an option ("prefs", "simulate") and the words after it.
     std::vector<std::string> command;
 };

@@ -1,10 +1,14 @@
 #include "app/GameSession.h"
 
+#include "frontend/GameSpeedSetting.h"
+#include "frontend/SoundSettings.h"
+
 namespace mh {
 
 GameSession::GameSession(SessionConfig config)
 {
     prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferences>();
+    records_ = config.records ? std::move(config.records) : std::make_unique<MemoryRecords>();
     random_ = config.random ? std::move(config.random) : std::make_unique<SeededRandom>(config.seed);
     audio_ = config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>();
     links_ = config.links ? std::move(config.links) : std::make_unique<RecordingLinkOpener>();
@@ -15,6 +19,7 @@ GameSession::GameSession(SessionConfig config)
     adGameId_ = resolveAdGameId(config.adGameId);
 
     services_.prefs = prefs_.get();
+    services_.records = records_.get();
     services_.random = random_.get();
     services_.ads = ads_.get();
     services_.links = links_.get();
@@ -22,9 +27,13 @@ GameSession::GameSession(SessionConfig config)
     services_.scenes = scenes_.get();
     services_.templates = templates_.get();
     services_.adGameId = adGameId_;
+    services_.speedFromSetting = config.speedFromSetting && !config.speed;
 
     tree_ = std::make_unique<SceneTree>(services_);
     ads_->attach(tree_.get());
+    if (config.speed) tree_->setTimeScale(*config.speed);
+    else applyGameSpeed(*tree_);
+    applySoundSettings(*prefs_, *audio_);
 }
 
 GameSession::~GameSession() = default;
@@ -46,12 +55,14 @@ void GameSession::frame(double seconds)
     scenes_->advance();
     tree_->runFrame(seconds);
     if (prefs_->dirty()) prefs_->flushSoon();
+    if (records_->dirty()) records_->flushSoon();
 }
 
 void GameSession::quit()
 {
     tree_->quit();
     prefs_->flush();
+    records_->flush();
 }
 
 }  // namespace mh

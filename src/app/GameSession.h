@@ -5,6 +5,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/Records.h"
 #include "platform/SceneLoading.h"
 #include "platform/Services.h"
 #include "scene/SceneTree.h"
@@ -23,13 +24,16 @@ namespace mh {
 struct SessionConfig {
     std::filesystem::path assets = MURKHOLLOW_ASSETS;
     std::unique_ptr<Preferences> prefs;  // default: an in-memory store
+    std::unique_ptr<Records> records;    // default: in memory
     std::unique_ptr<Random> random;      // default: seeded from `seed`
     std::uint64_t seed = 1;
-    std::unique_ptr<AudioOutput> audio;       // default: RecordingAudio
-    std::unique_ptr<LinkOpener> links;        // default: RecordingLinkOpener
-    std::optional<std::string> adGameId;      // --ad-game-id
-    bool ads = true;                          // --no-ads turns the house adverts off
+    std::unique_ptr<AudioOutput> audio;   // default: RecordingAudio
+    std::unique_ptr<LinkOpener> links;    // default: RecordingLinkOpener
+    std::optional<std::string> adGameId;  // --ad-game-id
+    bool ads = true;                      // --no-ads turns the house adverts off
     double adReadyDelay = 3.0;
+    std::optional<int> speed;                 // --speed: fixed, whatever the settings say
+    bool speedFromSetting = false;            // the window's own play follows the settings' speed
     // Templates already read by another session (the simulator shares one among its runs).
     std::shared_ptr<TemplateLibrary> templates;
 };
@@ -52,6 +56,7 @@ public:
     SceneTree& tree() { return *tree_; }
     Services& services() { return services_; }
     Preferences& prefs() { return *prefs_; }
+    Records& records() { return *records_; }
     Random& random() { return *random_; }
     AudioOutput& audio() { return *audio_; }
     LinkOpener& links() { return *links_; }
@@ -62,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Records> records_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<LinkOpener> links_;

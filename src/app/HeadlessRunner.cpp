@@ -16,11 +16,19 @@
 
 namespace mh {
 
+namespace {
+std::filesystem::path preferencesFile(const CommandLine& cl)
+{
+    return cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : FilePreferences::defaultLocation();
+}
+}  // namespace
+
 std::unique_ptr<Preferences> openPreferences(const CommandLine& cl)
 {
-    return openStore(cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : FilePreferences::defaultLocation(),
-                     std::cerr);
+    return openStore(preferencesFile(cl), std::cerr);
 }
+
+std::unique_ptr<Records> openRecords(const CommandLine& cl) { return mh::openRecords(preferencesFile(cl), std::cerr); }
 
 namespace {
 // A dump that could not be written whole (a full disk, a folder that cannot be written) is
@@ -48,10 +56,12 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
 
         SessionConfig config;
         config.prefs = openPreferences(cl);
+        config.records = openRecords(cl);
         config.seed = cl.seed.value_or(std::random_device{}());
         config.adGameId = cl.adGameId;
         config.ads = !cl.noAds;
         if (cl.assets) config.assets = *cl.assets;
+        config.speed = cl.speed;
         GameSession session(std::move(config));
         if (cl.logFeed) {
             session.services().feedLog = [&session](const std::string& line) {
@@ -63,7 +73,9 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
         ScriptPlayer player(std::move(steps));
         bool shotsOk = true;
         if (screenshots)
-            player.onScreenshot = [&](const std::string& path) { shotsOk = screenshots(session.tree(), path) && shotsOk; };
+            player.onScreenshot = [&](const std::string& path) {
+                shotsOk = screenshots(session.tree(), path) && shotsOk;
+            };
         while (!player.finished()) {
             player.beforeFrame(session.tree());
             session.frame(kFrame);

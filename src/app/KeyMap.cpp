@@ -1,6 +1,8 @@
 #include "app/KeyMap.h"
 
+#include "frontend/SoundSettings.h"
 #include "platform/AudioOutput.h"
+#include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
 #include "scene/FieldAccess.h"
@@ -194,8 +196,9 @@ using Candidates = std::vector<std::function<Node*(Node&)>>;
 
 Candidates candidatesFor(const std::string& key)
 {
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
-        std::size_t index = static_cast<std::size_t>(key[0] - '1');
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+        // 1 to 9, then 0 for the tenth, as on the keyboard's row.
+        std::size_t index = key[0] == '0' ? 9 : static_cast<std::size_t>(key[0] - '1');
         return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return panelButton(r, index); },
                 [index](Node& r) { return cardFromLeft(r, index); }};
     }
@@ -235,7 +238,7 @@ std::string canonicalKey(std::string_view name)
     if (lower == "space") return "Space";
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
-    if (lower.size() == 1 && lower[0] >= '1' && lower[0] <= '6') return lower;
+    if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return lower;
     static const std::string letters = "qwercimt";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
@@ -260,7 +263,10 @@ KeyAction applyKey(SceneTree& tree, std::string_view key)
     switch (action.kind) {
     case KeyAction::Kind::Press: tree.click(action.target); break;
     case KeyAction::Kind::ToggleMute:
-        if (AudioOutput* audio = tree.services().audio) audio->setMuted(!audio->muted());
+        if (AudioOutput* audio = tree.services().audio) {
+            audio->setMuted(!audio->muted());
+            if (Preferences* prefs = tree.services().prefs) prefs->setInt(kSoundMutedKey, audio->muted() ? 1 : 0);
+        }
         break;
     case KeyAction::Kind::None: break;
     }
@@ -272,7 +278,7 @@ const std::vector<KeyBinding>& keyBindings()
     static const std::vector<KeyBinding> bindings = {
         {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
-        {"1-6", "in the shop, the inventory or the settings: that button, in reading order"},
+        {"1-9, 0", "in the shop, the inventory or the settings: that button, in reading order (0 the tenth)"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},
         {"Space", "wait and regain will power"},

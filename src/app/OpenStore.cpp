@@ -16,4 +16,15 @@ std::unique_ptr<FilePreferences> openStore(const std::filesystem::path& file, st
     return prefs;
 }
 
+std::unique_ptr<FileRecords> openRecords(const std::filesystem::path& preferencesFile, std::ostream& err)
+{
+    const auto file = FileRecords::besidePreferences(preferencesFile);
+    if (auto problem = StoreFile::unusableName(file, "records file")) throw std::runtime_error(*problem);
+    StoreLock lock = StoreLock::acquire(file, err);
+    auto records = std::make_unique<FileRecords>(file);
+    records->holdLock(std::move(lock));
+    records->load();
+    return records;
+}
+
 }  // namespace mh

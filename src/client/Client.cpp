@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/KeyMap.h"
 #include "app/PointerInput.h"
+#include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
 #include "client/FontSet.h"
 #include "client/Painter.h"
@@ -27,14 +28,6 @@
 namespace mh {
 
 namespace {
-
-// Every press the player makes clicks; a card gives the swish of a card instead. The game's own
-// sounds (hits, deaths, bolts) come from its audio sources.
-void pressSound(AudioOutput& audio, const Node* pressed)
-{
-    if (!pressed) return;
-    audio.play(pressed->behaviourByType("UseActionCard") ? "CardPlayed" : "Button", 0.35f, 1.0f);
-}
 
 // Pictures and sounds come from --assets when that folder has them, else from the build's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
@@ -158,11 +151,14 @@ int runWindowOrThrow(const CommandLine& cl)
 
     SessionConfig config;
     config.prefs = openPreferences(cl);
+    config.records = openRecords(cl);
     if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
+    config.speed = cl.speed;
+    config.speedFromSetting = !cl.script && !cl.frames;  // scripted runs keep their timing
     // The window is where a player taps a link: it opens in the desktop's browser.
     config.links = std::make_unique<SystemLinkOpener>();
     GameSession session(std::move(config));
@@ -205,7 +201,7 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
                 else if (auto name = keyName(e.key.keysym.sym); !name.empty())
-                    pressSound(session.audio(), applyKey(session.tree(), name).target);
+                    playPressSound(session.audio(), applyKey(session.tree(), name).target);
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -220,7 +216,7 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
-                else pressSound(session.audio(), pointer.release(p));
+                else playPressSound(session.audio(), pointer.release(p));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -234,7 +230,7 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_FINGERUP:
                 if (finger != e.tfinger.fingerId) break;
                 finger = -1;
-                pressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
+                playPressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
                 pointer.leave();
                 break;
             case SDL_WINDOWEVENT:

@@ -4,8 +4,9 @@ namespace mh {
 
 std::string keyName(SDL_Keycode key)
 {
-    if (key >= SDLK_1 && key <= SDLK_6) return std::string(1, static_cast<char>('1' + (key - SDLK_1)));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_6) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+    if (key == SDLK_KP_0) return "0";
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     switch (key) {
     case SDLK_SPACE: return "Space";

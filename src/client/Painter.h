@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/AssetCache.h"
+#include "draw/AssetCaches.h"
 #include "draw/DrawList.h"
 #include "draw/Letterbox.h"
 #include "draw/SpriteFile.h"
@@ -16,8 +16,6 @@
 namespace mh {
 
 class FontSet;
-
-using SpriteCache = AssetCache<SpritePixels>;
 
 // The dark of the bars beside a letterboxed screen, and of the screen behind the scene.
 inline constexpr SDL_Color kBarColour{7, 6, 10, 255};

@@ -1,17 +1,8 @@
 #include "client/SdlAudio.h"
 
-#include "draw/SoundRecipe.h"
-
 #include <iostream>
 
 namespace mh {
-
-SoundCache makeSoundCache(const std::filesystem::path& directory)
-{
-    return SoundCache(directory, [](const std::string& text, const std::string& source) {
-        return SoundClip{kSoundRate, synthesize(parseSoundRecipe(text, source), kSoundRate)};
-    });
-}
 
 SdlAudio::SdlAudio(SoundCache& sounds) : sounds_(sounds)
 {
@@ -52,7 +43,7 @@ void SdlAudio::play(const std::string& clip, float volume, float pitch)
     auto sound = sounds_.get(clip);
     if (!sound) return;
     SDL_LockAudioDevice(device_);
-    mixer_.play(std::move(sound), volume, pitch);
+    mixer_.play(std::move(sound), volume * this->volume(), pitch);
     SDL_UnlockAudioDevice(device_);
 }
 

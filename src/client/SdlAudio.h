@@ -1,7 +1,6 @@
 #pragma once
 
-#include "draw/AssetCache.h"
-#include "draw/Mixer.h"
+#include "draw/AssetCaches.h"
 #include "platform/AudioOutput.h"
 
 #include <SDL.h>
@@ -9,12 +8,6 @@
 #include <filesystem>
 
 namespace mh {
-
-using SoundCache = AssetCache<SoundClip>;
-
-// Renders assets/sounds/<clip>.txt recipes at this rate.
-SoundCache makeSoundCache(const std::filesystem::path& directory);
-inline constexpr int kSoundRate = 44100;
 
 // Sound through the SDL audio device. With no device (no sound card, a dummy driver) it stays
 // silent after one line on stderr; the game runs on either way.

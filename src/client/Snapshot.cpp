@@ -10,12 +10,6 @@
 
 namespace mh {
 
-SpriteCache makeSpriteCache(const std::filesystem::path& directory)
-{
-    return SpriteCache(directory,
-                       [](const std::string& text, const std::string& source) { return parseSprite(text, source); });
-}
-
 bool saveRendererPng(SDL_Renderer* renderer, const std::string& path)
 {
     int w = 0, h = 0;

@@ -43,6 +43,4 @@ private:
     std::vector<DrawItem> drawn_;
 };
 
-SpriteCache makeSpriteCache(const std::filesystem::path& directory);
-
 }  // namespace mh

@@ -5,10 +5,14 @@
 
 namespace mh {
 
+float soundGain(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+bool playablePitch(float pitch) { return pitch > 0 && std::isfinite(pitch); }
+
 void Mixer::play(std::shared_ptr<const SoundClip> clip, float volume, float pitch)
 {
-    if (!clip || clip->samples.empty() || !(pitch > 0) || !std::isfinite(pitch)) return;
-    float gain = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (!clip || clip->samples.empty() || !playablePitch(pitch)) return;
+    const float gain = soundGain(volume);
     if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());  // the oldest gives way
     double step = static_cast<double>(pitch) * clip->sampleRate / outputRate_;
     voices_.push_back({std::move(clip), 0.0, step, gain});

@@ -12,6 +12,11 @@ struct SoundClip {
     std::vector<float> samples;
 };
 
+// The rules every target plays a sound by: volume clamped to 0..1 (not a number is silence), and
+// only a positive, finite pitch plays at all.
+float soundGain(float volume);
+bool playablePitch(float pitch);
+
 // Mixes the sounds that are playing into the output, mono. Volume is clamped to 0..1 here; pitch
 // is the playback rate (2 plays an octave up, in half the time).
 class Mixer {

@@ -12,9 +12,13 @@ public:
     virtual void play(const std::string& clip, float volume, float pitch) = 0;
     virtual void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
+    // The player's volume, 0 to 1, by which every sound is scaled at the output.
+    void setVolume(float volume) { volume_ = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
+    float volume() const { return volume_; }
 
 private:
     bool muted_ = false;
+    float volume_ = 1;
 };
 
 // The headless output: remembers what was played so tests can check it.

@@ -5,6 +5,10 @@
 
 namespace mh {
 
+// A frame is never longer than this, so that a stall (a dragged window, a debugger, a tab brought
+// back) is not one giant frame.
+inline double cappedFrameSeconds(double seconds) { return std::clamp(seconds, 0.0, 0.1); }
+
 // Gives each frame its length. The client measures real time; tests and the simulator step evenly.
 class Clock {
 public:
@@ -21,7 +25,7 @@ private:
     double step_;
 };
 
-// Real elapsed time, capped so that a stall (a dragged window, a debugger) is not one giant frame.
+// Real elapsed time, capped.
 class SteadyClock final : public Clock {
 public:
     double nextFrameSeconds() override
@@ -30,7 +34,7 @@ public:
         double dt = first_ ? 1.0 / 60.0 : std::chrono::duration<double>(now - last_).count();
         first_ = false;
         last_ = now;
-        return std::clamp(dt, 0.0, 0.1);
+        return cappedFrameSeconds(dt);
     }
 
 private:

@@ -12,12 +12,14 @@ public:
     virtual ~Random() = default;
     virtual int range(int minInclusive, int maxExclusive) = 0;
     virtual float range(float minInclusive, float maxInclusive) = 0;
+    // Every draw from here on follows from `seed` alone: each new run starts its own.
+    virtual void reseed(std::uint64_t seed) = 0;
 };
 
 class SeededRandom : public Random {
 public:
     explicit SeededRandom(std::uint64_t seed = std::random_device{}()) : engine_(seed) {}
-    void reseed(std::uint64_t seed) { engine_.seed(seed); }
+    void reseed(std::uint64_t seed) override { engine_.seed(seed); }
     // An empty range (max <= min) gives min, so a draw list that ran dry cannot crash a roll.
     int range(int minInclusive, int maxExclusive) override;
     float range(float minInclusive, float maxInclusive) override;

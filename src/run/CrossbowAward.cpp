@@ -45,8 +45,7 @@ void awardCrossbow(FightManager& fight)
     const int pick = several ? fight.services().random->range(0, static_cast<int>(fight.Choices.size())) : 0;
     prefs.setInt(fight.Choices[static_cast<std::size_t>(pick)]->name(), 1);
     shineInventoryButton(fight.node());
-    if (several)
-        fight.startSequence(PlayerStats::Loot(&fight.tree(), "New Crossbow Awarded!", "Important"));
+    if (several) fight.startSequence(PlayerStats::Loot(&fight.tree(), "New Crossbow Awarded!", "Important"));
 }
 
 }  // namespace mh

@@ -14,11 +14,13 @@ void DeathScreen::fields(FieldVisitor& v)
     v("CauseText", CauseText);
     v("LevelText", LevelText);
     v("HighscoreText", HighscoreText);
+    v("SeedText", SeedText);
     v("Deaths", Deaths);
     v("Floor", Floor);
     v("KilledBy", KilledBy);
     v("Level", Level);
     v("NewHighscore", NewHighscore);
+    v("Seed", Seed);
 }
 
 void DeathScreen::methods(MethodVisitor& v)
@@ -45,10 +47,14 @@ void DeathScreen::Show(int floor, std::string killedBy, int level)
     highscoreBefore_ = std::max(highscoreBefore_, highscore);
 
     if (Text* t = FloorText.get()) t->text = "Floor reached: " + std::to_string(Floor);
-    if (Text* t = CauseText.get()) t->text = "Killed by: " + (KilledBy.empty() ? std::string("unknown") : KilledBy);
+    if (Text* t = CauseText.get()) {
+        if (KilledBy == "abandoned") t->text = "You abandoned the run";
+        else t->text = "Killed by: " + (KilledBy.empty() ? std::string("unknown") : KilledBy);
+    }
     if (Text* t = LevelText.get()) t->text = "Level: " + std::to_string(Level);
     if (Text* t = HighscoreText.get())
         t->text = NewHighscore ? "New highscore!" : "Highscore: " + std::to_string(highscore);
+    if (Text* t = SeedText.get()) t->text = Seed.empty() ? std::string() : "Seed: " + Seed;
     node()->setActive(true);
 }
 

@@ -17,13 +17,15 @@ public:
     TextRef CauseText;
     TextRef LevelText;
     TextRef HighscoreText;
+    TextRef SeedText;
 
     // The last death, for other behaviours to read: Deaths counts the deaths seen in this scene.
     int Deaths = 0;
     int Floor = 0;
-    std::string KilledBy;  // the enemy's name, "fire" or "poison"; "" when nothing is known
+    std::string KilledBy;  // the enemy's name, "fire", "poison" or "abandoned"; "" when unknown
     int Level = 1;
     bool NewHighscore = false;
+    std::string Seed;  // the dead run's seed code, set by the turn controller before Show; "" if unknown
 
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;

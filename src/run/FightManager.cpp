@@ -12,6 +12,8 @@
 #include "run/CrossbowAward.h"
 #include "run/DeathScreen.h"
 #include "run/Resistance.h"
+#include "run/RunJournal.h"
+#include "run/SeedCode.h"
 #include "save/SaveScript.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
@@ -67,6 +69,7 @@ void FightManager::fields(FieldVisitor& v)
     v("PStats", PStats);
     v("HighscoreText", HighscoreText);
     v("DeathPanel", DeathPanel);
+    v("Journal", Journal);
     v("CurrentTurn", CurrentTurn);
     v("FloorDifficulty", FloorDifficulty);
     v("TurnInPlay", TurnInPlay);
@@ -74,6 +77,8 @@ void FightManager::fields(FieldVisitor& v)
 }
 
 AttackScript* FightManager::attack() const { return node()->get<AttackScript>(); }
+RunJournal* FightManager::journal() const { return Journal ? Journal->get<RunJournal>() : nullptr; }
+
 PlayerStats* FightManager::stats() const { return PStats ? PStats.get() : node()->get<PlayerStats>(); }
 
 void FightManager::start()
@@ -82,6 +87,7 @@ void FightManager::start()
     Preferences& prefs = *services().prefs;
     if (!prefs.hasKey("BETA_SaveData")) {
         prefs.setFloat("BETA_BabyMode", 1.0f);
+        if (RunJournal* j = journal()) j->BeginRun();
         redrawHand();
     } else {
         SaveScript::ResumeRun(*this);
@@ -176,8 +182,12 @@ void FightManager::resetAfterDeath()
 {
     auto* player = stats();
     auto* attackScript = attack();
-    if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr)
+    RunJournal* runJournal = journal();
+    const RecordedRun ended = runJournal ? runJournal->EndRun("death", LastBlow) : RecordedRun{};
+    if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr) {
+        screen->Seed = runJournal ? seedCode(ended.seed) : std::string();
         screen->Show(player->FloorCount, LastBlow, player->Level);
+    }
     LastBlow.clear();
     player->FloorCount = 0;
     player->Health = 10;
@@ -209,6 +219,8 @@ void FightManager::resetAfterDeath()
         if (auto most = readField<float>(script, "MaxAmount")) writeField(script, "Amount", *most);
     }
 
+    // The new run draws from its own seed from its first card on.
+    if (runJournal) runJournal->BeginRun();
     CurrentTurn = "Player";
     if (!Spawning) {
         Spawning = true;

@@ -10,6 +10,7 @@ namespace mh {
 
 class PlayerStats;
 class AttackScript;
+class RunJournal;
 
 // The horizontal span (x0, x1) of place i in a row of n enemies, as the floor deal places them;
 // the restore of a saved run places its enemies the same way.
@@ -29,6 +30,7 @@ public:
     Ref<PlayerStats> PStats;
     TextRef HighscoreText;
     NodeRef DeathPanel;  // the death screen, shown on the killing blow
+    NodeRef Journal;     // keeps the record of each run, gives each new run its seed
     std::string CurrentTurn;
     float FloorDifficulty = 1.0f;
     bool TurnInPlay = false;
@@ -66,6 +68,7 @@ private:
     PlayerStats* stats() const;
     bool shopOpen() const;
     void redrawHand();
+    RunJournal* journal() const;
     void resetAfterDeath();
     void openMap();
     void layOutNotifications();

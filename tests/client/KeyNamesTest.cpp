@@ -28,7 +28,9 @@ TEST(KeyNames, EveryBoundKeyReachesTheKeyMapFromTheWindow)
         {SDLK_AC_BACK, "Escape"},
         {SDLK_RETURN, "Return"},
         {SDLK_KP_ENTER, "Return"},
-        {SDLK_7, ""},
+        {SDLK_9, "9"},
+        {SDLK_0, "0"},
+        {SDLK_KP_0, "0"},
         {SDLK_F11, ""},
         {SDLK_TAB, ""},
     };

@@ -39,6 +39,7 @@ public:
         reals.emplace_back(minInclusive, maxInclusive);
         return draws_.range(minInclusive, maxInclusive);
     }
+    void reseed(std::uint64_t seed) override { draws_.reseed(seed); }
 
     std::vector<std::pair<int, int>> ints;
     std::vector<std::pair<float, float>> reals;
@@ -51,8 +52,9 @@ private:
 // every feed line recorded as it starts.
 class Fight : public Headless {
 public:
-    // A store given here is what an earlier launch left, as the next launch finds it.
-    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr) : Headless(std::move(prefs))
+    // Stores given here are what an earlier launch left, as the next launch finds them.
+    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr, std::unique_ptr<Records> records = nullptr)
+        : Headless(std::move(prefs), std::move(records))
     {
         session->services().feedLog = [this](const std::string& line) { feed.push_back(line); };
         start("Game");

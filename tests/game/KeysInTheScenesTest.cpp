@@ -136,8 +136,10 @@ TEST(KeysInTheScenes, DigitsPressTheOpenPanelsButtonsInReadingOrder)
         {{"I", "2"}, nullptr, {}},  // the card page has nothing to press but its way back
         {{"Escape"},
          nullptr,
-         {"Settings/Options/TiledCards", "Settings/Options/EasyMode", "Settings/Options/Links/SDL",
-          "Settings/Options/Links/DejaVu"}},
+         {"Settings/Game/Speed", "Settings/Game/Sound/Volume", "Settings/Game/Sound/Mute",
+          "Settings/Options/TiledCards", "Settings/Options/EasyMode", "Settings/Options/Links/SDL",
+          "Settings/Options/Links/DejaVu", "Settings/Run/QuitToTitle", "Settings/Run/Abandon",
+          "Settings/Run/Tutorial"}},
     };
     for (const auto& c : cases) {
         Fight game;
@@ -153,8 +155,8 @@ TEST(KeysInTheScenes, DigitsPressTheOpenPanelsButtonsInReadingOrder)
                 press(game, step.c_str());
             }
         }
-        for (std::size_t i = 0; i <= c.digits.size() && i < 6; ++i) {
-            const std::string digit(1, static_cast<char>('1' + i));
+        for (std::size_t i = 0; i <= c.digits.size() && i < 10; ++i) {
+            const std::string digit(1, i == 9 ? '0' : static_cast<char>('1' + i));
             Node* expected = i < c.digits.size() ? game.node(c.digits[i]) : nullptr;
             EXPECT_EQ(nameOf(resolveKey(*game.root(), digit).target), nameOf(expected))
                 << "after " << opened << "key " << digit;

@@ -4,6 +4,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class Headless {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit Headless(std::unique_ptr<Preferences> prefs = nullptr)
+    explicit Headless(std::unique_ptr<Preferences> prefs = nullptr, std::unique_ptr<Records> records = nullptr)
     {
         SessionConfig config;
         auto random = std::make_unique<ScriptedRandom>(7);
@@ -27,6 +28,7 @@ public:
         config.random = std::move(random);
         if (!prefs) prefs = std::make_unique<MemoryPreferences>();
         config.prefs = std::move(prefs);
+        config.records = std::move(records);
         config.adReadyDelay = 0.5;
         session = std::make_unique<GameSession>(std::move(config));
         session->tree().setRethrowErrors(true);
@@ -62,6 +64,7 @@ public:
 
     ScriptedRandom& random() { return *random_; }
     Preferences& prefs() { return session->prefs(); }
+    Records& records() { return session->records(); }
     RecordingAudio& audio() { return static_cast<RecordingAudio&>(session->audio()); }
 
     std::unique_ptr<GameSession> session;

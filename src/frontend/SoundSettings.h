@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scene/Behaviour.h"
+
+namespace mh {
+
+class AudioOutput;
+class Preferences;
+
+inline constexpr const char* kSoundMutedKey = "SoundMuted";
+inline constexpr const char* kSoundVolumeKey = "SoundVolume";
+
+// Gives the audio output the stored volume (a percentage; none stored is full) and mute.
+void applySoundSettings(const Preferences& prefs, AudioOutput& audio);
+
+// The settings' sound buttons: the volume, stepping down a quarter a tap and from silent back to
+// full, and the sound on or muted. Both are stored; the M key mutes too, and the button shows it.
+class SoundSettings : public BehaviourOf<SoundSettings> {
+public:
+    static constexpr const char* TypeName = "SoundSettings";
+
+    TextRef VolumeText;
+    TextRef MuteText;
+
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    void NextVolume();
+    void ToggleMute();
+};
+
+}  // namespace mh

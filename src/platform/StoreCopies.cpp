@@ -1,0 +1,57 @@
+#include "platform/StoreCopies.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace mh {
+
+namespace {
+using Copy = StoreCopies::Copy;
+
+bool readCopy(StoreCopies& copies, Copy copy, const StoreReader& read, std::string& error)
+{
+    std::string text;
+    return copies.read(copy, text, error) && read(text, error);
+}
+}  // namespace
+
+StoreLoaded loadStoreCopies(StoreCopies& copies, const StoreReader& read, const std::string& startingAfresh)
+{
+    std::string error;
+    const bool currentExists = copies.exists(Copy::Current);
+    if (currentExists && readCopy(copies, Copy::Current, read, error)) return StoreLoaded::Current;
+
+    const bool lastGoodExists = copies.exists(Copy::LastGood);
+    if (!currentExists && !lastGoodExists) return StoreLoaded::Fresh;  // the first start: nothing was ever saved
+
+    // Whatever went wrong, the player hears about it in one line and the game starts.
+    std::string report = "murkhollow: " + copies.describe();
+    if (currentExists) report += " is damaged (" + error + "); " + copies.keepAside(Copy::Current);
+    else report += " is missing";
+
+    if (lastGoodExists) {
+        std::string lastGoodError;
+        if (readCopy(copies, Copy::LastGood, read, lastGoodError)) {
+            std::cerr << report << "; restored the last good copy\n";
+            return StoreLoaded::LastGood;
+        }
+        report += "; its last good copy is damaged too (" + lastGoodError + "); " + copies.keepAside(Copy::LastGood);
+    }
+    std::cerr << report << "; starting with " << startingAfresh << "\n";
+    return StoreLoaded::Nothing;
+}
+
+std::string damagedCopyName(const std::string& name, const std::function<bool(const std::string&)>& taken)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = name + ".damaged-" + stamp;
+    std::string target = base;
+    for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
+}  // namespace mh

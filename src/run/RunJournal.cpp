@@ -1,0 +1,167 @@
+#include "run/RunJournal.h"
+
+#include "enemies/EnemyStats.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "player/AttackScript.h"
+#include "player/PlayerStats.h"
+#include "run/FightManager.h"
+#include "run/SeedCode.h"
+#include "scene/BehaviourRegistry.h"
+#include "scene/FieldAccess.h"
+#include "scene/SceneTree.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(RunJournal)
+
+namespace {
+// The run in play is written to the store at each change it counts, and this often while time
+// alone goes by.
+constexpr double kSecondsBetweenKeeps = 10.0;
+constexpr int kTimedFloor = 10;
+
+std::string localTimestamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+    return buf;
+}
+
+std::string cardName(const Node& card)
+{
+    const Node* label = card.child("CardName");
+    return label && label->text() ? label->text()->text : card.name();
+}
+
+bool easyModeOn(const Services& services) { return services.prefs && services.prefs->getFloat("BETA_BabyMode") < 1.0f; }
+}  // namespace
+
+void RunJournal::fields(FieldVisitor& v) { v("Player", Player); }
+
+FightManager* RunJournal::fight() const { return Player ? Player->get<FightManager>() : nullptr; }
+
+void RunJournal::start()
+{
+    if (begun_) return;  // the turn controller started a new run before this start
+    // A restored run goes on with the record it had; a store from before the records has none.
+    if (services().records && services().records->data().inPlay) take(*services().records->data().inPlay);
+    else take(RecordedRun{});
+    begun_ = true;
+}
+
+void RunJournal::take(const RecordedRun& run)
+{
+    Current = run;
+    counted_.clear();
+    lastTurn_.clear();
+    lastBolts_ = -1;
+    unsavedSeconds_ = 0;
+}
+
+void RunJournal::BeginRun()
+{
+    Records* records = services().records;
+    auto choice = records ? records->takeNextSeed() : std::nullopt;
+    RecordedRun run;
+    if (choice) {
+        run.seed = choice->seed;
+        run.daily = choice->daily;
+    } else {
+        run.seed = static_cast<std::uint64_t>(services().random->range(0, static_cast<int>(kSeedCodeCount)));
+    }
+    services().random->reseed(run.seed);
+    take(run);
+    begun_ = true;
+    keepInPlay(true);
+}
+
+RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
+{
+    RecordedRun run = Current;
+    run.ending = std::move(ending);
+    run.killedBy = std::move(killedBy);
+    run.endedAt = localTimestamp();
+    if (auto* stats = Player ? Player->get<PlayerStats>() : nullptr) {
+        run.floor = stats->FloorCount;
+        run.level = stats->Level;
+    }
+    if (FightManager* fm = fight(); fm && fm->Shop)
+        run.coins = readField<int>(fm->Shop->behaviourByType("ShopManager"), "Coins").value_or(0);
+    run.easyMode = run.easyMode || easyModeOn(services());
+    run.gameSpeed = static_cast<float>(tree().timeScale());
+    if (Records* records = services().records) {
+        records->add(run);
+        records->setInPlay(std::nullopt);
+    }
+    return run;
+}
+
+void RunJournal::update()
+{
+    FightManager* fm = fight();
+    auto* attack = Player ? Player->get<AttackScript>() : nullptr;
+    auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
+    if (!fm || !attack || !stats) return;
+    bool changed = false;
+
+    // A card played this frame is the selected one, replaced at the end of the frame.
+    const std::string& turn = fm->CurrentTurn;
+    if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") {
+        ++Current.turns;
+        if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
+            ++Current.cardsPlayed[cardName(*card)];
+        changed = true;
+    }
+    lastTurn_ = turn;
+    // Bolts only ever go down by a shot.
+    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
+        Current.cardsPlayed["Crossbow"] += lastBolts_ - attack->Bolts;
+        changed = true;
+    }
+    lastBolts_ = attack->Bolts;
+
+    // An enemy below 1 health removes itself at the end of this frame: it is counted once now.
+    std::erase_if(counted_, [](const NodeRef& r) { return !r; });
+    if (Node* row = fm->Enemies.get()) {
+        for (std::size_t i = 0; i < row->childCount(); ++i) {
+            Node* enemy = row->child(i);
+            auto* e = enemy->get<EnemyStats>();
+            if (!e || e->Health >= 1) continue;
+            if (std::any_of(counted_.begin(), counted_.end(), [enemy](const NodeRef& r) { return r.get() == enemy; }))
+                continue;
+            counted_.emplace_back(enemy);
+            ++Current.enemiesKilled[e->displayName()];
+            changed = true;
+        }
+    }
+
+    const double seconds = tree().deltaTime();
+    Current.playSeconds += seconds;
+    unsavedSeconds_ += seconds;
+    if (stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) {
+        Current.secondsToFloor10 = Current.playSeconds;
+        changed = true;
+    }
+    if (easyModeOn(services()) && !Current.easyMode) {
+        Current.easyMode = true;
+        changed = true;
+    }
+    keepInPlay(changed || unsavedSeconds_ >= kSecondsBetweenKeeps);
+}
+
+void RunJournal::keepInPlay(bool now)
+{
+    if (!now) return;
+    unsavedSeconds_ = 0;
+    if (Records* records = services().records) records->setInPlay(Current);
+}
+
+}  // namespace mh

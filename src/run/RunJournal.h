@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Records.h"
+#include "scene/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace mh {
+
+class FightManager;
+
+// Keeps the record of the run in play, on a node after the player's in the game scene, so that each
+// frame it sees what the player's behaviours did in it: cards played, enemies killed, turns, time.
+// The turn controller asks it for each new run's seed and hands it each run's end; it keeps the
+// run in play in the records store, so a run restored after a restart goes on counting.
+class RunJournal : public BehaviourOf<RunJournal> {
+public:
+    static constexpr const char* TypeName = "RunJournal";
+
+    NodeRef Player;
+    // The run in play as counted so far.
+    RecordedRun Current;
+
+    void fields(FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    // A new run: the seed chosen on the title, or else one drawn from the game's own draws, becomes
+    // the seed of every draw from here on.
+    void BeginRun();
+    // The run is over ("death" or "abandon"): its record goes into the store, and is returned.
+    RecordedRun EndRun(std::string ending, std::string killedBy);
+
+private:
+    FightManager* fight() const;
+    void take(const RecordedRun& run);
+    void keepInPlay(bool now);
+
+    bool begun_ = false;
+    std::string lastTurn_;
+    int lastBolts_ = -1;
+    std::vector<NodeRef> counted_;  // enemies already counted as killed
+    double unsavedSeconds_ = 0;
+};
+
+}  // namespace mh

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/GameSession.h"
+#include "app/PointerInput.h"
+#include "draw/AssetCaches.h"
+#include "draw/DrawList.h"
+#include "draw/Letterbox.h"
+#include "web/DrawListBuffer.h"
+#include "web/PageBridge.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mh {
+
+// A sprite's pixels as the page's canvas takes them: bytes r, g, b, a, row by row from the top.
+struct PageImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The game as the page runs it: the same session, input and draw list as the desktop window, with
+// the page's services. The page hands in the frame time, pointers in canvas pixels and key names,
+// and paints the draw list it reads back.
+class WebGame {
+public:
+    WebGame(PageBridge& page, const TextMeasure& measure, const std::filesystem::path& assets, std::uint64_t seed);
+
+    void start(const std::string& sceneName);
+    // One frame; true when the picture differs from the last one handed out (or the canvas was
+    // resized), so a frame with nothing new costs the page no painting.
+    bool frame(double seconds);
+    void resize(float canvasWidth, float canvasHeight);
+
+    // Pointers by id, in canvas pixels from the top-left. The first pointer down plays; others that
+    // land meanwhile rest on the screen, as a second finger does on the desktop.
+    void pointerDown(int id, Vec2 canvas);
+    void pointerMove(int id, Vec2 canvas);
+    // `gone`: the pointer leaves with the release (a finger or pen lifts; a mouse stays and hovers).
+    void pointerUp(int id, Vec2 canvas, bool gone);
+    void pointerCancel(int id);
+    // A key by name ("1", "Q", "Space", "Escape", "Return"); false when the game has no use for it.
+    bool key(const std::string& name);
+
+    const DrawListBuffer& drawList() const { return buffer_; }
+    // Null when the sprite is missing or damaged (reported once).
+    const PageImage* sprite(const std::string& name);
+    const SoundClip* sound(const std::string& name);
+
+    GameSession& session() { return *session_; }
+
+private:
+    Vec2 toLogical(Vec2 canvas) const { return box_.toLogical(canvas); }
+
+    SpriteCache sprites_;
+    SoundCache sounds_;
+    TextFitCache texts_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<PointerInput> pointer_;
+    Letterbox box_;
+    std::optional<int> playing_;  // the pointer that plays
+    std::vector<DrawItem> shown_;
+    bool redraw_ = true;
+    DrawListBuffer buffer_;
+    std::map<std::string, PageImage> images_;
+};
+
+}  // namespace mh

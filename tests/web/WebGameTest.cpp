@@ -1,0 +1,124 @@
+#include "web/WebGame.h"
+#include "web/FakePage.h"
+#include "web/PageLinkOpener.h"
+
+#include "scene/SceneTree.h"
+
+#include <gtest/gtest.h>
+
+namespace mh {
+namespace {
+
+// The title scene on a phone-sized canvas (390 x 844 points at three pixels a point), driven the way
+// the page drives it: frame times, pointers in canvas pixels, keys by name.
+struct WebGameFixture : ::testing::Test {
+    static constexpr double kFrame = 1.0 / 60.0;
+    test::FakePage page;
+    test::EvenMeasure measure;
+    WebGame game{page, measure, MURKHOLLOW_ASSETS, 1};
+
+    void SetUp() override
+    {
+        game.resize(1170, 2532);
+        game.start("Title");
+        game.session().tree().setRethrowErrors(true);
+        game.frame(kFrame);
+    }
+    // The centre of the first text line that reads `text`, in canvas pixels.
+    std::optional<Vec2> centreOf(const std::string& text)
+    {
+        for (const auto& item : test::readItems(game.drawList()))
+            if (item.kind == 3 && item.name == text)
+                return Vec2{(item.corners[2] + item.corners[4]) / 2, (item.corners[1] + item.corners[5]) / 2};
+        return std::nullopt;
+    }
+    bool runUntilScene(const std::string& name, int frames)
+    {
+        for (int i = 0; i < frames && game.session().tree().sceneName() != name; ++i) {
+            game.session().tree().waitForPendingLoad();
+            game.frame(kFrame);
+        }
+        return game.session().tree().sceneName() == name;
+    }
+};
+
+TEST_F(WebGameFixture, ATapOnTheCanvasPressesTheButtonDrawnThere)
+{
+    auto endless = centreOf("Endless Mode");
+    ASSERT_TRUE(endless);
+    game.pointerDown(1, *endless);
+    game.pointerUp(1, *endless, true);
+    ASSERT_EQ(page.sounds.size(), 1u);
+    EXPECT_EQ(page.sounds[0].clip, "Button");
+    EXPECT_FLOAT_EQ(page.sounds[0].volume, 0.35f);
+    EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
+}
+
+TEST_F(WebGameFixture, ASecondFingerRestsWhileTheFirstPlays)
+{
+    auto endless = centreOf("Endless Mode");
+    ASSERT_TRUE(endless);
+    game.pointerDown(1, {5, 5});
+    game.pointerDown(2, *endless);
+    game.pointerUp(2, *endless, true);
+    game.pointerUp(1, {5, 5}, true);
+    for (int i = 0; i < 30; ++i) game.frame(kFrame);
+    EXPECT_EQ(game.session().tree().sceneName(), "Title");
+    EXPECT_TRUE(page.sounds.empty());
+
+    // A cancelled press (the browser took the gesture) clicks nothing and frees the pointer.
+    game.pointerDown(3, *endless);
+    game.pointerCancel(3);
+    game.pointerDown(4, *endless);
+    game.pointerUp(4, *endless, true);
+    EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
+}
+
+TEST_F(WebGameFixture, KeysPressWhatTheirTapWouldAndUnknownKeysAreLeftToTheBrowser)
+{
+    EXPECT_FALSE(game.key("F5"));
+    EXPECT_TRUE(game.key("m"));  // mute: the press that follows is silent
+    EXPECT_TRUE(game.key("Return"));
+    EXPECT_TRUE(page.sounds.empty());
+    EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
+}
+
+TEST_F(WebGameFixture, AnUnchangedPictureIsNotHandedOutAgainUntilTheCanvasChanges)
+{
+    // The torches flicker on the title; with no time passing and no touch, nothing moves.
+    game.frame(0);
+    EXPECT_FALSE(game.frame(0));
+    const std::vector<std::uint8_t> before(game.drawList().data(), game.drawList().data() + game.drawList().size());
+    game.resize(1080, 2400);
+    EXPECT_TRUE(game.frame(0));
+    EXPECT_FALSE(game.frame(0));
+    const std::vector<std::uint8_t> after(game.drawList().data(), game.drawList().data() + game.drawList().size());
+    EXPECT_NE(before, after);  // placed anew for the new canvas
+    EXPECT_TRUE(game.frame(kFrame));
+}
+
+TEST_F(WebGameFixture, SpritesReachThePageAsRgbaBytes)
+{
+    const PageImage* slime = game.sprite("Enemies/Slime");
+    ASSERT_NE(slime, nullptr);
+    ASSERT_EQ(slime->rgba.size(), static_cast<std::size_t>(slime->width * slime->height * 4));
+    EXPECT_EQ(game.sprite("Enemies/Slime"), slime);  // decoded once
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.sprite("No/Such"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(game.sound("Button"), nullptr);
+    EXPECT_FALSE(game.sound("Button")->samples.empty());
+}
+
+TEST(PageLinkOpener, OnlyWebAddressesReachThePage)
+{
+    test::FakePage page;
+    PageLinkOpener links(page);
+    EXPECT_FALSE(links.open("javascript:alert(1)"));
+    EXPECT_FALSE(links.open("file:///etc/passwd"));
+    EXPECT_TRUE(links.open("https://example.org/murkhollow"));
+    EXPECT_EQ(page.links, std::vector<std::string>{"https://example.org/murkhollow"});
+}
+
+}  // namespace
+}  // namespace mh

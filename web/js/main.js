@@ -1,0 +1,259 @@
+// The page: loads the module, the assets and the fonts, owns the frame loop, hands the module the
+// frame time, the pointers and the keys, and paints what it draws.
+
+import { pageImports } from './page-imports.js';
+import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
+import { PageSound } from './sound.js';
+import { MemoryTree, Wasi } from './wasi.js';
+
+const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
+
+async function fetchBytes(path) {
+  const response = await fetch(path);
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+// The assets travel as one file: {"scenes/Title.json": "text", ...}.
+async function fetchAssets() {
+  const response = await fetch('assets.json');
+  if (!response.ok) throw new Error(`assets.json: ${response.status} ${response.statusText}`);
+  const encoder = new TextEncoder();
+  const files = {};
+  for (const [path, text] of Object.entries(await response.json())) files[`assets/${path}`] = encoder.encode(text);
+  return files;
+}
+
+async function loadFaces(regular, bold) {
+  const faces = [
+    new FontFace(FONT_FAMILY, regular, { weight: '400' }),
+    new FontFace(FONT_FAMILY, bold, { weight: '700' }),
+  ];
+  for (const face of faces) document.fonts.add(await face.load());
+}
+
+// Which key the game knows this as ("1", "Q", "Space", "Escape", "Return"), or null.
+function keyName(event) {
+  if (event.key === ' ') return 'Space';
+  if (event.key === 'Enter') return 'Return';
+  if (event.key === 'Escape') return 'Escape';
+  if (event.key.length === 1) return event.key.toUpperCase();
+  return null;
+}
+
+class Game {
+  constructor(instance, wasi, canvas, sound) {
+    this.exports = instance.exports;
+    this.wasi = wasi;
+    this.canvas = canvas;
+    this.sound = sound;
+    this.images = new Map();
+    this.painter = new Painter(canvas, (name) => this.image(name));
+    this.list = null;
+    this.last = null;
+    this.sized = false;
+    this.stats = { frames: 0, painted: 0, firstFrameAt: null, frameMs: [] };
+  }
+
+  writeText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = this.exports.mh_text_buffer(bytes.length);
+    new Uint8Array(this.exports.memory.buffer, at, bytes.length).set(bytes);
+    return bytes.length;
+  }
+
+  words(address, count) {
+    return new Uint32Array(this.exports.memory.buffer, address, count);
+  }
+
+  image(name) {
+    if (this.images.has(name)) return this.images.get(name);
+    let canvas = null;
+    const header = this.exports.mh_sprite(this.writeText(name));
+    if (header) {
+      const [width, height, pixels] = this.words(header, 3);
+      canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      const data = new Uint8ClampedArray(this.exports.memory.buffer, pixels, width * height * 4);
+      canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(data), width, height), 0, 0);
+    }
+    this.images.set(name, canvas);
+    return canvas;
+  }
+
+  clip(name) {
+    const header = this.exports.mh_sound(this.writeText(name));
+    if (!header) return null;
+    const [rate, count, samples] = this.words(header, 3);
+    return { rate, samples: new Float32Array(this.exports.memory.buffer, samples, count).slice() };
+  }
+
+  // The canvas covers the safe area in CSS pixels and holds a pixel for every device pixel: the
+  // observer gives the exact count where the browser knows it, else the CSS size times the ratio.
+  resize(entry) {
+    let width, height;
+    const exact = entry?.devicePixelContentBoxSize?.[0];
+    if (exact) {
+      width = exact.inlineSize;
+      height = exact.blockSize;
+    } else {
+      const box = this.canvas.getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      width = Math.round(box.width * ratio);
+      height = Math.round(box.height * ratio);
+    }
+    width = Math.max(1, width);
+    height = Math.max(1, height);
+    if (width === this.canvas.width && height === this.canvas.height && this.sized) return;
+    this.sized = true;
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.exports.mh_resize(width, height);
+  }
+
+  // Pointer positions in canvas pixels.
+  at(event) {
+    const box = this.canvas.getBoundingClientRect();
+    return [(event.clientX - box.left) * (this.canvas.width / box.width),
+            (event.clientY - box.top) * (this.canvas.height / box.height)];
+  }
+
+  listen() {
+    const c = this.canvas;
+    const pressed = new Set();
+    c.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      this.sound.unlock();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      c.setPointerCapture?.(e.pointerId);
+      pressed.add(e.pointerId);
+      this.exports.mh_pointer_down(e.pointerId, ...this.at(e));
+    });
+    c.addEventListener('pointermove', (e) => {
+      // A mouse hovers; a finger or a pen only counts while it touches.
+      if (e.pointerType !== 'mouse' && !pressed.has(e.pointerId)) return;
+      this.exports.mh_pointer_move(e.pointerId, ...this.at(e));
+    });
+    c.addEventListener('pointerup', (e) => {
+      if (!pressed.delete(e.pointerId)) return;
+      this.exports.mh_pointer_up(e.pointerId, ...this.at(e), e.pointerType === 'mouse' ? 0 : 1);
+    });
+    c.addEventListener('pointercancel', (e) => {
+      pressed.delete(e.pointerId);
+      this.exports.mh_pointer_cancel(e.pointerId);
+    });
+    // A mouse that leaves the canvas leaves the game (a point off every screen says so).
+    c.addEventListener('pointerleave', (e) => {
+      if (e.pointerType === 'mouse' && !pressed.has(e.pointerId)) this.exports.mh_pointer_move(e.pointerId, -1, -1);
+    });
+    c.addEventListener('contextmenu', (e) => e.preventDefault());
+    window.addEventListener('keydown', (e) => {
+      if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+      const name = keyName(e);
+      if (!name) return;
+      this.sound.unlock();
+      if (this.exports.mh_key(this.writeText(name))) e.preventDefault();
+    });
+    if (globalThis.ResizeObserver) {
+      const observer = new ResizeObserver((entries) => this.resize(entries[entries.length - 1]));
+      try {
+        observer.observe(c, { box: 'device-pixel-content-box' });
+      } catch {
+        observer.observe(c);
+      }
+    } else {
+      window.addEventListener('resize', () => this.resize());
+    }
+    // A tab brought back starts its clock again, so the pause is not one long frame.
+    document.addEventListener('visibilitychange', () => {
+      this.last = null;
+    });
+  }
+
+  tick(now) {
+    requestAnimationFrame((t) => this.tick(t));
+    const started = performance.now();
+    const seconds = this.last === null ? 1 / 60 : (now - this.last) / 1000;
+    this.last = now;
+    // The picture is painted only when the module says it changed.
+    if (this.exports.mh_frame(seconds)) {
+      const [address, size] = this.words(this.exports.mh_draw_list(), 2);
+      this.list = readDrawList(this.exports.memory, address, size);
+      this.painter.paint(this.list);
+      this.stats.painted++;
+      if (this.stats.firstFrameAt === null) this.stats.firstFrameAt = performance.now();
+    }
+    this.stats.frames++;
+    this.stats.frameMs.push(performance.now() - started);
+    if (this.stats.frameMs.length > 600) this.stats.frameMs.shift();
+  }
+
+  // What the player sees written, and where, in CSS pixels from the page's top-left: for the
+  // phone test, which taps what it reads as a player would.
+  texts() {
+    if (!this.list) return [];
+    const box = this.canvas.getBoundingClientRect();
+    const css = box.width / this.canvas.width;
+    return this.list.items
+      .filter((item) => item.kind === 3)
+      .map((item) => {
+        const xs = [item.x0, item.x1, item.x2], ys = [item.y0, item.y1, item.y2];
+        return {
+          text: item.name,
+          x: box.left + ((item.x1 + item.x2) / 2) * css,
+          y: box.top + ((item.y0 + item.y2) / 2) * css,
+          left: box.left + Math.min(...xs) * css,
+          right: box.left + Math.max(...xs) * css,
+          top: box.top + Math.min(...ys) * css,
+          bottom: box.top + Math.max(...ys) * css,
+        };
+      });
+  }
+}
+
+function fail(error) {
+  console.error(`murkhollow: ${error.message ?? error}`);
+  const message = document.getElementById('message');
+  message.textContent = `Murkhollow could not start: ${error.message ?? error}`;
+  message.hidden = false;
+}
+
+async function start() {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`murkhollow: no offline copy (${e.message})`));
+  }
+  // Asks the browser not to clear the saved run when space runs short; it may say no.
+  navigator.storage?.persist?.().catch(() => {});
+
+  const [wasm, assets, regular, bold] = await Promise.all([
+    fetchBytes('murkhollow.wasm'), fetchAssets(), fetchBytes(FONTS.regular), fetchBytes(FONTS.bold),
+  ]);
+  await loadFaces(regular, bold);
+  const module = await WebAssembly.compile(wasm);
+  const tree = new MemoryTree({ ...assets, [FONTS.regular]: regular, [FONTS.bold]: bold });
+  const wasi = new Wasi({
+    tree,
+    log: (stream, line) => (stream === 2 ? console.error(line) : console.log(line)),
+  });
+  let game = null;
+  const sound = new PageSound((name) => game.clip(name));
+  const instance = await WebAssembly.instantiate(module, {
+    wasi_snapshot_preview1: wasi.imports(module),
+    page: pageImports({ module: () => instance.exports, sound }),
+  });
+  wasi.bind(instance);
+  instance.exports._initialize?.();
+  const canvas = document.getElementById('screen');
+  game = new Game(instance, wasi, canvas, sound);
+  // ?seed=N replays a run exactly (the phone test uses it); otherwise every run is new.
+  const asked = Number.parseInt(new URLSearchParams(location.search).get('seed') ?? '', 10);
+  const seed = Number.isFinite(asked) && asked >= 0 ? asked : Math.floor(Math.random() * 2 ** 32);
+  if (!instance.exports.mh_init(seed)) throw new Error('the game did not start (see above)');
+  game.listen();
+  game.resize();
+  globalThis.murkhollow = game;
+  requestAnimationFrame((t) => game.tick(t));
+}
+
+start().catch(fail);

@@ -1,0 +1,96 @@
+// Measures the web build (figures for docs/performance.md, not a test):
+//   - the module's size gzipped,
+//   - the first frame after a load from the service worker's cache (ms from navigation start),
+//   - the page's work per frame (the module's frame plus painting, mean and worst) on the title and
+//     in a fight, in Chromium on a phone at 1x and at 4x CPU slowdown.
+//
+//   node web/test/measure.mjs [--site build-web/site] [--seconds 5]
+
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { gzipSync } from 'node:zlib';
+import { launchChromium, PHONE } from './browser.mjs';
+import { serveSite } from './serve.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const { values: options } = parseArgs({
+  options: {
+    site: { type: 'string', default: join(root, 'build-web', 'site') },
+    seconds: { type: 'string', default: '5' },
+  },
+});
+const seconds = Number(options.seconds);
+
+const wasm = readFileSync(join(options.site, 'murkhollow.wasm'));
+console.log(`module: ${(wasm.length / 1024).toFixed(0)} KiB, ${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB gzipped`);
+
+const server = await serveSite(options.site);
+const browser = await launchChromium();
+const context = await browser.newContext(PHONE);
+const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
+const texts = () => page.evaluate(() => globalThis.murkhollow?.texts() ?? []);
+async function waitForText(text) {
+  for (let i = 0; i < 300; i++) {
+    const found = (await texts()).find((t) => t.text === text);
+    if (found) return found;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`"${text}" never showed`);
+}
+
+// The first visit installs the service worker and fills its cache; the reload is served from it.
+await page.goto(`${server.url}?seed=3`);
+await waitForText('Endless Mode');
+await page.evaluate(() => navigator.serviceWorker.ready);
+const firsts = [];
+for (let i = 0; i < 5; i++) {
+  await page.reload();
+  await waitForText('Endless Mode');
+  firsts.push(await page.evaluate(() => globalThis.murkhollow.stats.firstFrameAt));
+}
+const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+console.log(`first frame, cached load (${controlled ? 'served by the service worker' : 'NOT from the service worker'}): ` +
+            `${firsts.map((t) => t.toFixed(0)).join(', ')} ms; best ${Math.min(...firsts).toFixed(0)} ms`);
+
+async function frames(what) {
+  await page.evaluate(() => {
+    globalThis.murkhollow.stats.frameMs.length = 0;
+  });
+  await page.waitForTimeout(seconds * 1000);
+  const ms = await page.evaluate(() => globalThis.murkhollow.stats.frameMs.slice());
+  const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
+  const over = ms.filter((t) => t > 16).length;
+  console.log(`  ${what}: ${ms.length} frames, mean ${mean.toFixed(2)} ms, worst ${Math.max(...ms).toFixed(2)} ms, ${over} over 16 ms`);
+}
+
+for (const rate of [1, 4]) {
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  console.log(`CPU ${rate}x:`);
+  await page.reload();
+  await waitForText('Endless Mode');
+  await frames('title');
+  const close = (await texts()).find((t) => t.text === 'Close');
+  if (close) await page.touchscreen.tap(close.x, close.y);
+  await page.waitForTimeout(300);
+  const endless = await waitForText('Endless Mode');
+  await page.touchscreen.tap(endless.x, endless.y);
+  await page.waitForTimeout(3000);
+  // A fight: a card played at an enemy while the frames are timed.
+  const timed = frames('fight, a card played');
+  await page.waitForTimeout(500);
+  const shown = await texts();
+  const card = shown.find((t) => ['Slash', 'Bash', 'Fireball', 'Poison Stab', 'Whirlwind'].includes(t.text));
+  const enemy = shown.find((t) => /^\d+\/\d+ HP$/.test(t.text));
+  if (card && enemy) {
+    await page.touchscreen.tap(card.x, card.y);
+    await page.waitForTimeout(200);
+    await page.touchscreen.tap(enemy.x, enemy.y);
+  }
+  await timed;
+}
+
+await browser.close();
+await server.close();

@@ -1,0 +1,153 @@
+// The phone test: the built site in headless Chromium emulating a phone, played by touch through
+// what the page draws. Each check is told as it passes or fails; the last line counts them.
+//
+//   node web/test/phone-test.mjs [--site build-web/site] [--shots build-web/shots]
+
+import { mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { launchChromium, PHONE } from './browser.mjs';
+import { serveSite } from './serve.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const { values: options } = parseArgs({
+  options: {
+    site: { type: 'string', default: join(root, 'build-web', 'site') },
+    shots: { type: 'string', default: join(root, 'build-web', 'shots') },
+    seed: { type: 'string', default: '3' },
+  },
+});
+mkdirSync(options.shots, { recursive: true });
+
+const DAMAGE_CARDS = ['Slash', 'Bash', 'Fireball', 'Poison Stab', 'Whirlwind'];
+const ENEMY_HEALTH = /^\d+\/\d+ HP$/;  // the player's own reads "10/10          HP"
+
+const server = await serveSite(options.site);
+const browser = await launchChromium();
+const context = await browser.newContext(PHONE);
+const page = await context.newPage();
+const consoleErrors = [];
+page.on('console', (message) => {
+  if (message.type() === 'error') consoleErrors.push(message.text());
+});
+page.on('pageerror', (error) => consoleErrors.push(error.message));
+
+let passed = 0, failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    passed++;
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    failed++;
+    console.log(`FAILED: ${name}: ${error.message}`);
+  }
+}
+
+// What the page draws as text, with where it stands in CSS pixels.
+const texts = () => page.evaluate(() => globalThis.murkhollow?.texts() ?? []);
+async function waitFor(what, test, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const shown = await texts();
+    const found = test(shown);
+    if (found) return found;
+    if (Date.now() > until) throw new Error(`${what} did not show within ${seconds} s`);
+    await page.waitForTimeout(100);
+  }
+}
+const textNamed = (text) => (shown) => shown.find((t) => t.text === text);
+async function tap(item) {
+  await page.touchscreen.tap(item.x, item.y);
+}
+const enemyHealth = (shown) => shown.filter((t) => ENEMY_HEALTH.test(t.text)).map((t) => t.text).join(', ');
+
+// Plays a damage card at the first enemy; returns what was shown before. The cards of the hand
+// overlap: each one's name shows at its left end, which is where a player's finger goes.
+async function playCardAtEnemy() {
+  const shown = await texts();
+  const card = shown.find((t) => DAMAGE_CARDS.includes(t.text));
+  const enemy = shown.find((t) => ENEMY_HEALTH.test(t.text));
+  if (!card || !enemy) throw new Error(`no damage card or no enemy to play on (${shown.map((t) => t.text).join(' | ')})`);
+  await page.touchscreen.tap(card.left + 4, card.y);
+  await page.waitForTimeout(200);
+  await tap(enemy);
+  return shown;
+}
+
+const url = `${server.url}?seed=${options.seed}`;
+let savedHealth = '';
+let savedFloor = '';
+
+await check('the title shows', async () => {
+  await page.goto(url);
+  await waitFor('Endless Mode', textNamed('Endless Mode'), 20);
+  await page.screenshot({ path: join(options.shots, 'phone-title.png') });
+});
+
+await check('a tap closes the advert', async () => {
+  const close = await waitFor('the advert', textNamed('Close'), 10);
+  await page.screenshot({ path: join(options.shots, 'phone-advert.png') });
+  await tap(close);
+  await waitFor('the title without the advert', (shown) => !shown.some((t) => t.text === 'Close'), 5);
+});
+
+await check('a tap on Endless Mode deals a floor', async () => {
+  await tap(await waitFor('Endless Mode', textNamed('Endless Mode')));
+  await waitFor('the enemies of a floor', (shown) => shown.some((t) => ENEMY_HEALTH.test(t.text)), 20);
+});
+
+await check('a card and an enemy tapped by touch change the enemy\'s health and the feed', async () => {
+  await waitFor('the player\'s turn', textNamed('Your turn'), 10);
+  const before = await playCardAtEnemy();
+  const seen = new Set(before.map((t) => t.text));
+  // A feed line is a sentence the screen did not show before ("Bash hits the Zombie ...").
+  const feedLine = (t) => !seen.has(t.text) && /[a-z] [a-z]/i.test(t.text) && !ENEMY_HEALTH.test(t.text);
+  await waitFor('a change of health and a feed line', (shown) =>
+    enemyHealth(shown) !== enemyHealth(before) && shown.some(feedLine), 5);
+  await page.screenshot({ path: join(options.shots, 'phone-fight.png') });
+});
+
+await check('a wait hands the turn to the enemies and back', async () => {
+  await waitFor('the player\'s turn', textNamed('Your turn'), 10);
+  const will = (await texts()).find((t) => t.text === 'Will' || /^\d+\/\d+ +Will$/.test(t.text));
+  if (!will) throw new Error('no will bar');
+  await tap(will);
+  await waitFor('the enemies\' turn', (shown) => shown.some((t) => t.text === 'Enemies\' turn'), 10);
+  await waitFor('the player\'s turn again', textNamed('Your turn'), 20);
+  await page.waitForTimeout(500);  // the turn's save is written
+  const shown = await texts();
+  savedHealth = enemyHealth(shown);
+  savedFloor = shown.find((t) => t.text.startsWith('Floors Cleared'))?.text ?? '';
+});
+
+await check('a reload restores the run', async () => {
+  await page.reload();
+  const endless = await waitFor('the title', textNamed('Endless Mode'), 20);
+  const close = (await texts()).find((t) => t.text === 'Close');
+  if (close) await tap(close);
+  await page.waitForTimeout(300);
+  await tap((await texts()).find((t) => t.text === 'Endless Mode') ?? endless);
+  await waitFor(`the saved enemies (${savedHealth})`, (shown) => enemyHealth(shown) === savedHealth, 20);
+  const floor = (await texts()).find((t) => t.text.startsWith('Floors Cleared'))?.text ?? '';
+  if (floor !== savedFloor) throw new Error(`floor reads "${floor}", was "${savedFloor}"`);
+});
+
+await check('a reload with the network cut still starts the game', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await waitFor('the title, offline', textNamed('Endless Mode'), 20);
+  await page.screenshot({ path: join(options.shots, 'phone-offline-title.png') });
+  await context.setOffline(false);
+});
+
+await check('no console error', async () => {
+  if (consoleErrors.length) throw new Error(consoleErrors.join(' / '));
+});
+
+await browser.close();
+await server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

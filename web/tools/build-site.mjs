@@ -1,0 +1,119 @@
+// Builds the site a phone plays from: the page, the module, the assets in one file, the two DejaVu
+// faces, icons drawn from the game's own sprites, a manifest, and a service worker whose cache is
+// named after a hash of everything else, so every new build replaces the last one's cache.
+//
+//   node web/tools/build-site.mjs --wasm build-web/module/murkhollow_web.wasm --out build-web/site
+
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { startModule } from './module-in-node.mjs';
+import { encodePng } from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const web = join(here, '..');
+const root = join(web, '..');
+const { values: options } = parseArgs({
+  options: {
+    wasm: { type: 'string' },
+    out: { type: 'string', default: join(root, 'build-web', 'site') },
+    assets: { type: 'string', default: join(root, 'assets') },
+    fonts: { type: 'string', default: process.env.MURKHOLLOW_FONT_DIR ?? '/usr/share/fonts/truetype/dejavu' },
+  },
+});
+if (!options.wasm) throw new Error('build-site: --wasm PATH is needed');
+
+const FONT_FILES = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'];
+const ICON_SPRITE = 'Enemies/Slime';  // the window's icon on the desktop too
+const SCREEN = [14, 11, 18];          // the dark behind the scene
+
+const out = options.out;
+rmSync(out, { recursive: true, force: true });
+mkdirSync(join(out, 'js'), { recursive: true });
+mkdirSync(join(out, 'fonts'), { recursive: true });
+
+// The page.
+for (const name of ['index.html', 'style.css']) copyFileSync(join(web, name), join(out, name));
+for (const name of readdirSync(join(web, 'js'))) copyFileSync(join(web, 'js', name), join(out, 'js', name));
+copyFileSync(options.wasm, join(out, 'murkhollow.wasm'));
+const fontPaths = Object.fromEntries(FONT_FILES.map((name) => [name, join(options.fonts, name)]));
+for (const [name, path] of Object.entries(fontPaths)) copyFileSync(path, join(out, 'fonts', name));
+
+// Every asset is text; one file of them all is one request and one cache entry.
+function textFiles(dir, files = {}) {
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) textFiles(path, files);
+    else files[relative(options.assets, path).split('\\').join('/')] = readFileSync(path, 'utf8');
+  }
+  return files;
+}
+writeFileSync(join(out, 'assets.json'), JSON.stringify(textFiles(options.assets)));
+
+// Icons: the sprite, scaled by whole pixels, on the screen's dark. A maskable icon keeps the
+// picture inside the middle the launcher never crops.
+const game = await startModule({ wasmPath: options.wasm, assetsDir: options.assets, fonts: fontPaths });
+const sprite = game.sprite(ICON_SPRITE);
+function icon(size, share) {
+  const scale = Math.max(1, Math.floor((size * share) / Math.max(sprite.width, sprite.height)));
+  const left = Math.floor((size - sprite.width * scale) / 2), top = Math.floor((size - sprite.height * scale) / 2);
+  const rgba = new Uint8Array(size * size * 4);
+  for (let y = 0; y < size; y++) {
+    for (let x = 0; x < size; x++) {
+      const at = (y * size + x) * 4;
+      const sx = Math.floor((x - left) / scale), sy = Math.floor((y - top) / scale);
+      let [r, g, b] = SCREEN;
+      if (x >= left && y >= top && sx < sprite.width && sy < sprite.height) {
+        const from = (sy * sprite.width + sx) * 4;
+        const a = sprite.rgba[from + 3] / 255;
+        r = Math.round(sprite.rgba[from] * a + r * (1 - a));
+        g = Math.round(sprite.rgba[from + 1] * a + g * (1 - a));
+        b = Math.round(sprite.rgba[from + 2] * a + b * (1 - a));
+      }
+      rgba.set([r, g, b, 255], at);
+    }
+  }
+  return encodePng(size, size, rgba);
+}
+writeFileSync(join(out, 'icon-192.png'), icon(192, 0.75));
+writeFileSync(join(out, 'icon-512.png'), icon(512, 0.75));
+writeFileSync(join(out, 'icon-maskable-512.png'), icon(512, 0.5));
+
+const background = `#${SCREEN.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
+writeFileSync(join(out, 'manifest.webmanifest'), JSON.stringify({
+  name: 'Murkhollow',
+  short_name: 'Murkhollow',
+  description: 'A turn-based dungeon card game.',
+  start_url: './',
+  scope: './',
+  display: 'fullscreen',
+  orientation: 'portrait',
+  background_color: background,
+  theme_color: '#07060a',
+  icons: [
+    { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
+    { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+  ],
+}, null, 2));
+
+// The service worker last: it lists, and is named after, everything above.
+function siteFiles(dir, list = []) {
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) siteFiles(path, list);
+    else list.push(relative(out, path).split('\\').join('/'));
+  }
+  return list;
+}
+const files = siteFiles(out);
+const hash = createHash('sha256');
+for (const file of files) hash.update(file).update('\0').update(readFileSync(join(out, file)));
+const template = readFileSync(join(web, 'sw.js'), 'utf8');
+hash.update(template);
+const build = hash.digest('hex').slice(0, 16);
+writeFileSync(join(out, 'sw.js'),
+              template.replace('@BUILD@', build).replace('@FILES@', JSON.stringify(['./', ...files], null, 2)));
+console.log(`build-site: ${files.length + 1} files in ${relative(process.cwd(), out) || '.'}, cache murkhollow-${build}`);
