@@ -18,6 +18,8 @@ BENCH_ARGS ?=
 # How long `make fuzz` runs each fuzzer, in seconds, and how many run side by side.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 2
+# Inputs up to this size: room for files nested to the readers' depth limit and beyond it.
+FUZZ_MAX_LEN ?= 16384
 FUZZERS := scene template preferences script
 FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
 
@@ -94,7 +96,7 @@ fuzz-build: deps
 $(FUZZ_RUNS): fuzz-%: fuzz-build
 	@mkdir -p build-fuzz/corpus/$* build-fuzz/artifacts
 	@echo "fuzz_$*: $(FUZZ_SECONDS) s"
-	@build-fuzz/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	@build-fuzz/fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/artifacts/$*- build-fuzz/corpus/$* fuzz/corpus/$* > build-fuzz/fuzz_$*.log 2>&1 \
 	  || { tail -n 60 build-fuzz/fuzz_$*.log; echo "fuzz_$*: FAILED (input kept in build-fuzz/artifacts/)"; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/fuzz_$*.log | sed 's/^/fuzz_$*: /'

@@ -5,6 +5,7 @@
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
 #include "platform/Printable.h"
+#include "scene/RectMath.h"
 #include "scene/SceneFile.h"
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,10 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
             session.services().feedLog = [&session](const std::string& line) {
                 std::cout << session.tree().frameCount() << '\t' << line << '\n';
             };
+        }
+        if (cl.window) {
+            auto [w, h] = parseWindowSize(*cl.window);
+            session.tree().setScreenSize({kScreenWidth, screenHeightFor(static_cast<float>(w), static_cast<float>(h))});
         }
         session.start(cl.scene);
 

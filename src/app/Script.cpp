@@ -78,8 +78,10 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             float x = -1, y = -1;
             std::string extra;
             if (!(words >> x >> y) || (words >> extra) || !(x >= 0 && x <= kScreenWidth) ||
-                !(y >= 0 && y <= kScreenHeight))
-                fail("touch takes x and y in screen pixels (0-720, 0-1280 from the top-left), found '" + arg + "'");
+                !(y >= 0 && y <= kTallestScreenHeight))
+                fail("touch takes x and y in screen pixels (0-720, 0-1280 from the top-left, up to 1680 on a tall "
+                     "screen), found '" +
+                     arg + "'");
             step.x = x;
             step.y = y;
         } else if (verb == "screenshot") {

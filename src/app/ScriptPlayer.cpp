@@ -40,7 +40,7 @@ void ScriptPlayer::beforeFrame(SceneTree& tree)
                 pointer_ = std::make_unique<PointerInput>(tree);
                 pointerTree_ = &tree;
             }
-            pointer_->tap({step.x, kScreenHeight - step.y});
+            pointer_->tap({step.x, tree.screenSize().y - step.y});
             break;
         case ScriptStep::Kind::Screenshot:
             if (onScreenshot) onScreenshot(step.argument);

@@ -133,6 +133,9 @@ struct SdlVideo {
 
 int runWindowOrThrow(const CommandLine& cl)
 {
+    // First of all: a second game on the same store waits here for the first to quit, before it
+    // shows a window that could not play.
+    std::unique_ptr<Preferences> prefs = openPreferences(cl);
     SdlVideo video;
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
     SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
@@ -150,7 +153,7 @@ int runWindowOrThrow(const CommandLine& cl)
     if (cl.script) steps = loadScript(*cl.script);
 
     SessionConfig config;
-    config.prefs = openPreferences(cl);
+    config.prefs = std::move(prefs);
     config.records = openRecords(cl);
     if (cl.assets) config.assets = *cl.assets;
     config.seed = cl.seed.value_or(std::random_device{}());
@@ -213,8 +216,10 @@ int runWindowOrThrow(const CommandLine& cl)
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer.details(p);
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
                 else playPressSound(session.audio(), pointer.release(p));
                 break;
@@ -247,6 +252,11 @@ int runWindowOrThrow(const CommandLine& cl)
         // The script player holds each frame until a background load is done, so a script lands
         // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
         if (cl.script) script.beforeFrame(session.tree());
+<<<<<<< HEAD
+        pointer.update(dt);
+=======
+        session.tree().setScreenSize({kScreenWidth, window.letterbox().height});  // a resize changes the shape
+>>>>>>> main
         session.frame(dt);
         if (cl.script) script.afterFrame(dt);
 

@@ -203,10 +203,10 @@ void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int out
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(renderer_);
-    Vec2 topLeft = box_.toOutput({0, kScreenHeight});
+    Vec2 topLeft = box_.toOutput({0, box_.height});
     SDL_Rect screen{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
                     static_cast<int>(std::lround(kScreenWidth * box_.scale)),
-                    static_cast<int>(std::lround(kScreenHeight * box_.scale))};
+                    static_cast<int>(std::lround(box_.height * box_.scale))};
     SDL_SetRenderDrawColor(renderer_, kScreenColour.r, kScreenColour.g, kScreenColour.b, 255);
     SDL_RenderFillRect(renderer_, &screen);
     SDL_RenderSetClipRect(renderer_, &screen);

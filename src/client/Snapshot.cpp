@@ -51,14 +51,12 @@ OffscreenFrame::~OffscreenFrame()
 void OffscreenFrame::draw(Node& root)
 {
     drawn_ = buildDrawList(root, *texts_, &sprites_);
+    screen_ = screenBoxOf(root).size;
     painter_->paint(drawn_, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
 }
 
-std::vector<std::string> OffscreenFrame::layoutFaults() const
-{
-    return checkLayout(drawn_, {kScreenWidth, kScreenHeight});
-}
+std::vector<std::string> OffscreenFrame::layoutFaults() { return checkLayout(drawn_, screen_, &sprites_); }
 
 bool OffscreenFrame::save(const std::string& path) { return saveRendererPng(renderer_, path); }
 

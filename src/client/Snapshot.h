@@ -30,7 +30,7 @@ public:
     void draw(Node& root);
     bool save(const std::string& path);
     // What the layout check finds in the frame last drawn; ask before the tree moves on.
-    std::vector<std::string> layoutFaults() const;
+    std::vector<std::string> layoutFaults();
     SDL_Surface* surface() const { return surface_; }
 
 private:
@@ -41,6 +41,7 @@ private:
     std::unique_ptr<TextFitCache> texts_;
     std::unique_ptr<Painter> painter_;
     std::vector<DrawItem> drawn_;
+    Vec2 screen_;
 };
 
 }  // namespace mh

@@ -210,7 +210,7 @@ std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<
 {
     std::vector<DrawItem> items;
     const double now = root.tree() ? root.tree()->time() : 0.0;
-    Builder(texts, sprites, now, items).node(root, childBox(screenBox(), root.rect));
+    Builder(texts, sprites, now, items).node(root, childBox(screenBoxOf(root), root.rect));
     return items;
 }
 

@@ -70,6 +70,14 @@ bool withinOrSame(const Node* node, const Node* ancestor)
     return false;
 }
 
+// Laid out wholly past an edge (the locked crossbows are kept there): not on show at all.
+bool beyondScreen(const DrawItem& item, Vec2 screen)
+{
+    auto all = [&](auto past) { return std::all_of(item.corners.begin(), item.corners.end(), past); };
+    return all([](Vec2 p) { return p.x <= 0; }) || all([](Vec2 p) { return p.y <= 0; }) ||
+           all([&](Vec2 p) { return p.x >= screen.x; }) || all([&](Vec2 p) { return p.y >= screen.y; });
+}
+
 bool offScreen(const DrawItem& item, Vec2 screen)
 {
     return std::any_of(item.corners.begin(), item.corners.end(), [&](Vec2 p) {
@@ -83,12 +91,32 @@ std::string quoted(const DrawItem& item)
     return nodePath(item.node);
 }
 
+// Where a screen point falls in an item's picture, as a pixel; the quad is a turned and scaled rect.
+std::optional<std::pair<int, int>> pixelAt(const DrawItem& item, const SpritePixels& pixels, Vec2 p)
+{
+    const auto& c = item.corners;
+    const Vec2 across{c[1].x - c[0].x, c[1].y - c[0].y}, up{c[3].x - c[0].x, c[3].y - c[0].y};
+    const float det = across.x * up.y - across.y * up.x;
+    if (std::abs(det) < 1e-6f || pixels.width <= 0 || pixels.height <= 0) return std::nullopt;
+    const Vec2 d{p.x - c[0].x, p.y - c[0].y};
+    const float u = (d.x * up.y - d.y * up.x) / det, v = (across.x * d.y - across.y * d.x) / det;
+    const float tx = item.uv[0] + u * (item.uv[2] - item.uv[0]);
+    const float ty = item.uv[3] + v * (item.uv[1] - item.uv[3]);  // texture rows run from the top
+    const int x = std::clamp(static_cast<int>(tx * static_cast<float>(pixels.width)), 0, pixels.width - 1);
+    const int y = std::clamp(static_cast<int>(ty * static_cast<float>(pixels.height)), 0, pixels.height - 1);
+    return std::pair{x, y};
+}
+
 class Checker {
 public:
-    Checker(const std::vector<DrawItem>& items, Vec2 screen) : items_(items), screen_(screen)
+    Checker(const std::vector<DrawItem>& items, Vec2 screen, AssetCache<SpritePixels>* sprites)
+        : items_(items),
+          screen_(screen),
+          sprites_(sprites)
     {
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (hides(items[i]) && coversScreen(items[i])) backdrops_.push_back(i);
+            if (hides(items[i]) && coversScreen(items[i]) && hidesAt(items[i], {screen.x / 2, screen.y / 2}))
+                backdrops_.push_back(i);
     }
 
     std::vector<std::string> run()
@@ -97,7 +125,7 @@ public:
         std::map<const Node*, std::vector<std::size_t>> controls;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const DrawItem& item = items_[i];
-            if (!shows(item) || behindBackdrop(i)) continue;
+            if (!shows(item) || behindBackdrop(i) || beyondScreen(item, screen_)) continue;
             if (isText(item)) {
                 checkText(i);
                 texts.push_back(i);
@@ -136,11 +164,21 @@ private:
         const DrawItem& item = items_[i];
         for (std::size_t k = i + 1; k < items_.size(); ++k) {
             const DrawItem& over = items_[k];
-            if (!hides(over) || !inside(over.corners, p)) continue;
+            if (!hides(over) || !inside(over.corners, p) || !hidesAt(over, p)) continue;
             if (item.role == DrawItem::Role::Control && withinOrSame(over.node, item.node)) continue;
             return k;
         }
         return std::nullopt;
+    }
+
+    // Whether the picture's own pixel at the point is opaque; a plain quad is opaque all over.
+    bool hidesAt(const DrawItem& item, Vec2 p) const
+    {
+        if (item.kind != DrawItem::Kind::Sprite || !sprites_) return true;
+        auto pixels = sprites_->get(item.name);
+        if (!pixels) return true;
+        auto at = pixelAt(item, *pixels, p);
+        return !at || (pixels->at(at->first, at->second) & 0xFFu) >= 0xE6u;
     }
 
     std::vector<Sample> samples(std::size_t i, int across, int up, float v0, float v1) const
@@ -217,6 +255,7 @@ private:
 
     const std::vector<DrawItem>& items_;
     Vec2 screen_;
+    AssetCache<SpritePixels>* sprites_;
     std::vector<std::size_t> backdrops_;
     std::map<std::size_t, std::vector<Sample>> textSamples_;
     std::vector<std::string> faults_;
@@ -247,9 +286,10 @@ std::string nodePath(const Node* node)
     return path;
 }
 
-std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize)
+std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize,
+                                     AssetCache<SpritePixels>* sprites)
 {
-    return Checker(items, screenSize).run();
+    return Checker(items, screenSize, sprites).run();
 }
 
 }  // namespace mh

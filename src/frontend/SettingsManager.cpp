@@ -5,6 +5,7 @@
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +43,27 @@ std::vector<Node*> liveSlots(Node& hud)
     for (std::size_t i = 0; i < cards.childCount(); ++i)
         if (!cards.child(i)->destroyRequested()) slots.push_back(cards.child(i));
     return slots;
+}
+
+// Sizes "ActionCards" so that the cards as they are now placed in it fill the HUD's child `area`
+// (an empty node, "TiledHand" or "FannedHand"): the step of the row changes how far the slots
+// reach, and the hand still fills the same width of the screen. A HUD without it keeps its rect.
+void fitHandTo(Node& hud, const std::vector<Node*>& slots, const char* area)
+{
+    const Node* place = hud.child(area);
+    if (!place || slots.empty()) return;
+    Vec2 lo = slots[0]->rect.anchorMin, hi = slots[0]->rect.anchorMax;
+    for (const Node* slot : slots) {
+        lo = {std::min(lo.x, slot->rect.anchorMin.x), std::min(lo.y, slot->rect.anchorMin.y)};
+        hi = {std::max(hi.x, slot->rect.anchorMax.x), std::max(hi.y, slot->rect.anchorMax.y)};
+    }
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    const Vec2 want0 = place->rect.anchorMin, want1 = place->rect.anchorMax;
+    const Vec2 size{(want1.x - want0.x) / (hi.x - lo.x), (want1.y - want0.y) / (hi.y - lo.y)};
+    const Vec2 min{want0.x - lo.x * size.x, want0.y - lo.y * size.y};
+    Node& cards = requireChild(hud, "ActionCards");
+    cards.rect.setAnchors(min, {min.x + size.x, min.y + size.y});
+    cards.rect.offsetMin = cards.rect.offsetMax = {0, 0};
 }
 
 // Inventory button and crossbow, which a HUD may lack.
@@ -111,6 +133,7 @@ void SettingsManager::applyTiled(float step) const
         slots[k]->rect.setAnchors({x - 0.5f, 5.5f}, {x - 0.1f, 13.0f});
         slots[k]->rect.setEulerAngles({0, 0, 0});
     }
+    fitHandTo(h, slots, "TiledHand");
 }
 
 void SettingsManager::applyFanned() const
@@ -123,6 +146,7 @@ void SettingsManager::applyFanned() const
         slots[k]->rect.setAnchors({x, 0.5f}, {x + 0.4f, 8.0f});
         slots[k]->rect.setEulerAngles({0, 0, 10.0f - 5.0f * static_cast<float>(k)});
     }
+    fitHandTo(h, slots, "FannedHand");
 }
 
 }  // namespace mh

@@ -42,7 +42,8 @@ void Tutorial::start()
 {
     if (!Screen || !Screen->button() || !Enemy || !Health || !Willpower || !Willpower.node->parent() ||
         !Willpower.node->parent()->button())
-        throw std::runtime_error("Tutorial needs Enemy, Screen (with a button), Health and Willpower (on a button) set");
+        throw std::runtime_error(
+            "Tutorial needs Enemy, Screen (with a button), Health and Willpower (on a button) set");
     labelOf(requireChild(*Screen, "Text"));
     labelOf(requireChild(*Enemy, "Health"));
 
@@ -59,6 +60,14 @@ void Tutorial::bindCard(Node& button, void (Tutorial::*handler)())
 {
     if (!button.button()) throw std::runtime_error("node '" + button.path() + "' has no button");
     button.button()->onClick.addListener(node(), [this, handler] { (this->*handler)(); });
+    showHint(button, true);
+}
+
+// The card the script waits for wears its child "Hint" (a frame) until it is pressed, so the
+// player sees which one is meant once the message has faded.
+void Tutorial::showHint(Node& button, bool shown)
+{
+    if (Node* hint = button.child("Hint")) hint->setActive(shown);
 }
 
 void Tutorial::say(const char* text) { labelOf(requireChild(*Screen, "Text")).text = text; }
@@ -144,6 +153,7 @@ void Tutorial::StartContinue1()
 
 void Tutorial::StartContinue2()
 {
+    showHint(*Willpower.node->parent(), false);
     Health->text = health(2);
     Willpower->text = will(3);
     advanceFrom(9, "Great, now we have some will! But the enemy is going to attack again!");

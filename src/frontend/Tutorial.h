@@ -10,10 +10,10 @@ class Tutorial : public BehaviourOf<Tutorial> {
 public:
     static constexpr const char* TypeName = "Tutorial";
 
-    NodeRef Enemy;     // the slime's card, with a text child "Health"
-    NodeRef Screen;    // an image with a button and a text child "Text"
-    TextRef Health;    // the player's health read-out
-    TextRef Willpower; // its parent is the Will Power card, a button
+    NodeRef Enemy;      // the slime's card, with a text child "Health"
+    NodeRef Screen;     // an image with a button and a text child "Text"
+    TextRef Health;     // the player's health read-out
+    TextRef Willpower;  // its parent is the Will Power card, a button
     int Stage = 0;
 
     void start() override;
@@ -32,6 +32,7 @@ public:
 private:
     Node& card(const char* name) const;
     void bindCard(Node& button, void (Tutorial::*handler)());
+    static void showHint(Node& button, bool shown);
     void say(const char* text);
     void fadeIn();
     void fadeOut();

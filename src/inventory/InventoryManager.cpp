@@ -156,12 +156,17 @@ void InventoryManager::replaceBow(Node* chosen, Node* holder)
 {
     Node* picture = chosen->child("Bow");
     if (!holder || !picture) return;
-    // Every old picture goes, including one put there earlier in this same frame.
+    // Every old picture goes, including one put there earlier in this same frame. The copy stands
+    // where the holder's own picture stood (the HUD's leaves room for the bolt count beside it);
+    // a holder with no picture yet gives it the anchors it had on the crossbow page.
+    const Node* place = holder->child("Bow");
+    const Vec2 anchorMin = place ? place->rect.anchorMin : picture->rect.anchorMin;
+    const Vec2 anchorMax = place ? place->rect.anchorMax : picture->rect.anchorMax;
     for (std::size_t i = 0; i < holder->childCount(); ++i)
         if (holder->child(i)->name() == "Bow") tree().destroy(holder->child(i));
-    // The copy keeps its anchors, so it fills the same share of its new parent with zero offsets.
     Node* copy = holder->addChild(picture->clone());
     copy->setName("Bow");
+    copy->rect.setAnchors(anchorMin, anchorMax);
     copy->rect.offsetMin = {0, 0};
     copy->rect.offsetMax = {0, 0};
     if (Node* name = copy->child("Name")) tree().destroy(name);

@@ -3,6 +3,7 @@
 #include "enemies/EnemyStats.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "player/HandOrder.h"
 #include "player/PlayerStats.h"
 #include "player/SelectedCard.h"
 #include "player/UseActionCard.h"
@@ -27,20 +28,36 @@ std::string cardName(const Node* card)
     return name && name->text() ? name->text()->text : std::string();
 }
 
-// The draw-order index a replacement takes from the tilt of the slot it replaces: in the fanned
-// hand it restores the slot's place, in the tiled hand (no tilt) every card goes to the middle.
-std::size_t siblingIndexForTilt(float degrees)
-{
-    switch (static_cast<int>(RectLayout::wrapDegrees(degrees))) {
-    case 5: return 1;
-    case 0: return 2;
-    case 355: return 3;
-    case 350: return 4;
-    default: return 0;
-    }
-}
+// The figures of the cards, normal and supercharged; resolution and the card details share them.
+struct CardRoll {
+    int from, to;
+};
+constexpr CardRoll kWhirlwind{1, 3}, kWhirlwindSC{2, 5};
+constexpr CardRoll kHeal{1, 5}, kHealSC{3, 7};
+constexpr CardRoll kBash{1, 2}, kBashSC{1, 5};
+constexpr CardRoll kSlash{1, 3}, kSlashSC{2, 4};
+constexpr CardRoll kDotDamage{0, 2}, kDotDamageSC{1, 3};
+constexpr CardRoll kDotTurns{1, 2}, kDotTurnsSC{2, 4};
+constexpr int kShield = 1, kShieldSC = 2;
+
+std::string span(CardRoll r) { return std::to_string(r.from) + "-" + std::to_string(r.to); }
 
 }  // namespace
+
+CardFigures AttackScript::figuresOf(const std::string& name)
+{
+    if (name == "Defend")
+        return {"+" + std::to_string(kShield) + " shield", "+" + std::to_string(kShieldSC) + " shield"};
+    if (name == "Whirlwind") return {span(kWhirlwind) + " damage to every enemy", span(kWhirlwindSC)};
+    if (name == "Heal") return {"heals " + span(kHeal) + " HP", span(kHealSC)};
+    if (name == "Bash") return {span(kBash) + " damage", span(kBashSC)};
+    if (name == "Slash") return {span(kSlash) + " damage", span(kSlashSC)};
+    const char* status = name == "Fireball" ? " turns of fire" : name == "Poison Stab" ? " turns of poison" : nullptr;
+    if (status)
+        return {span(kDotDamage) + " damage and " + span(kDotTurns) + status,
+                span(kDotDamageSC) + " damage and " + span(kDotTurnsSC) + status};
+    return {};
+}
 
 void AttackScript::fields(FieldVisitor& v)
 {
@@ -116,7 +133,8 @@ Node* AttackScript::NewCard(std::string Card, Node* Replacement)
     card->rect.scale = {1, 1, 1};
     tree().destroy(Replacement);
     Target = {};
-    card->setSiblingIndex(siblingIndexForTilt(Replacement->rect.eulerAngles().z));
+    // The replacement takes the slot's place in the draw order; an odd tilt sends it to the back.
+    card->setSiblingIndex(handSlotOf(*card, Replacement).value_or(0));
     return card;
 }
 
@@ -197,15 +215,15 @@ bool AttackScript::resolveCard(Node* card)
     const bool sc = use->SuperCharged;
     Random& random = *services().random;
     auto say = [this](std::string text) { startSequence(PlayerStats::Action(&tree(), std::move(text), feed::White)); };
-    auto roll = [&random](int lo, int hi) { return random.range(lo, hi + 1); };
+    auto roll = [&random](CardRoll r) { return random.range(r.from, r.to + 1); };
 
     if (name == "Defend" && stats->Shield < stats->MaxShield) {
         say(sc ? "Shielded from 2 incoming attacks!" : "Shielded from one incoming attack!");
-        stats->Shield = std::min(stats->Shield + (sc ? 2 : 1), stats->MaxShield);
+        stats->Shield = std::min(stats->Shield + (sc ? kShieldSC : kShield), stats->MaxShield);
         return true;
     }
     if (name == "Whirlwind") {
-        int d = sc ? roll(2, 5) : roll(1, 3);
+        int d = roll(sc ? kWhirlwindSC : kWhirlwind);
         say("Whirlwind damages all enemies for around " + std::to_string(d) + " HP!");
         Node* row = node()->child("Enemies");
         for (std::size_t i = 0; row && i < row->childCount(); ++i) {
@@ -219,7 +237,7 @@ bool AttackScript::resolveCard(Node* card)
         return true;
     }
     if (name == "Heal" && stats->Health < stats->MaxHealth) {
-        int h = sc ? roll(3, 7) : roll(1, 5);
+        int h = roll(sc ? kHealSC : kHeal);
         stats->Health = std::min(stats->Health + h, stats->MaxHealth);
         say("Healed " + std::to_string(h) + " HP!");
         return true;
@@ -229,15 +247,15 @@ bool AttackScript::resolveCard(Node* card)
     if (!foe) return false;
     const std::string foeName = cardName(target);
     if (name == "Bash" || name == "Slash") {
-        int d = name == "Bash" ? (sc ? roll(1, 5) : roll(1, 2)) : (sc ? roll(2, 4) : roll(1, 3));
+        int d = name == "Bash" ? roll(sc ? kBashSC : kBash) : roll(sc ? kSlashSC : kSlash);
         say(name + " damages " + foeName + " for " + std::to_string(d) + " HP!");
         foe->TakeDamage(d);
         startSequence(EnemyStats::GrowThis(target, 1));
         return true;
     }
     if (name == "Fireball" || name == "Poison Stab") {
-        int d = sc ? roll(1, 3) : roll(0, 2);
-        int t = sc ? roll(2, 4) : roll(1, 2);
+        int d = roll(sc ? kDotDamageSC : kDotDamage);
+        int t = roll(sc ? kDotTurnsSC : kDotTurns);
         if (name == "Fireball") {
             say("Fireball damages " + foeName + " for " + std::to_string(d) + " HP, and sets them on fire for " +
                 std::to_string(t) + " turns!");

@@ -1,6 +1,7 @@
 #include "player/CardMouseOver.h"
 
 #include "player/AttackScript.h"
+#include "player/HandOrder.h"
 #include "scene/BehaviourRegistry.h"
 
 #include <stdexcept>
@@ -19,20 +20,6 @@ Node* ancestor(Node* n, int levels)
 {
     for (int i = 0; i < levels && n; ++i) n = n->parent();
     return n;
-}
-
-// Where a card goes back to in the fanned hand, by its tilt: the slots tilted 10, 5, 0, 355, 350
-// are drawn in that order.
-int slotIndexForTilt(int degrees)
-{
-    switch (degrees) {
-    case 10: return 0;
-    case 5: return 1;
-    case 0: return 2;
-    case 355: return 3;
-    case 350: return 4;
-    default: return -1;
-    }
 }
 }  // namespace
 
@@ -88,8 +75,7 @@ Sequence CardMouseOver::StartBulge(int Negative)
     if (node()->parent() && node()->parent()->name() == "ActionCards") {
         co_await seconds(0.01);
         if (Negative == -1) {
-            int slot = slotIndexForTilt(static_cast<int>(node()->rect.eulerAngles().z));
-            if (slot >= 0) node()->setSiblingIndex(static_cast<std::size_t>(slot));
+            if (auto slot = handSlotOf(*node())) node()->setSiblingIndex(*slot);
         } else if (Negative == 1) {
             node()->setSiblingIndex(node()->parent()->childCount() - 1);
         }

@@ -8,6 +8,7 @@
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mh {
@@ -152,12 +153,34 @@ Sequence PlayerStats::WaitTurn()
     co_await seconds(0);
 }
 
+namespace {
+
+// Lines started close together would be drawn over each other at the template's place: a new
+// line starts one row below the lowest line still shown, and they rise together.
+void startBelowShownLines(Node& line)
+{
+    constexpr float kGap = 0.005f;
+    const Node* player = line.parent();
+    const float height = line.rect.anchorMax.y - line.rect.anchorMin.y;
+    float top = line.rect.anchorMax.y;
+    for (std::size_t i = 0; i < player->childCount(); ++i) {
+        const Node* other = player->child(i);
+        if (other == &line || other->name() != line.name() || other->destroyRequested()) continue;
+        top = std::min(top, other->rect.anchorMin.y - kGap);
+    }
+    line.rect.anchorMax.y = top;
+    line.rect.anchorMin.y = top - height;
+}
+
+}  // namespace
+
 Sequence PlayerStats::Action(SceneTree* tree, std::string Message, Color TextColor)
 {
     Node* player = playerNode(tree);
     if (const auto& log = tree->services().feedLog) log(Message);
     NodeRef line = tree->services().templates->instantiate("ActionText", player);
     line->rect.offsetMin = line->rect.offsetMax = {0, 0};
+    startBelowShownLines(*line);
     if (Text* text = line->text()) {
         text->text = std::move(Message);
         text->color = TextColor;

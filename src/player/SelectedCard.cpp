@@ -45,6 +45,10 @@ void SelectedCard::ReImage()
                 if (Node* part = card->child(name)) {
                     Node* copy = node()->addChild(part->clone());
                     copy->rect.offsetMin = copy->rect.offsetMax = {0, 0};
+                    // A part the card places in pixels from its left edge (its name, kept in
+                    // sight on a half-covered card) has no width left without its offsets.
+                    if (copy->rect.anchorMin.x == copy->rect.anchorMax.x)
+                        copy->rect.setAnchors({0.05f, copy->rect.anchorMin.y}, {0.95f, copy->rect.anchorMax.y});
                 }
             brightness = 1;
         } else {

@@ -65,12 +65,26 @@ void UseActionCard::SuperCharge()
     if (Node* charged = node()->child(std::size_t{3})) {
         charged->rect.scale = {1, 1, 1};
         charged->rect.offsetMin = charged->rect.offsetMax = {0, 0};
-        // Upright on screen even on a tilted card: cancel the tilt of everything above it.
-        float above = charged->parent() ? worldRotationZ(charged->parent()) : 0;
-        Vec3 e = charged->rect.eulerAngles();
-        charged->rect.setEulerAngles({e.x, e.y, -above});
     }
     SuperCharged = true;
+    standChargedFaceUpright();
+}
+
+void UseActionCard::update()
+{
+    // The card's tilt changes after it was charged (the hand rearranged at start, or by the
+    // settings): the face follows, so it stays upright on screen.
+    if (SuperCharged) standChargedFaceUpright();
+}
+
+void UseActionCard::standChargedFaceUpright()
+{
+    Node* charged = node()->child(std::size_t{3});
+    if (!charged) return;
+    // Cancel the tilt of everything above it.
+    const float upright = RectLayout::wrapDegrees(-worldRotationZ(node()));
+    Vec3 e = charged->rect.eulerAngles();
+    if (e.z != upright) charged->rect.setEulerAngles({e.x, e.y, upright});
 }
 
 }  // namespace mh

@@ -21,11 +21,13 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
+    void update() override;
 
     void SuperCharge();
 
 private:
     void Action();
+    void standChargedFaceUpright();
 };
 
 }  // namespace mh

@@ -15,6 +15,7 @@
 #include "run/RunJournal.h"
 #include "run/SeedCode.h"
 #include "save/SaveScript.h"
+#include "save/StoreBounds.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneFile.h"
@@ -125,7 +126,7 @@ void FightManager::update()
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
-    Strength = prefs.getFloat("BETA_BabyMode") * FloorDifficulty;
+    Strength = storebounds::readFloat(prefs, "BETA_BabyMode", storebounds::Factor) * FloorDifficulty;
 
     if (Node* ammo = HUD ? findPath(HUD.get(), "Crossbow/Ammo") : nullptr; ammo && ammo->text())
         ammo->text()->text =
@@ -183,7 +184,10 @@ void FightManager::resetAfterDeath()
     auto* player = stats();
     auto* attackScript = attack();
     RunJournal* runJournal = journal();
-    const RecordedRun ended = runJournal ? runJournal->EndRun("death", LastBlow) : RecordedRun{};
+    const bool abandoned = LastBlow == "abandoned";
+    const RecordedRun ended = !runJournal ? RecordedRun{}
+                              : abandoned ? runJournal->EndRun("abandon", "")
+                                          : runJournal->EndRun("death", LastBlow);
     if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr) {
         screen->Seed = runJournal ? seedCode(ended.seed) : std::string();
         screen->Show(player->FloorCount, LastBlow, player->Level);
@@ -281,7 +285,8 @@ Sequence FightManager::SpawnEnemies()
     SceneTree* scene = &tree();
 
     player->FloorCount += 1;
-    prefs.setInt("BETA_TotalCrossbowHighscore", prefs.getInt("BETA_TotalCrossbowHighscore") + 1);
+    prefs.setInt("BETA_TotalCrossbowHighscore",
+                 storebounds::readInt(prefs, "BETA_TotalCrossbowHighscore", storebounds::Number) + 1);
     if (prefs.getInt("BETA_TotalCrossbowHighscore") >= 25) awardCrossbow(*this);
     Save();
     co_await seconds(0.1);

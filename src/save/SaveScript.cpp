@@ -13,6 +13,7 @@
 #include "player/UseActionCard.h"
 #include "run/FightManager.h"
 #include "save/SaveKeys.h"
+#include "save/StoreBounds.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
@@ -27,6 +28,9 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(SaveScript)
 
 namespace keys = savekeys;
+using storebounds::Number;
+using storebounds::readFloat;
+using storebounds::readInt;
 
 namespace {
 
@@ -141,9 +145,9 @@ void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& te
         if (!place) continue;
         Node* enemy = run.enemies->addChild(std::move(place));
         if (auto* stats = enemy->get<EnemyStats>()) {
-            stats->Health = prefs.getInt(keys::enemyHealth(i));
-            stats->Poisoned = prefs.getInt(keys::enemyPoison(i));
-            stats->OnFire = prefs.getInt(keys::enemyFire(i));
+            stats->Health = readInt(prefs, keys::enemyHealth(i), Number);
+            stats->Poisoned = readInt(prefs, keys::enemyPoison(i), Number);
+            stats->OnFire = readInt(prefs, keys::enemyFire(i), Number);
         }
         // A boss comes back placed like a lone ordinary enemy: only the count and the place are saved.
         auto [x0, x1] = enemyRowSpan(rowSize, i);
@@ -157,36 +161,36 @@ void restoreRun(SceneTree& tree)
     Preferences& prefs = *tree.services().prefs;
     PlayerStats& p = *run.stats;
 
-    p.FloorCount = prefs.getInt(keys::LastFloorOn);
-    run.fight->FloorDifficulty = prefs.getFloat(keys::FloorDifficulty);
-    run.shop->Coins = prefs.getInt(keys::Coins);
-    run.statsPage->SP = prefs.getInt(keys::StatPoints);
+    p.FloorCount = readInt(prefs, keys::LastFloorOn, Number);
+    run.fight->FloorDifficulty = readFloat(prefs, keys::FloorDifficulty, storebounds::Factor);
+    run.shop->Coins = readInt(prefs, keys::Coins, Number);
+    run.statsPage->SP = readInt(prefs, keys::StatPoints, Number);
 
     if (Node* label = run.player->child("Highscore"); label && label->text())
         label->text()->text = "Highscore: " + std::to_string(prefs.getInt(keys::Highscore));
 
-    p.Health = prefs.getInt(keys::Health);
-    p.MaxHealth = prefs.getInt(keys::MaxHealth);
-    p.Shield = prefs.getInt(keys::Shield);
-    p.MaxShield = prefs.getInt(keys::MaxShield);
-    p.Willpower = prefs.getInt(keys::Willpower);
-    p.MaxWillpower = prefs.getInt(keys::MaxWillpower);
-    p.Experience = prefs.getFloat(keys::Experience);
-    p.Level = prefs.getInt(keys::Level);
-    p.FireResistance = prefs.getInt(keys::FireResistance);
-    p.WaterResistance = prefs.getInt(keys::WaterResistance);
-    p.PoisonResistance = prefs.getInt(keys::PoisonResistance);
-    p.WindResistance = prefs.getInt(keys::WindResistance);
-    p.Poisoned = prefs.getInt(keys::Poisoned);
-    p.OnFire = prefs.getInt(keys::OnFire);
-    run.attack->Bolts = prefs.getInt(keys::Bolts);
-    run.attack->MaxBolts = prefs.getInt(keys::MaxBolts);
-    run.attack->BoltsShoot = prefs.getInt(keys::BoltsShoot);
+    p.Health = readInt(prefs, keys::Health, Number);
+    p.MaxHealth = readInt(prefs, keys::MaxHealth, Number);
+    p.Shield = readInt(prefs, keys::Shield, Number);
+    p.MaxShield = readInt(prefs, keys::MaxShield, Number);
+    p.Willpower = readInt(prefs, keys::Willpower, Number);
+    p.MaxWillpower = readInt(prefs, keys::MaxWillpower, Number);
+    p.Experience = readFloat(prefs, keys::Experience, storebounds::Experience);
+    p.Level = readInt(prefs, keys::Level, Number);
+    p.FireResistance = readInt(prefs, keys::FireResistance, Number);
+    p.WaterResistance = readInt(prefs, keys::WaterResistance, Number);
+    p.PoisonResistance = readInt(prefs, keys::PoisonResistance, Number);
+    p.WindResistance = readInt(prefs, keys::WindResistance, Number);
+    p.Poisoned = readInt(prefs, keys::Poisoned, Number);
+    p.OnFire = readInt(prefs, keys::OnFire, Number);
+    run.attack->Bolts = readInt(prefs, keys::Bolts, Number);
+    run.attack->MaxBolts = readInt(prefs, keys::MaxBolts, Number);
+    run.attack->BoltsShoot = readInt(prefs, keys::BoltsShoot, Number);
 
     restoreEnemies(run, prefs, *tree.services().templates);
 
     forEachItem(run.itemPage, [&](int i, BasicItemScript& item) {
-        item.Amount = static_cast<float>(prefs.getInt(keys::item(i)));
+        item.Amount = static_cast<float>(readInt(prefs, keys::item(i), Number));
     });
 
     run.fight->CurrentTurn = "Player";
@@ -292,7 +296,7 @@ void SaveScript::ResumeRun(FightManager& fight)
         Node* card = run.attack->NewCard(name, slots[static_cast<std::size_t>(i)].get());
         auto* use = card ? card->get<UseActionCard>() : nullptr;
         if (!use) continue;
-        use->TurnsHeld = prefs.getInt(keys::cardFloors(i));
+        use->TurnsHeld = readInt(prefs, keys::cardFloors(i), Number);
         if (use->TurnsHeld > 6) use->SuperCharge();
     }
 }

@@ -24,7 +24,7 @@ Node* topmostUnder(Node& node, const NodeBox& box, Vec2 p)
 PointerHit hitTest(Node& root, Vec2 screenPoint)
 {
     PointerHit hit;
-    hit.topmost = topmostUnder(root, childBox(screenBox(), root.rect), screenPoint);
+    hit.topmost = topmostUnder(root, childBox(screenBoxOf(root), root.rect), screenPoint);
     for (Node* n = hit.topmost; n; n = n->parent()) {
         if (n->button() || n->toggle()) {
             // The first button or toggle takes the press, or blocks it when it is switched off.

@@ -1,7 +1,9 @@
 #include "scene/RectMath.h"
 
 #include "scene/Node.h"
+#include "scene/SceneTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -35,7 +37,15 @@ bool NodeBox::contains(Vec2 p) const
     return local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1;
 }
 
-NodeBox screenBox() { return {}; }
+float screenHeightFor(float outputWidth, float outputHeight)
+{
+    if (!(outputWidth > 0) || !(outputHeight > 0)) return kScreenHeight;
+    return std::clamp(kScreenWidth * outputHeight / outputWidth, kScreenHeight, kTallestScreenHeight);
+}
+
+NodeBox screenBox(Vec2 size) { return {{}, size}; }
+
+NodeBox screenBoxOf(const Node& node) { return node.tree() ? screenBox(node.tree()->screenSize()) : screenBox(); }
 
 NodeBox childBox(const NodeBox& parent, const RectLayout& rect)
 {
@@ -65,7 +75,7 @@ NodeBox boxOf(const Node& node)
 {
     std::vector<const Node*> chain;
     for (const Node* n = &node; n; n = n->parent()) chain.push_back(n);
-    NodeBox box = screenBox();
+    NodeBox box = screenBoxOf(node);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) box = childBox(box, (*it)->rect);
     return box;
 }

@@ -8,9 +8,14 @@ namespace mh {
 
 class Node;
 
-// The logical screen every scene is laid out on: portrait, y pointing up, origin bottom-left.
+// The logical screen every scene is laid out on: portrait, y pointing up, origin bottom-left. It is
+// always 720 wide; a tall phone gets more height, from 1280 (9:16) up to 1680 (9:21).
 inline constexpr float kScreenWidth = 720;
 inline constexpr float kScreenHeight = 1280;
+inline constexpr float kTallestScreenHeight = 1680;
+
+// The logical height for an output of this size: its own shape, kept between 9:16 and 9:21.
+float screenHeightFor(float outputWidth, float outputHeight);
 
 // A 2D affine map: x' = a x + c y + tx, y' = b x + d y + ty.
 struct Affine2 {
@@ -37,14 +42,16 @@ struct NodeBox {
 };
 
 // The whole logical screen, the box a scene's root is laid out in.
-NodeBox screenBox();
+NodeBox screenBox(Vec2 size = {kScreenWidth, kScreenHeight});
+// The screen of the tree the node is in (the design size for a node in no tree).
+NodeBox screenBoxOf(const Node& node);
 
 // A child's box inside its parent's: anchors as fractions of the parent's size, offsets in pixels,
 // then scale and rotation about the child's own centre. Turning about x or y is drawn as the
 // edge-on shrink it gives under a straight-on view.
 NodeBox childBox(const NodeBox& parent, const RectLayout& rect);
 
-// A node's box through all its ancestors, starting from the screen.
+// A node's box through all its ancestors, starting from its tree's screen.
 NodeBox boxOf(const Node& node);
 
 }  // namespace mh

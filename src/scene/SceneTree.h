@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Node.h"
+#include "scene/RectMath.h"
 #include "scene/SequenceScheduler.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     void setRoot(std::unique_ptr<Node> root);
     Node* root() const { return root_.get(); }
     const std::string& sceneName() const { return sceneName_; }
+    // The logical screen the root is laid out in (RectMath.h): 720 wide, 1280 to 1680 high.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 size) { screenSize_ = size; }
     void setSceneName(std::string name) { sceneName_ = std::move(name); }
 
     void runFrame(double deltaSeconds);
@@ -103,6 +107,7 @@ private:
     Services& services_;
     std::unique_ptr<Node> root_;
     std::string sceneName_;
+    Vec2 screenSize_{kScreenWidth, kScreenHeight};
     SequenceScheduler scheduler_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingInput> pendingInput_;

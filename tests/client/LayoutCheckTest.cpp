@@ -144,6 +144,11 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
              s.panel("Dim", {0, 0}, {720, 1280})->image()->color.a = 0.5f;
          },
          {}},
+        {"a label laid out wholly past the right edge is not on show",
+         [](Screen& s) {
+             s.label("Locked", "Strong", {800, 600}, {1000, 640}, 12);
+         },
+         {}},
         {"a button past the bottom edge",
          [](Screen& s) {
              s.button("Will", {500, -40}, {700, 100});

@@ -103,6 +103,8 @@ void PrintTo(const Waiter& w, std::ostream* os) { *os << w.what; }
 
 const Waiter kWaiters[] = {
     {"a second game", {"--headless", "--frames", "2"}, "", 7},
+    // The window waits the same way (before it opens: a window that cannot play would stand frozen).
+    {"a second game in a window", {"--window", "360x640", "--frames", "2"}, "", 7},
     {"prefs list", {"prefs", "list"}, "Coins\tint\t7\n", 7},
     {"prefs set", {"prefs", "set", "Coins", "int", "9"}, "", 9},
 };
@@ -124,7 +126,7 @@ TEST_P(SecondOnTheStore, SaysSoInOneLineAndWaitsForTheFirst)
 
     std::vector<std::string> args = GetParam().args;
     args.insert(args.end(), {"--prefs", file.string()});
-    test::GameProcess second(dir.path(), args);
+    test::GameProcess second(dir.path(), args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(second.waitForErr("is in use by another game")) << second.errSoFar();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(second.finishedNow()) << "it went on while the store was held";

@@ -8,8 +8,8 @@
 namespace mh::test {
 namespace {
 
-constexpr int kBulgeFrames = 10;   // a wait of 0.01 s and five steps of 0.01 s, a frame each
-constexpr int kFlashFrames = 30;   // five steps, 0.2 s, five steps
+constexpr int kBulgeFrames = 10;  // a wait of 0.01 s and five steps of 0.01 s, a frame each
+constexpr int kFlashFrames = 30;  // five steps, 0.2 s, five steps
 
 std::unique_ptr<Preferences> fannedStore()
 {
@@ -41,17 +41,20 @@ TEST(CardMouseOver, HoverOverAFannedCardLiftsItAndPutsItBack)
     }
 }
 
-TEST(CardMouseOver, InTheTiledHandACardReturnsToTheMiddle)
+TEST(CardMouseOver, InTheTiledHandACardReturnsToItsOwnPlaceInTheRow)
 {
-    Fight game;
-    game.frames(2);
-    Node* card = game.hand()->child(4);
-    game.tree().pointerEnter(card);
-    game.frames(kBulgeFrames);
-    game.tree().pointerExit(card);
-    game.frames(kBulgeFrames);
-    EXPECT_EQ(card->siblingIndex(), 2u);
-    EXPECT_NEAR(scaleOf(card), 1.0f, 1e-5);
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        Fight game;
+        game.frames(2);
+        Node* card = game.hand()->child(slot);
+        game.tree().pointerEnter(card);
+        game.frames(kBulgeFrames);
+        EXPECT_EQ(card->siblingIndex(), 4u) << "drawn on top";
+        game.tree().pointerExit(card);
+        game.frames(kBulgeFrames);
+        EXPECT_EQ(card->siblingIndex(), slot) << "not slid under both neighbours";
+        EXPECT_NEAR(scaleOf(card), 1.0f, 1e-5);
+    }
 }
 
 TEST(CardMouseOver, TheCrossbowGrowsFurtherAndKeepsItsPlace)

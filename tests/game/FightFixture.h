@@ -15,6 +15,14 @@
 
 namespace mh::test {
 
+// What the next launch finds: the same store, handed to a freshly started game scene.
+inline std::unique_ptr<Preferences> sameStore(const Preferences& prefs)
+{
+    auto copy = std::make_unique<MemoryPreferences>();
+    copy->replaceAll(prefs.values());
+    return copy;
+}
+
 // The draw of 1 to 29 that deals each kind on an ordinary floor.
 inline int drawFor(const std::string& kind)
 {

@@ -79,7 +79,9 @@ TEST(Draw, TheNewCardTakesTheSlotsPlaceAndDrawOrder)
             slots[i]->rect.setRotationZ(10.0f - 5.0f * static_cast<float>(i));
         Node* old = slots[tilt == 20 ? 2 : index];
         old->rect.setRotationZ(tilt);
-        old->rect.setAnchors({0.2f, 0.1f}, {0.4f, 0.9f});
+        // An upright card keeps its place left to right: its left edge stays among the others'.
+        const Vec2 min{old->rect.anchorMin.x, 0.1f}, max{old->rect.anchorMax.x, 0.9f};
+        old->rect.setAnchors(min, max);
         old->rect.scale = {0.5f, 0.5f, 1};
         game.attack().Target = game.enemyNode(0);
         Node* card = game.attack().NewCard("Heal", old);
@@ -89,8 +91,8 @@ TEST(Draw, TheNewCardTakesTheSlotsPlaceAndDrawOrder)
         EXPECT_EQ(card->siblingIndex(), index) << tilt;
         EXPECT_EQ(Fight::living(game.hand()).size(), 5u);
         EXPECT_FLOAT_EQ(card->rect.eulerAngles().z, tilt);
-        EXPECT_EQ(card->rect.anchorMin, (Vec2{0.2f, 0.1f}));
-        EXPECT_EQ(card->rect.anchorMax, (Vec2{0.4f, 0.9f}));
+        EXPECT_EQ(card->rect.anchorMin, min);
+        EXPECT_EQ(card->rect.anchorMax, max);
         EXPECT_EQ(card->rect.offsetMin, (Vec2{0, 0}));
         EXPECT_EQ(card->rect.scale, (Vec3{1, 1, 1}));
         EXPECT_EQ(card->get<UseActionCard>()->TurnsHeld, 0);
@@ -214,8 +216,10 @@ TEST(CardTemplates, EveryCardNamesItselfAndShowsWhatItDoes)
         EXPECT_NE(card->button(), nullptr);
         EXPECT_NE(card->child("Picture"), nullptr);
         EXPECT_EQ(card->child("Cost")->text()->text, std::to_string(use->Willpower) + " Will");
+        // The plain face tells what supercharging brings; the supercharged face says it with its marker.
         EXPECT_NE(card->child(std::size_t{2})->text()->text.find("SC"), std::string::npos) << resource;
-        EXPECT_NE(card->child(std::size_t{3})->text()->text.find("SUPERCHARGED"), std::string::npos) << resource;
+        EXPECT_NE(card->child(std::size_t{3})->child("Marker"), nullptr) << resource;
+        EXPECT_NE(card->child(std::size_t{3})->text()->text, "") << resource;
     }
 }
 

@@ -12,13 +12,6 @@
 namespace mh::test {
 namespace {
 
-std::unique_ptr<Preferences> sameStore(const Preferences& prefs)
-{
-    auto copy = std::make_unique<MemoryPreferences>();
-    copy->replaceAll(prefs.values());
-    return copy;
-}
-
 // The game after the deal of floor 0, with the inventory panel open.
 class Inventory : public Fight {
 public:
@@ -87,8 +80,7 @@ TEST(InventoryPanel, ItemsHelpOnlyWhenTheyCanAndNeverTouchTheTurn)
              p.Willpower = 17;
          },
          [](const PlayerStats& p) { EXPECT_EQ(p.Willpower, 20); }, true},
-        {"will potion at full will", "WillPotion", 1,
-         [](PlayerStats& p) { p.Willpower = p.MaxWillpower; },
+        {"will potion at full will", "WillPotion", 1, [](PlayerStats& p) { p.Willpower = p.MaxWillpower; },
          [](const PlayerStats& p) { EXPECT_EQ(p.Willpower, p.MaxWillpower); }, false},
         {"neutralizer on a burning, poisoned player", "Neutralizer", 1,
          [](PlayerStats& p) {
@@ -124,8 +116,7 @@ TEST(InventoryPanel, ItemsHelpOnlyWhenTheyCanAndNeverTouchTheTurn)
              p.Shield = 0;
          },
          [](const PlayerStats& p) { EXPECT_EQ(p.Shield, 0); }, false},
-        {"leather straps at full shield", "LeatherStraps", 1,
-         [](PlayerStats& p) { p.Shield = p.MaxShield; },
+        {"leather straps at full shield", "LeatherStraps", 1, [](PlayerStats& p) { p.Shield = p.MaxShield; },
          [](const PlayerStats& p) { EXPECT_EQ(p.Shield, p.MaxShield); }, false},
     };
     for (const Case& c : cases) {
@@ -224,9 +215,9 @@ TEST_F(SavedCrossbows, TheCrossbowInUseIsChosenAgainAndTheLockedOnesLeaveThePage
         float alpha;
         Vec2 min;
     };
-    const Entry entries[] = {{"BasicCrossbow", 1, {0.05f, 0.8f}},   {"StrongCrossbow", 0, {2, 2}},
-                             {"DoubleCrossbow", 0, {2, 2}},         {"SmallCrossbow", 1, {0.275f, 0.8f}},
-                             {"FireCrossbow", 2, {0.5f, 0.8f}},     {"PoisonousCrossbow", 0, {2, 2}}};
+    const Entry entries[] = {{"BasicCrossbow", 1, {0.05f, 0.8f}}, {"StrongCrossbow", 0, {2, 2}},
+                             {"DoubleCrossbow", 0, {2, 2}},       {"SmallCrossbow", 1, {0.275f, 0.8f}},
+                             {"FireCrossbow", 2, {0.5f, 0.8f}},   {"PoisonousCrossbow", 0, {2, 2}}};
     for (const Entry& e : entries) {
         Node* entry = game.node(std::string("Inventory/Crossbows/") + e.name);
         EXPECT_EQ(entry->image()->color, (Color{0.5f, 0.5f, 0.5f, e.alpha})) << e.name;

@@ -12,21 +12,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace mh::test {
 namespace {
-
-// What the next launch finds: the same store, handed to a freshly started game scene.
-std::unique_ptr<Preferences> sameStore(const Preferences& prefs)
-{
-    auto copy = std::make_unique<MemoryPreferences>();
-    copy->replaceAll(prefs.values());
-    return copy;
-}
 
 class SavedRun : public ::testing::Test {
 protected:
@@ -61,7 +53,10 @@ protected:
         return *itemPage(game)->child(slot)->child("Item")->get<BasicItemScript>();
     }
     static ShopManager& shop(Fight& game) { return *game.node("Shop")->get<ShopManager>(); }
-    static StatsManagerScript& statsPage(Fight& game) { return *game.node("Inventory/Stats")->get<StatsManagerScript>(); }
+    static StatsManagerScript& statsPage(Fight& game)
+    {
+        return *game.node("Inventory/Stats")->get<StatsManagerScript>();
+    }
 
     static std::string realName(Node* card) { return card->child("RealName")->text()->text; }
     static std::vector<std::string> handNames(Fight& game)
@@ -289,8 +284,8 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
 // template, so every kind must carry its own template's name.
 TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
 {
-    const char* kinds[] = {"Enemies/Slime", "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
-                           "Enemies/Troll", "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
+    const char* kinds[] = {"Enemies/Slime",   "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",
+                           "Enemies/Troll",   "Enemies/Fireling", "Enemies/Zombie", "Enemies/Ghost",
                            "Enemies/HugeRat", "Bosses/Slertch"};
     for (const char* kind : kinds) {
         SCOPED_TRACE(kind);
@@ -389,7 +384,7 @@ TEST_F(SavedRun, ASaveInTheShopOfFloorTwentyReopensTheShopOneSecondAfterTheResto
     game.tap("Player/HUD/Willpower/Card");
     game.seconds(1.6);
     game.tap(Fight::living(game.node("Map")).back());  // a door
-    game.seconds(3.2);                                  // the deal opens the shop and saves
+    game.seconds(3.2);                                 // the deal opens the shop and saves
     ASSERT_TRUE(game.node("Shop")->activeSelf());
     ASSERT_EQ(game.prefs().getInt("LastFloorOn"), 20);
 
@@ -512,7 +507,7 @@ TEST_F(SavedRun, ACardNameWithNoTemplateIsReplacedByADrawnCard)
 
 TEST_F(SavedRun, TheDeathResetSavesTheNewHandNotTheOneItReplaces)
 {
-    // In both arrangements of the hand: the tiled one puts every replacement in the middle.
+    // In both arrangements of the hand.
     for (int tiled : {0, 1}) {
         SCOPED_TRACE(tiled ? "tiled hand" : "fanned hand");
         auto store = std::make_unique<MemoryPreferences>();

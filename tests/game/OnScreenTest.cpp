@@ -1,0 +1,164 @@
+#include "FightFixture.h"
+
+#include "draw/LayoutCheck.h"
+#include "scene/RectMath.h"
+
+#include <algorithm>
+
+// What the player needs stays in sight on the real game scene: every card of the hand, the bolt
+// count, each feed line, a supercharged card's face.
+namespace mh::test {
+namespace {
+
+class EvenMeasure final : public TextMeasure {
+public:
+    float width(std::string_view text, float size, bool) const override
+    {
+        return static_cast<float>(text.size()) * size * 0.55f;
+    }
+    float lineHeight(float size) const override { return size * 1.17f; }
+};
+
+// The layout check's faults on the screen as it stands that name `part`.
+std::vector<std::string> faultsNaming(Headless& game, const std::string& part)
+{
+    EvenMeasure measure;
+    TextFitCache texts(measure);
+    std::vector<std::string> found;
+    for (const std::string& fault : checkLayout(buildDrawList(*game.root(), texts), {kScreenWidth, kScreenHeight}))
+        if (fault.find(part) != std::string::npos) found.push_back(fault);
+    return found;
+}
+
+float worldTilt(const Node* node)
+{
+    float z = 0;
+    for (const Node* n = node; n; n = n->parent()) z += n->rect.eulerAngles().z;
+    return RectLayout::wrapDegrees(z);
+}
+
+// The hand in child order stands left to right on the screen.
+std::vector<float> leftEdges(Fight& game)
+{
+    std::vector<float> edges;
+    for (Node* card : Fight::living(game.hand())) edges.push_back(card->rect.anchorMin.x);
+    return edges;
+}
+
+// A store as the death reset leaves it: a saved run whose hand is tiled.
+std::unique_ptr<Preferences> savedTiledRun()
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.stats().Health = 0;
+    game.frames(2);
+    EXPECT_TRUE(game.prefs().hasKey("BETA_SaveData"));
+    return sameStore(game.prefs());
+}
+
+TEST(OnScreen, APlayedCardsReplacementKeepsItsPlaceInTheTiledRowAndNoCardIsHidden)
+{
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        Fight game;
+        game.begin({"Troll", "Troll"});
+        game.stats().Willpower = 20;
+        const std::vector<float> before = leftEdges(game);
+        ASSERT_TRUE(std::is_sorted(before.begin(), before.end()));
+        NodeRef card = game.give(slot, "Slash");
+        game.tap(game.enemyNode(0));
+        game.tap(card.get());
+        game.frames(1);
+        EXPECT_FALSE(card) << "played and replaced";
+        EXPECT_EQ(leftEdges(game), before) << "keys 1-5 and the saved slots still match the screen";
+        EXPECT_EQ(faultsNaming(game, "control wholly covered: Player/HUD/ActionCards"), std::vector<std::string>{});
+    }
+}
+
+// Where the hand reaches on the screen, from the left edge of its first card to the right edge of its last.
+std::pair<float, float> handReach(Fight& game)
+{
+    auto cards = Fight::living(game.hand());
+    return {boxOf(*cards.front()).corner(0, 0).x, boxOf(*cards.back()).corner(1, 0).x};
+}
+
+TEST(OnScreen, TheTiledRowFillsTheWidthAtStartAndAfterTheToggle)
+{
+    Fight game;
+    game.begin({"Slime"});
+    const auto [left, right] = handReach(game);
+    EXPECT_LT(left, 20);
+    EXPECT_GT(right, kScreenWidth - 20);
+    Toggle& tiled = *game.node("Settings/Options/TiledCards")->toggle();
+    for (bool on : {false, true}) {
+        tiled.setIsOn(on);
+        game.frames(1);
+    }
+    const auto [leftAgain, rightAgain] = handReach(game);
+    EXPECT_NEAR(leftAgain, left, 0.5);
+    EXPECT_NEAR(rightAgain, right, 0.5);
+}
+
+TEST(OnScreen, TheBoltCountStaysInSightAfterARelaunchAndADeath)
+{
+    Fight fresh;
+    const RectLayout scene = fresh.node("Player/HUD/Crossbow/Bow")->rect;
+    fresh.begin({"Slime"});
+
+    Fight relaunched(savedTiledRun());
+    relaunched.frames(2);
+    Fight died;
+    died.begin({"Slime"});
+    died.stats().Health = 0;
+    died.frames(2);
+    for (Fight* game : {&fresh, &relaunched, &died}) {
+        const RectLayout& bow = game->node("Player/HUD/Crossbow/Bow")->rect;
+        EXPECT_EQ(bow.anchorMin, scene.anchorMin);
+        EXPECT_EQ(bow.anchorMax, scene.anchorMax);
+        EXPECT_EQ(faultsNaming(*game, "Crossbow/Ammo"), std::vector<std::string>{});
+    }
+}
+
+TEST(OnScreen, FeedLinesStartedInOneFrameStandOneBelowTheOther)
+{
+    Fight game;
+    game.begin({"Slime"});
+    game.fm().startSequence(PlayerStats::Action(&game.tree(), "Slash damages Slime for 3 HP!", {1, 1, 1, 1}));
+    game.fm().startSequence(PlayerStats::Action(&game.tree(), "Slime has died!", {1, 0, 0, 1}));
+    for (int frame = 0; frame < 40; frame += 10) {
+        game.frames(10);
+        std::vector<NodeBox> lines;
+        for (Node* child : Fight::living(game.player()))
+            if (child->name() == "ActionText") lines.push_back(boxOf(*child));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_LT(lines[1].corner(0, 1).y, lines[0].corner(0, 0).y) << "the later line stands wholly below";
+        EXPECT_EQ(faultsNaming(game, "texts overlap: 'Slash damages"), std::vector<std::string>{});
+    }
+}
+
+TEST(OnScreen, ARestoredOrRearrangedSuperchargedCardShowsItsFaceUpright)
+{
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        auto store = savedTiledRun();
+        store->setInt("Card" + std::to_string(slot) + "Floors", 7);
+        Fight game(std::move(store));
+        game.frames(2);
+        Node* card = Fight::living(game.hand()).at(slot);
+        ASSERT_TRUE(card->get<UseActionCard>()->SuperCharged);
+        Node* face = card->child(std::size_t{3});
+        EXPECT_FLOAT_EQ(worldTilt(card), 0) << "the tiled hand stands upright";
+        EXPECT_FLOAT_EQ(worldTilt(face), 0);
+
+        for (bool tiled : {false, true}) {
+            game.node("Settings/Options/TiledCards")->toggle()->setIsOn(tiled);
+            game.frames(1);
+            EXPECT_FLOAT_EQ(worldTilt(card),
+                            tiled ? 0 : RectLayout::wrapDegrees(10.0f - 5.0f * static_cast<float>(slot)));
+            EXPECT_FLOAT_EQ(worldTilt(face), 0) << (tiled ? "tiled again" : "fanned");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mh::test
