@@ -252,11 +252,8 @@ int runWindowOrThrow(const CommandLine& cl)
         // The script player holds each frame until a background load is done, so a script lands
         // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
         if (cl.script) script.beforeFrame(session.tree());
-<<<<<<< HEAD
         pointer.update(dt);
-=======
         session.tree().setScreenSize({kScreenWidth, window.letterbox().height});  // a resize changes the shape
->>>>>>> main
         session.frame(dt);
         if (cl.script) script.afterFrame(dt);
 

@@ -8,6 +8,7 @@
 #include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mh {
@@ -113,7 +114,10 @@ std::string DetailsPanel::cardDetails(Node& card) const
 {
     const UseActionCard& use = *card.get<UseActionCard>();
     const CardFigures figures = AttackScript::figuresOf(labelOf(card, "CardName"));
-    std::string text = labelOf(card, "Effect") + "\nCosts " + std::to_string(use.Willpower) + " will power\n";
+    // The card's face breaks its text into short lines; here it reads as one.
+    std::string face = labelOf(card, "Effect");
+    std::replace(face.begin(), face.end(), '\n', ' ');
+    std::string text = face + "\nCosts " + std::to_string(use.Willpower) + " will power\n";
     if (!figures.normal.empty()) {
         text += "Normal: " + figures.normal + "\n";
         text += "Supercharged (SC): " + figures.supercharged + "\n";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -184,9 +185,11 @@ TEST(CardDetails, TheWholeCardItsFiguresAndHowLongItHasBeenHeld)
     ASSERT_TRUE(showDetails(*game.root(), card));
     EXPECT_EQ(game.node("Details/Title")->text()->text, "Slash");
     const std::string body = game.node("Details/Body")->text()->text;
-    for (const char* line :
-         {"1-3 damage (SC 2-4)", "Costs 2 will power", "Normal: 1-3 damage", "Supercharged (SC): 2-4",
-          "\"SC\" is the supercharged figure", "Held 4 turns: supercharged in 3 more"})
+    std::string face = card->child("Effect")->text()->text;
+    std::replace(face.begin(), face.end(), '\n', ' ');
+    EXPECT_EQ(body.rfind(face + "\n", 0), 0u) << "the card's own text first, on one line:\n" << body;
+    for (const char* line : {"Costs 2 will power", "Normal: 1-3 damage", "Supercharged (SC): 2-4",
+                             "\"SC\" is the supercharged figure", "Held 4 turns: supercharged in 3 more"})
         EXPECT_NE(body.find(line), std::string::npos) << line << " in\n" << body;
 
     for (const auto& [name, normal, sc] :
