@@ -31,18 +31,14 @@ struct FontMetrics::Face {
         lineSkip = static_cast<float>(ascent - descent + lineGap);
     }
 
-    // The advance of the whole line in font units, kerning included.
+    // The advance of the whole line in font units.
     float advance(std::string_view text) const
     {
         float total = 0;
-        int previous = 0;
         for (std::size_t i = 0; i < text.size();) {
-            const int glyph = stbtt_FindGlyphIndex(&info, nextCodepoint(text, i));
             int advanceWidth = 0, leftBearing = 0;
-            stbtt_GetGlyphHMetrics(&info, glyph, &advanceWidth, &leftBearing);
-            if (previous) total += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+            stbtt_GetCodepointHMetrics(&info, nextCodepoint(text, i), &advanceWidth, &leftBearing);
             total += static_cast<float>(advanceWidth);
-            previous = glyph;
         }
         return total;
     }

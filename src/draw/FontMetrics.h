@@ -10,9 +10,11 @@
 
 namespace mh {
 
-// Text sizes from the font files' own metrics (advances and kerning, read with stb_truetype), with
+// Text sizes from the font files' own metrics (the letters' advances, read with stb_truetype), with
 // no rasteriser in the way: the desktop and the page measure alike, so a screen is laid out the
-// same on both whatever draws the letters. A size is the em in logical pixels.
+// same on both whatever draws the letters. A size is the em in logical pixels. No kerning: SDL_ttf
+// draws DejaVu unkerned (its pairs are in GPOS, which SDL_ttf does not read), and the page's canvas
+// draws with fontKerning "none" to match.
 class FontMetrics final : public TextMeasure {
 public:
     // Throws std::runtime_error when a file cannot be read or holds no font.
