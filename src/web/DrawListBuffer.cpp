@@ -27,7 +27,7 @@ void DrawListBuffer::encode(const std::vector<DrawItem>& items, const Letterbox&
     for (const DrawItem& item : items) stringBytes += item.name.size();
     bytes_.assign(stringsAt + stringBytes, 0);
 
-    const Vec2 screenTopLeft = box.toOutput({0, kScreenHeight});
+    const Vec2 screenTopLeft = box.toOutput({0, box.height});
     std::uint8_t* header = bytes_.data();
     putWord(header, kMagic);
     putWord(header + 4, static_cast<std::uint32_t>(items.size()));
@@ -36,7 +36,7 @@ void DrawListBuffer::encode(const std::vector<DrawItem>& items, const Letterbox&
     putFloat(header + 16, screenTopLeft.x);
     putFloat(header + 20, screenTopLeft.y);
     putFloat(header + 24, kScreenWidth * box.scale);
-    putFloat(header + 28, kScreenHeight * box.scale);
+    putFloat(header + 28, box.height * box.scale);
     putFloat(header + 32, box.scale);
 
     std::size_t nextString = stringsAt;

@@ -45,6 +45,7 @@ bool WebGame::frame(double seconds)
 void WebGame::resize(float canvasWidth, float canvasHeight)
 {
     box_ = Letterbox::fit(canvasWidth, canvasHeight);
+    session_->tree().setScreenSize({kScreenWidth, box_.height});  // a taller phone gets a taller screen
     redraw_ = true;
 }
 

@@ -33,11 +33,11 @@ TEST(DrawListBuffer, EveryFieldLandsWhereThePageReadsItInCanvasPixels)
     ASSERT_EQ(test::wordAt(buffer, 0), DrawListBuffer::kMagic);
     ASSERT_EQ(test::wordAt(buffer, 1), 3u);
     EXPECT_EQ(test::wordAt(buffer, 2) + test::wordAt(buffer, 3), buffer.size());
-    const Vec2 topLeft = box.toOutput({0, kScreenHeight});
+    const Vec2 topLeft = box.toOutput({0, box.height});
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 4), topLeft.x);
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 5), topLeft.y);
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 6), kScreenWidth * box.scale);
-    EXPECT_FLOAT_EQ(test::floatAt(buffer, 7), kScreenHeight * box.scale);
+    EXPECT_FLOAT_EQ(test::floatAt(buffer, 7), box.height * box.scale);
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 8), box.scale);
 
     auto items = test::readItems(buffer);
