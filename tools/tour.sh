@@ -44,6 +44,10 @@ for script in "$here"/tour/*.txt; do
     prefs="$work/$name.prefs"
     rm -f "$prefs"
     [ "$start" = "saved run" ] && cp "$work/base.prefs" "$prefs"
+    # "# records: FILE" starts from the runs recorded in tools/tour/FILE (kept beside the store).
+    records=$(header records)
+    rm -f "$work/$name.records.json"
+    [ -n "$records" ] && cp "$here/tour/$records" "$work/$name.records.json"
     # "# set: KEY TYPE VALUE" lines change single keys of the store before the run.
     sed -n 's/^# set: *//p' "$script" | while read -r key type value; do
         "$bin" prefs set "$key" "$type" "$value" --prefs "$prefs" >/dev/null
@@ -52,6 +56,7 @@ for script in "$here"/tour/*.txt; do
     [ "$(header adverts)" = "on" ] && ads=
     for size in $(header also); do
         [ -f "$prefs" ] && cp "$prefs" "$prefs.$size"
+        [ -n "$records" ] && cp "$here/tour/$records" "$work/$name.prefs.records.json"
         shoot "$name" "$script" "$scene" "$size" "$prefs.$size" "$ads" "$out/$size"
     done
     shoot "$name" "$script" "$scene" "$window" "$prefs" "$ads" "$out"

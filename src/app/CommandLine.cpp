@@ -23,6 +23,7 @@ const char* usageText()
 {
     return "usage: murkhollow [options]\n"
            "       murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n"
+           "       murkhollow records list|show N|export FILE [--prefs PATH]\n"
            "       murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
            "                           [--max-floor F] [--no-save-check] [--out FILE]\n"
            "\n"

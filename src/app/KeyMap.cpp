@@ -4,6 +4,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
+#include "run/DetailsPanel.h"
 #include "scene/Behaviour.h"
 #include "scene/FieldAccess.h"
 #include "scene/PointerHit.h"
@@ -192,6 +193,18 @@ Node* panelButton(Node& root, std::size_t index)
     return index < buttons.size() ? buttons[index] : nullptr;
 }
 
+// What D tells about: the targeted enemy, else the selected card, else the first enemy of the row.
+Node* detailsSubject(Node& root)
+{
+    Node* holder = firstShown(root, [](Node& n) { return n.behaviourByType("AttackScript") != nullptr; });
+    Behaviour* attack = holder ? holder->behaviourByType("AttackScript") : nullptr;
+    for (const char* field : {"Target", "ActiveCard"}) {
+        Node* picked = readField<NodeRef>(attack, field).value_or(NodeRef{}).get();
+        if (picked && picked->name() != "Crossbow") return picked;
+    }
+    return childWithin(firstShown(root, [](Node& n) { return n.name() == "Enemies"; }), 0);
+}
+
 using Candidates = std::vector<std::function<Node*(Node&)>>;
 
 Candidates candidatesFor(const std::string& key)
@@ -199,7 +212,8 @@ Candidates candidatesFor(const std::string& key)
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
         // 1 to 9, then 0 for the tenth, as on the keyboard's row.
         std::size_t index = key[0] == '0' ? 9 : static_cast<std::size_t>(key[0] - '1');
-        return {[index](Node& r) { return door(r, index); }, [index](Node& r) { return panelButton(r, index); },
+        return {[key](Node& r) { return shownPath(r, "SeedPanel", "Keys/Key" + key); },
+                [index](Node& r) { return door(r, index); }, [index](Node& r) { return panelButton(r, index); },
                 [index](Node& r) { return cardFromLeft(r, index); }};
     }
     static const std::string enemyKeys = "QWER";
@@ -223,7 +237,8 @@ Candidates candidatesFor(const std::string& key)
         return {advertClose, topmostClose,
                 [](Node& r) { return firstShown(r, [](Node& n) { return n.name() == "OpenSettings"; }); }};
     if (key == "Return")
-        return {advertClose, deathScreen, [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
+        return {advertClose, deathScreen, [](Node& r) { return shownPath(r, "SeedPanel", "Keys/Start"); },
+                [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
                 [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
     if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
     return {};
@@ -239,7 +254,7 @@ std::string canonicalKey(std::string_view name)
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
     if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return lower;
-    static const std::string letters = "qwercimt";
+    static const std::string letters = "qwercimtd";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
     return {};
@@ -249,6 +264,10 @@ KeyAction resolveKey(Node& root, std::string_view name)
 {
     std::string key = canonicalKey(name);
     if (key == "M") return {KeyAction::Kind::ToggleMute, nullptr};
+    if (key == "D") {
+        Node* subject = detailsSubject(root);
+        return reachable(root, subject) ? KeyAction{KeyAction::Kind::Details, subject} : KeyAction{};
+    }
     for (const auto& candidate : candidatesFor(key)) {
         Node* target = candidate(root);
         if (reachable(root, target)) return {KeyAction::Kind::Press, target};
@@ -268,6 +287,7 @@ KeyAction applyKey(SceneTree& tree, std::string_view key)
             if (Preferences* prefs = tree.services().prefs) prefs->setInt(kSoundMutedKey, audio->muted() ? 1 : 0);
         }
         break;
+    case KeyAction::Kind::Details: showDetails(*tree.root(), action.target); break;
     case KeyAction::Kind::None: break;
     }
     return action;
@@ -279,6 +299,7 @@ const std::vector<KeyBinding>& keyBindings()
         {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
         {"1-9, 0", "in the shop, the inventory or the settings: that button, in reading order (0 the tenth)"},
+        {"0-9", "title, seed entry: type the seed code's digits (Enter starts the run)"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},
         {"Space", "wait and regain will power"},
@@ -287,6 +308,7 @@ const std::vector<KeyBinding>& keyBindings()
         {"Enter", "title: endless mode; tutorial: next message; close the advert or the death screen"},
         {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
+        {"D", "the details of the targeted enemy or the selected card (else the first enemy)"},
         {"F11", "full screen (window only)"},
     };
     return bindings;

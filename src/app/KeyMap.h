@@ -12,8 +12,8 @@ class SceneTree;
 // Every action has a key that presses the same button a tap would. Keys are named without SDL:
 // "1".."6", letters, "Space", "Escape", "Return".
 struct KeyAction {
-    enum class Kind { None, Press, ToggleMute } kind = Kind::None;
-    Node* target = nullptr;  // for Press
+    enum class Kind { None, Press, ToggleMute, Details } kind = Kind::None;
+    Node* target = nullptr;  // for Press, and the card or enemy whose details show
 };
 
 struct KeyBinding {

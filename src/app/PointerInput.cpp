@@ -1,5 +1,6 @@
 #include "app/PointerInput.h"
 
+#include "run/DetailsPanel.h"
 #include "scene/PointerHit.h"
 #include "scene/SceneTree.h"
 
@@ -33,6 +34,7 @@ void PointerInput::move(Vec2 point)
 {
     if (!tree_.root()) return;
     PointerHit hit = hitTest(*tree_.root(), point);
+    pressPoint_ = point;
     setHovered(hit.hoverable);
     setHighlighted(pressed_ && hit.pressable != pressed_.get() ? nullptr : hit.pressable);
 }
@@ -42,6 +44,8 @@ void PointerInput::press(Vec2 point)
     if (!tree_.root()) return;
     PointerHit hit = hitTest(*tree_.root(), point);
     pressed_ = hit.pressable;
+    pressPoint_ = point;
+    heldFor_ = 0;
     setHovered(hit.hoverable);
     setHighlighted(hit.pressable);
 }
@@ -56,6 +60,28 @@ Node* PointerInput::release(Vec2 point)
     if (clicked) tree_.click(clicked);
     setHighlighted(hit.pressable);
     return clicked;
+}
+
+bool PointerInput::details(Vec2 point)
+{
+    if (!tree_.root()) return false;
+    PointerHit hit = hitTest(*tree_.root(), point);
+    if (!showDetails(*tree_.root(), hit.pressable)) return false;
+    pressed_ = NodeRef{};
+    setHighlighted(nullptr);
+    return true;
+}
+
+void PointerInput::update(double seconds)
+{
+    if (!pressed_) return;
+    heldFor_ += seconds;
+    if (heldFor_ < kLongPressSeconds) return;
+    // Only over the node it began on, like a click; a press that has no details just goes on.
+    if (tree_.root() && hitTest(*tree_.root(), pressPoint_).pressable == pressed_.get()) {
+        if (details(pressPoint_)) return;
+    }
+    heldFor_ = -1e9;  // asked once per press
 }
 
 void PointerInput::leave()

@@ -20,6 +20,13 @@ public:
     Node* release(Vec2 point);
     // The pointer is gone (left the window, or a finger lifted): hover ends, highlights clear.
     void leave();
+    // A long press or a right click: the details of the card or enemy under the point, if it has
+    // any. A press under way is called off, so its release clicks nothing. True when they show.
+    bool details(Vec2 point);
+    // The time since the last call, in real seconds: a press held this long in one place opens
+    // the details of what it is on, as a right click does.
+    void update(double seconds);
+    static constexpr double kLongPressSeconds = 0.5;
     // A whole tap the way a finger makes one: arrive, press, release, lift.
     Node* tap(Vec2 point);
 
@@ -31,6 +38,8 @@ private:
     NodeRef hovered_;      // the node whose pointer enter was sent last
     NodeRef highlighted_;  // the button drawn highlighted or pressed
     NodeRef pressed_;      // the button or toggle a press began on
+    Vec2 pressPoint_{};    // where that press is now
+    double heldFor_ = 0;   // how long it has been held
 };
 
 }  // namespace mh

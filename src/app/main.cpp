@@ -2,6 +2,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/KeyMap.h"
 #include "app/PrefsCommand.h"
+#include "app/RecordsCommand.h"
 #include "client/Client.h"
 #include "platform/PreferencesFile.h"
 #include "platform/Printable.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv)
     }
     if (cl.help) {
         std::cout << mh::usageText() << "\nkeys:\n";
-        for (const auto& binding : mh::keyBindings()) std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
+        for (const auto& binding : mh::keyBindings())
+            std::cout << "  " << binding.keys << "\t" << binding.action << "\n";
         return 0;
     }
     if (cl.version) {
@@ -28,10 +30,11 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!cl.command.empty()) {
-        if (cl.command[0] == "prefs") {
-            auto file = cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : mh::FilePreferences::defaultLocation();
+        auto file = cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : mh::FilePreferences::defaultLocation();
+        if (cl.command[0] == "prefs")
             return mh::runPrefsCommand({cl.command.begin() + 1, cl.command.end()}, file, std::cout, std::cerr);
-        }
+        if (cl.command[0] == "records")
+            return mh::runRecordsCommand({cl.command.begin() + 1, cl.command.end()}, file, std::cout, std::cerr);
         if (cl.command[0] == "simulate")
             return mh::sim::runSimulateCommand({cl.command.begin() + 1, cl.command.end()}, cl.seed, cl.assets,
                                                std::cout, std::cerr);

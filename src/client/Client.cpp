@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string_view>
 
 namespace mh {
 
@@ -46,6 +47,11 @@ std::pair<int, int> defaultWindowSize()
     return {h * 9 / 16, h};
 }
 
+// Without a graphics card (the usual case for this game's desktop build, and the only one
+// measured: docs/performance.md) SDL's software renderer drawing straight into the window's
+// surface costs least, and the surface keeps its pixels, so a frame draws and presents only the
+// part that changed. SDL_RENDER_DRIVER=opengl (or another) asks for that driver instead, with
+// vsync, which draws and presents the whole frame whenever anything changed.
 class Window {
 public:
     explicit Window(const CommandLine& cl)
@@ -55,6 +61,12 @@ public:
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 90, 160);
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        onSurface_ = !driver || std::string_view(driver) == "software";
+        // Left to itself SDL would put the surface on an OpenGL texture, which Mesa draws in software.
+        if (onSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (onSurface_ && renew()) return;
+        onSurface_ = false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -66,6 +78,29 @@ public:
     }
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    // A resized window has a new surface: the renderer drawing into it is made again (and with it
+    // every texture). True when that happened.
+    bool renewAfterResize() { return onSurface_ && renew(); }
+    // Whether what was drawn stays in place after a present, so that a part can be drawn alone.
+    bool keepsPicture() const { return onSurface_; }
+    void present(const FrameChange& change)
+    {
+        if (!onSurface_) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        if (change.whole) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        const SDL_Rect part{change.area.left, change.area.top, change.area.right - change.area.left,
+                            change.area.bottom - change.area.top};
+        auto [w, h] = outputSize();
+        const SDL_Rect all{0, 0, w, h};
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&all, &part, &shown)) SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+    }
 
     SDL_Renderer* renderer() const { return renderer_; }
     std::pair<int, int> outputSize() const
@@ -114,8 +149,19 @@ public:
     }
 
 private:
+    bool renew()
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return false;
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = renderer;
+        return true;
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool onSurface_ = false;
 };
 
 struct SdlVideo {
@@ -146,7 +192,7 @@ int runWindowOrThrow(const CommandLine& cl)
     const std::unique_ptr<FontSet> fontSet = fontsReady.get();
     FontSet& fonts = *fontSet;
     TextFitCache texts(fonts);
-    Painter painter(window.renderer(), fonts, sprites);
+    auto painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
 
     std::vector<ScriptStep> steps;
     if (cl.script) steps = loadScript(*cl.script);
@@ -176,20 +222,20 @@ int runWindowOrThrow(const CommandLine& cl)
 
     PointerInput pointer(session.tree());
     ScriptPlayer script(std::move(steps));
+    ShownFrame shown;
     // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
     bool shotsOk = true;
     auto screenshot = [&](const std::string& path) {
         auto [w, h] = window.outputSize();
-        painter.paint(buildDrawList(*session.tree().root(), texts, &sprites), w, h);
+        painter->paint(buildDrawList(*session.tree().root(), texts, &sprites), w, h);
         shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
+        shown.forget();  // the screen's picture is drawn whole again for the next present
     };
     script.onScreenshot = screenshot;
 
     const bool endsByItself = cl.script || cl.frames;
     long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
     SteadyClock clock;
-    std::vector<DrawItem> shown;
-    bool redraw = true;
     // The finger that plays; the others rest on the screen. Touch ids are never negative.
     SDL_FingerID finger = -1;
     bool running = true;
@@ -215,8 +261,10 @@ int runWindowOrThrow(const CommandLine& cl)
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer.details(p);
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
                 else playPressSound(session.audio(), pointer.release(p));
                 break;
@@ -237,10 +285,12 @@ int runWindowOrThrow(const CommandLine& cl)
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer.leave();
-                redraw = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window.renewAfterResize())
+                    painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
+                shown.forget();
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: redraw = true; break;
+            case SDL_RENDER_DEVICE_RESET: shown.forget(); break;
             default: break;
             }
         }
@@ -249,22 +299,24 @@ int runWindowOrThrow(const CommandLine& cl)
         // The script player holds each frame until a background load is done, so a script lands
         // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
         if (cl.script) script.beforeFrame(session.tree());
+        pointer.update(dt);
         session.tree().setScreenSize({kScreenWidth, window.letterbox().height});  // a resize changes the shape
         session.frame(dt);
         if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
-        auto items = buildDrawList(*session.tree().root(), texts, &sprites);
-        if (redraw || items != shown) {
-            painter.paint(items, w, h);
-            SDL_RenderPresent(window.renderer());
-            shown = std::move(items);
-            redraw = false;
+        const auto items = buildDrawList(*session.tree().root(), texts, &sprites);
+        FrameChange change = shown.change(items, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
+        if (change.any) {
+            if (!window.keepsPicture()) change.whole = true;
+            painter->paint(items, w, h, change.whole ? nullptr : &change.area);
+            window.present(change);
+            shown.drawn(items, change);
         }
         if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;
 
-        // Vsync paces the frames it draws; a frame with nothing new to show sleeps out its time
-        // waiting for input, which is what keeps an idle game off the processor.
+        // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is
+        // any, paces the presents too), which is what keeps an idle game off the processor.
         const Uint64 spent = SDL_GetTicks64() - frameStart;
         if (spent < 16) SDL_WaitEventTimeout(nullptr, static_cast<int>(16 - spent));
     }

@@ -195,23 +195,33 @@ void Painter::textItem(const DrawItem& item)
     quad(fitted, texture);
 }
 
-void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight)
+void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight, const PixelBox* area)
 {
     ++frame_;
     box_ = Letterbox::fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect whole{0, 0, outputWidth, outputHeight};
+    SDL_Rect redrawn = whole;
+    if (area) {
+        const SDL_Rect part{area->left, area->top, area->right - area->left, area->bottom - area->top};
+        if (!SDL_IntersectRect(&whole, &part, &redrawn)) return;
+    }
+    SDL_RenderSetClipRect(renderer_, &redrawn);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &redrawn);
     Vec2 topLeft = box_.toOutput({0, box_.height});
     SDL_Rect screen{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
                     static_cast<int>(std::lround(kScreenWidth * box_.scale)),
                     static_cast<int>(std::lround(box_.height * box_.scale))};
     SDL_SetRenderDrawColor(renderer_, kScreenColour.r, kScreenColour.g, kScreenColour.b, 255);
     SDL_RenderFillRect(renderer_, &screen);
+    // The items are clipped to the screen only: a scaled picture cut at the area's edge would be
+    // sampled from another texel. Those that reach into the area are drawn whole, so pixels
+    // outside it are drawn over too; only the area holds the new frame.
     SDL_RenderSetClipRect(renderer_, &screen);
-
+    const PixelBox areaBox{redrawn.x, redrawn.y, redrawn.x + redrawn.w, redrawn.y + redrawn.h};
     for (const DrawItem& item : items) {
+        if (area && !pixelsOf(item, box_).meets(areaBox)) continue;
         switch (item.kind) {
         case DrawItem::Kind::Quad: quad(item, nullptr); break;
         case DrawItem::Kind::Ellipse: ellipse(item); break;

@@ -2,6 +2,7 @@
 
 #include "draw/AssetCaches.h"
 #include "draw/DrawList.h"
+#include "draw/FrameChange.h"
 #include "draw/Letterbox.h"
 #include "draw/SpriteFile.h"
 
@@ -30,7 +31,9 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    void paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight);
+    // The whole output, or the pixels of `area`: then only the area holds the new frame, and
+    // pixels around it may be drawn over, so only the area is to be presented.
+    void paint(const std::vector<DrawItem>& items, int outputWidth, int outputHeight, const PixelBox* area = nullptr);
 
 private:
     SDL_Texture* sprite(const std::string& name);

@@ -36,11 +36,15 @@ float EnemyTurn::rollReal(float from, float to) const { return fight_->services(
 
 float EnemyTurn::strength() const { return fight_->Strength; }
 
-int EnemyTurn::scaled(int n) const { return truncateToInt(strength() * static_cast<float>(n)); }
+int EnemyTurn::scaled(int n) const { return scaledAt(strength(), n); }
 
-int EnemyTurn::resisted(int n, int resistance) const
+int EnemyTurn::resisted(int n, int resistance) const { return resistedAt(strength(), n, resistance); }
+
+int EnemyTurn::scaledAt(float strength, int n) { return truncateToInt(strength * static_cast<float>(n)); }
+
+int EnemyTurn::resistedAt(float strength, int n, int resistance)
 {
-    return truncateToInt(static_cast<float>(n) / resistanceDivisor(resistance, "the player") * strength());
+    return truncateToInt(static_cast<float>(n) / resistanceDivisor(resistance, "the player") * strength);
 }
 
 void EnemyTurn::hurt(int damage) const { player_->Health -= damage; }

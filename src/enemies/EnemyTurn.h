@@ -34,6 +34,9 @@ public:
     int scaled(int n) const;
     // n / (resistance / 100) x Strength, cut toward zero.
     int resisted(int n, int resistance) const;
+    // The same arithmetic at a given strength, for telling what a move can do before it is played.
+    static int scaledAt(float strength, int n);
+    static int resistedAt(float strength, int n, int resistance);
 
     void hurt(int damage) const;
     // Takes up to `will` will power and returns what was really taken; will power stays at 0 or more.

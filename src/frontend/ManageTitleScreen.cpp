@@ -39,6 +39,7 @@ void ManageTitleScreen::fields(FieldVisitor& visitor)
 void ManageTitleScreen::methods(MethodVisitor& visitor)
 {
     visitor.method("PlayTutorial", [this](const Value&) { startSequence(PlayTutorial()); });
+    visitor.method("ShowRecords", [this](const Value&) { tree().loadScene("Records"); });
 }
 
 void ManageTitleScreen::start()

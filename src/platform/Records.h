@@ -55,6 +55,7 @@ public:
         std::string daily;
     };
     void chooseNextSeed(SeedChoice choice) { nextSeed_ = std::move(choice); }
+    const std::optional<SeedChoice>& nextSeed() const { return nextSeed_; }
     std::optional<SeedChoice> takeNextSeed();
 
     bool dirty() const { return dirty_; }

@@ -28,7 +28,36 @@ std::string cardName(const Node* card)
     return name && name->text() ? name->text()->text : std::string();
 }
 
+// The figures of the cards, normal and supercharged; resolution and the card details share them.
+struct CardRoll {
+    int from, to;
+};
+constexpr CardRoll kWhirlwind{1, 3}, kWhirlwindSC{2, 5};
+constexpr CardRoll kHeal{1, 5}, kHealSC{3, 7};
+constexpr CardRoll kBash{1, 2}, kBashSC{1, 5};
+constexpr CardRoll kSlash{1, 3}, kSlashSC{2, 4};
+constexpr CardRoll kDotDamage{0, 2}, kDotDamageSC{1, 3};
+constexpr CardRoll kDotTurns{1, 2}, kDotTurnsSC{2, 4};
+constexpr int kShield = 1, kShieldSC = 2;
+
+std::string span(CardRoll r) { return std::to_string(r.from) + "-" + std::to_string(r.to); }
+
 }  // namespace
+
+CardFigures AttackScript::figuresOf(const std::string& name)
+{
+    if (name == "Defend")
+        return {"+" + std::to_string(kShield) + " shield", "+" + std::to_string(kShieldSC) + " shield"};
+    if (name == "Whirlwind") return {span(kWhirlwind) + " damage to every enemy", span(kWhirlwindSC)};
+    if (name == "Heal") return {"heals " + span(kHeal) + " HP", span(kHealSC)};
+    if (name == "Bash") return {span(kBash) + " damage", span(kBashSC)};
+    if (name == "Slash") return {span(kSlash) + " damage", span(kSlashSC)};
+    const char* status = name == "Fireball" ? " turns of fire" : name == "Poison Stab" ? " turns of poison" : nullptr;
+    if (status)
+        return {span(kDotDamage) + " damage and " + span(kDotTurns) + status,
+                span(kDotDamageSC) + " damage and " + span(kDotTurnsSC) + status};
+    return {};
+}
 
 void AttackScript::fields(FieldVisitor& v)
 {
@@ -186,15 +215,15 @@ bool AttackScript::resolveCard(Node* card)
     const bool sc = use->SuperCharged;
     Random& random = *services().random;
     auto say = [this](std::string text) { startSequence(PlayerStats::Action(&tree(), std::move(text), feed::White)); };
-    auto roll = [&random](int lo, int hi) { return random.range(lo, hi + 1); };
+    auto roll = [&random](CardRoll r) { return random.range(r.from, r.to + 1); };
 
     if (name == "Defend" && stats->Shield < stats->MaxShield) {
         say(sc ? "Shielded from 2 incoming attacks!" : "Shielded from one incoming attack!");
-        stats->Shield = std::min(stats->Shield + (sc ? 2 : 1), stats->MaxShield);
+        stats->Shield = std::min(stats->Shield + (sc ? kShieldSC : kShield), stats->MaxShield);
         return true;
     }
     if (name == "Whirlwind") {
-        int d = sc ? roll(2, 5) : roll(1, 3);
+        int d = roll(sc ? kWhirlwindSC : kWhirlwind);
         say("Whirlwind damages all enemies for around " + std::to_string(d) + " HP!");
         Node* row = node()->child("Enemies");
         for (std::size_t i = 0; row && i < row->childCount(); ++i) {
@@ -208,7 +237,7 @@ bool AttackScript::resolveCard(Node* card)
         return true;
     }
     if (name == "Heal" && stats->Health < stats->MaxHealth) {
-        int h = sc ? roll(3, 7) : roll(1, 5);
+        int h = roll(sc ? kHealSC : kHeal);
         stats->Health = std::min(stats->Health + h, stats->MaxHealth);
         say("Healed " + std::to_string(h) + " HP!");
         return true;
@@ -218,15 +247,15 @@ bool AttackScript::resolveCard(Node* card)
     if (!foe) return false;
     const std::string foeName = cardName(target);
     if (name == "Bash" || name == "Slash") {
-        int d = name == "Bash" ? (sc ? roll(1, 5) : roll(1, 2)) : (sc ? roll(2, 4) : roll(1, 3));
+        int d = name == "Bash" ? roll(sc ? kBashSC : kBash) : roll(sc ? kSlashSC : kSlash);
         say(name + " damages " + foeName + " for " + std::to_string(d) + " HP!");
         foe->TakeDamage(d);
         startSequence(EnemyStats::GrowThis(target, 1));
         return true;
     }
     if (name == "Fireball" || name == "Poison Stab") {
-        int d = sc ? roll(1, 3) : roll(0, 2);
-        int t = sc ? roll(2, 4) : roll(1, 2);
+        int d = roll(sc ? kDotDamageSC : kDotDamage);
+        int t = roll(sc ? kDotTurnsSC : kDotTurns);
         if (name == "Fireball") {
             say("Fireball damages " + foeName + " for " + std::to_string(d) + " HP, and sets them on fire for " +
                 std::to_string(t) + " turns!");

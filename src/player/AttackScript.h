@@ -7,6 +7,12 @@
 
 namespace mh {
 
+// What a card does, as its details tell it: the normal figures and the supercharged ones.
+struct CardFigures {
+    std::string normal;
+    std::string supercharged;
+};
+
 // The hand and the crossbow on the player node: which card or crossbow is selected, what it
 // targets, the bolts, the weighted draw of new cards and the per-frame card resolution.
 class AttackScript : public BehaviourOf<AttackScript> {
@@ -35,6 +41,9 @@ public:
     // swapped for a fresh draw, so a hand of Heals at full health cannot hold a floor forever.
     // Returns the name of the card swapped out, or "" when the hand had a card to play.
     std::string SwapStuckCard();
+
+    // The figures card resolution plays for the card named `name`; empty for a name it does not know.
+    static CardFigures figuresOf(const std::string& name);
 
 private:
     void SelectCrossbow();

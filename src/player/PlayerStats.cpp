@@ -7,6 +7,7 @@
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "scene/TextJoin.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -92,7 +93,7 @@ void PlayerStats::update()
     Text* health = HealthText.get();
     Node* healthBar = HealthText.node ? HealthText.node->parent() : nullptr;
     if (health) {
-        health->text = std::to_string(Health) + "/" + std::to_string(MaxHealth) + "          HP";
+        setJoined(health->text, Health, "/", MaxHealth, "          HP");
         if (OnFire > 0 || Poisoned > 0) health->color = {1, 0, 1, 1};
         else if (Shield >= 1) health->color = {1, 0.5f, 0, 1};
         else health->color = {1, 0, 0, 1};
@@ -112,13 +113,13 @@ void PlayerStats::update()
         }
     }
     if (Text* will = WillText.get()) {
-        will->text = std::to_string(Willpower) + "/" + std::to_string(MaxWillpower) + "          Will";
+        setJoined(will->text, Willpower, "/", MaxWillpower, "          Will");
         Node* willBar = WillText.node->parent();
         if (Node* fill = willBar ? willBar->child("Filled") : nullptr; fill && fill->image())
             fill->image()->fillAmount = static_cast<float>(Willpower) / static_cast<float>(MaxWillpower);
     }
     if (Node* floors = node()->child("FloorCount"); floors && floors->text())
-        floors->text()->text = "Floors Cleared : " + std::to_string(FloorCount);
+        setJoined(floors->text()->text, "Floors Cleared : ", FloorCount);
 }
 
 Sequence PlayerStats::WaitTurn()

@@ -184,7 +184,10 @@ void FightManager::resetAfterDeath()
     auto* player = stats();
     auto* attackScript = attack();
     RunJournal* runJournal = journal();
-    const RecordedRun ended = runJournal ? runJournal->EndRun("death", LastBlow) : RecordedRun{};
+    const bool abandoned = LastBlow == "abandoned";
+    const RecordedRun ended = !runJournal ? RecordedRun{}
+                              : abandoned ? runJournal->EndRun("abandon", "")
+                                          : runJournal->EndRun("death", LastBlow);
     if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr) {
         screen->Seed = runJournal ? seedCode(ended.seed) : std::string();
         screen->Show(player->FloorCount, LastBlow, player->Level);

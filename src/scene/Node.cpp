@@ -223,11 +223,14 @@ public:
     {
         for (auto& r : refs) r = remap(r);
     }
+    // The map is sorted by original, so each reference is found by halving.
     NodeRef remap(const NodeRef& ref) const
     {
-        for (const auto& [original, copy] : map_)
-            if (ref.get() == original) return copy;
-        return ref;
+        const Node* target = ref.get();
+        if (!target) return ref;
+        auto it = std::lower_bound(map_.begin(), map_.end(), target,
+                                   [](const auto& entry, const Node* n) { return entry.first < n; });
+        return it != map_.end() && it->first == target ? NodeRef(it->second) : ref;
     }
 
 private:
@@ -279,6 +282,7 @@ std::unique_ptr<Node> Node::clone() const
 {
     std::vector<std::pair<const Node*, Node*>> map;
     auto copy = cloneShallowRecursive(map);
+    std::sort(map.begin(), map.end());
     RemapVisitor remap(map);
     for (const auto& [original, copied] : map) {
         for (auto& b : copied->behaviours_) b->fields(remap);

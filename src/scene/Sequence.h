@@ -1,6 +1,9 @@
 #pragma once
 
+#include "scene/FramePool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -37,6 +40,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        static void* operator new(std::size_t size) { return takeSequenceFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { giveBackSequenceFrame(frame, size); }
     };
 
     Sequence() = default;
@@ -100,16 +106,14 @@ inline ConditionWait waitUntil(std::function<bool()> condition)
 // and plain values, nothing that owns memory: GCC 12 destroys such a temporary's captures once too
 // often across the suspension (a std::string or shared_ptr capture frees twice).
 template <typename F>
-    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
-ConditionWait waitWhile(F condition)
+requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>) ConditionWait waitWhile(F condition)
 {
     static_assert(std::is_trivially_copyable_v<F>,
                   "capture `this`, NodeRefs or plain values in a wait condition; copy owning values out first");
     return ConditionWait{std::function<bool()>(condition)};
 }
 template <typename F>
-    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>)
-ConditionWait waitUntil(F condition)
+requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>) ConditionWait waitUntil(F condition)
 {
     static_assert(std::is_trivially_copyable_v<F>,
                   "capture `this`, NodeRefs or plain values in a wait condition; copy owning values out first");

@@ -72,16 +72,21 @@ SequenceScheduler::~SequenceScheduler()
 void SequenceScheduler::start(Behaviour* owner, Sequence sequence)
 {
     if (!sequence) return;
-    auto entry = std::make_unique<SequenceEntry>();
+    // An entry swept earlier is taken back with its list node, so a steady frame allocates nothing.
+    if (spare_.empty()) {
+        entries_.push_back(std::make_unique<SequenceEntry>());
+    } else {
+        entries_.splice(entries_.end(), spare_, spare_.begin());
+        *entries_.back() = SequenceEntry{};
+    }
+    SequenceEntry* entry = entries_.back().get();
     entry->owner = owner;
     entry->ownerNode = owner->node();
     entry->root = sequence.release();
     entry->leaf = entry->root;
     entry->scheduler = this;
     entry->suspendedFrame = frame_;
-    auto* raw = entry.get();
-    entries_.push_back(std::move(entry));
-    runStep(*raw);
+    runStep(*entry);
 }
 
 void SequenceScheduler::runStep(SequenceEntry& entry)
@@ -113,12 +118,11 @@ void SequenceScheduler::beginFrame(double now, std::uint64_t frame)
 
 void SequenceScheduler::resumeDue()
 {
-    std::vector<SequenceEntry*> snapshot;
-    snapshot.reserve(entries_.size());
+    snapshot_.clear();
     for (auto& entry : entries_)
-        if (!entry->cancelled) snapshot.push_back(entry.get());
+        if (!entry->cancelled) snapshot_.push_back(entry.get());
 
-    for (SequenceEntry* entry : snapshot) {
+    for (SequenceEntry* entry : snapshot_) {
         if (entry->cancelled) continue;
         Node* node = entry->ownerNode.get();
         if (!node || !node->activeInHierarchy()) {
@@ -168,7 +172,14 @@ void SequenceScheduler::stop(SequenceEntry& entry)
 
 void SequenceScheduler::sweep()
 {
-    entries_.remove_if([](const auto& entry) { return entry->cancelled && !entry->running; });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if ((*it)->cancelled && !(*it)->running) {
+            (*it)->keepWaiting = nullptr;  // what a condition holds goes now, not at the entry's reuse
+            spare_.splice(spare_.end(), entries_, it);
+        }
+        it = next;
+    }
 }
 
 std::size_t SequenceScheduler::runningCount() const

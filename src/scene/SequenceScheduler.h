@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace mh {
 
@@ -55,6 +56,8 @@ private:
     void sweep();
 
     std::list<std::unique_ptr<SequenceEntry>> entries_;
+    std::list<std::unique_ptr<SequenceEntry>> spare_;  // swept entries, kept for reuse
+    std::vector<SequenceEntry*> snapshot_;             // the entries a resume pass began with
     ErrorHandler onError_;
     double now_ = 0;
     std::uint64_t frame_ = 0;

@@ -68,6 +68,24 @@ TEST(RunJournal, ADeathAddsOneRecordWithTheRunsFigures)
     EXPECT_EQ(game.records().data().inPlay->turns, 0);
 }
 
+TEST(RunJournal, AnAbandonedRunAddsOneRecordThatSaysSo)
+{
+    Fight game;
+    game.begin({"HugeRat"});
+    game.stats().FloorCount = 7;
+    game.tap("Player/OpenSettings");
+    game.tap("Settings/Run/Abandon");
+    EXPECT_TRUE(game.records().data().runs.empty()) << "one tap only asks";
+    game.tap("Settings/Run/Abandon");
+    game.frames(1);
+    ASSERT_EQ(game.records().data().runs.size(), 1u);
+    const RecordedRun& run = game.records().data().runs.front();
+    EXPECT_EQ(run.ending, "abandon");
+    EXPECT_EQ(run.killedBy, "");
+    EXPECT_EQ(run.floor, 7);
+    EXPECT_EQ(game.node("DeathScreen/Seed")->text()->text, "Seed: " + seedCode(run.seed));
+}
+
 // A launch that restores the saved run goes on with the counts the last launch kept.
 TEST(RunJournal, ARestoredRunGoesOnCounting)
 {

@@ -1,0 +1,108 @@
+#include "app/RecordsCommand.h"
+
+#include "app/OpenStore.h"
+#include "platform/Printable.h"
+#include "run/SeedCode.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+namespace mh {
+
+namespace {
+std::string ending(const RecordedRun& run)
+{
+    if (run.ending == "abandon") return "abandoned";
+    return "killed by " + (run.killedBy.empty() ? std::string("unknown") : run.killedBy);
+}
+
+std::string counts(const std::map<std::string, int>& byKind)
+{
+    std::string out;
+    for (const auto& [kind, n] : byKind) out += (out.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+    return out.empty() ? "none" : out;
+}
+
+void showRun(std::ostream& out, const RecordedRun& run)
+{
+    out << "ended\t" << run.endedAt << "\n"
+        << "floor\t" << run.floor << "\n"
+        << "end\t" << ending(run) << "\n"
+        << "level\t" << run.level << "\n"
+        << "coins\t" << run.coins << "\n"
+        << "cards played\t" << counts(run.cardsPlayed) << "\n"
+        << "enemies killed\t" << counts(run.enemiesKilled) << "\n"
+        << "turns\t" << run.turns << "\n"
+        << "seconds played\t" << static_cast<long long>(run.playSeconds) << "\n"
+        << "seconds to floor 10\t"
+        << (run.secondsToFloor10 > 0 ? std::to_string(static_cast<long long>(run.secondsToFloor10)) : "-") << "\n"
+        << "seed\t" << seedCode(run.seed) << "\n"
+        << "daily\t" << (run.daily.empty() ? "-" : run.daily) << "\n"
+        << "easy mode\t" << (run.easyMode ? "yes" : "no") << "\n"
+        << "game speed\t" << run.gameSpeed << "x\n";
+}
+}  // namespace
+
+int runRecordsCommand(const std::vector<std::string>& args, const std::filesystem::path& preferencesFile,
+                      std::ostream& out, std::ostream& err)
+{
+    const char* usage = "usage: murkhollow records list|show N|export FILE [--prefs PATH]\n";
+    const std::string verb = args.empty() ? "" : args[0];
+    const bool known =
+        (verb == "list" && args.size() == 1) || ((verb == "show" || verb == "export") && args.size() == 2);
+    if (!known) {
+        err << usage;
+        return 2;
+    }
+    std::unique_ptr<FileRecords> records;
+    try {
+        records = openRecords(preferencesFile, err);
+    } catch (const std::exception& e) {
+        err << "murkhollow: " << e.what() << "\n";
+        return 1;
+    }
+    const auto& runs = records->data().runs;
+    if (verb == "list") {
+        // Newest first, numbered as `show` takes them.
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const RecordedRun& run = runs[runs.size() - 1 - i];
+            out << i + 1 << '\t' << run.endedAt << "\tfloor " << run.floor << '\t' << ending(run) << "\tlevel "
+                << run.level << "\tseed " << seedCode(run.seed) << (run.daily.empty() ? "" : "\tdaily " + run.daily)
+                << '\n';
+        }
+        if (runs.empty()) err << "murkhollow: no runs recorded in " << printable(records->file().string(), 400) << "\n";
+        return 0;
+    }
+    if (verb == "show") {
+        std::size_t n = 0;
+        const std::string& text = args[1];
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc{} || end != text.data() + text.size() || n < 1 || n > runs.size()) {
+            err << "murkhollow: no run " << printable(text) << " (the runs are 1 to " << runs.size()
+                << ", newest first; see murkhollow records list)\n";
+            return 1;
+        }
+        showRun(out, runs[runs.size() - n]);
+        return 0;
+    }
+    // export: the runs in the records file's own format, without the run in play.
+    RecordsData finished;
+    finished.runs = runs;
+    const std::string& target = args[1];
+    errno = 0;
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    if (file) file << serializeRecords(finished);
+    file.close();
+    if (!file) {
+        err << "murkhollow: cannot write " << printable(target, 400) << ": "
+            << (errno ? std::strerror(errno) : "the write failed") << "\n";
+        return 1;
+    }
+    out << "exported " << runs.size() << " runs to " << printable(target, 400) << "\n";
+    return 0;
+}
+
+}  // namespace mh

@@ -1,0 +1,86 @@
+#include "app/RecordsCommand.h"
+#include "platform/RecordsFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace mh {
+namespace {
+
+class RecordsCommand : public ::testing::Test {
+protected:
+    RecordsCommand()
+    {
+        FileRecords records(FileRecords::besidePreferences(prefs));
+        for (int n = 0; n < 3; ++n) {
+            RecordedRun run;
+            run.endedAt = "2026-12-2" + std::to_string(n) + "T10:00:00";
+            run.ending = n == 2 ? "abandon" : "death";
+            run.killedBy = n == 2 ? "" : "Slime";
+            run.floor = 4 * n;
+            run.seed = 14962352 + static_cast<std::uint64_t>(n);
+            run.enemiesKilled = {{"Slime", n}};
+            records.add(run);
+        }
+        records.flush();
+    }
+    int run(std::vector<std::string> args)
+    {
+        out.str("");
+        err.str("");
+        return runRecordsCommand(args, prefs, out, err);
+    }
+
+    test::TempDir dir;
+    std::filesystem::path prefs = dir / "preferences.json";
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(RecordsCommand, ListsNewestFirstShowsOneAndExportsAll)
+{
+    ASSERT_EQ(run({"list"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "1\t2026-12-22T10:00:00\tfloor 8\tabandoned\tlevel 1\tseed 014-962-354\n"
+                         "2\t2026-12-21T10:00:00\tfloor 4\tkilled by Slime\tlevel 1\tseed 014-962-353\n"
+                         "3\t2026-12-20T10:00:00\tfloor 0\tkilled by Slime\tlevel 1\tseed 014-962-352\n");
+
+    ASSERT_EQ(run({"show", "2"}), 0) << err.str();
+    EXPECT_NE(out.str().find("floor\t4\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("enemies killed\tSlime 1\n"), std::string::npos) << out.str();
+
+    const auto exported = dir / "out.json";
+    ASSERT_EQ(run({"export", exported.string()}), 0) << err.str();
+    RecordsData back;
+    std::string error;
+    ASSERT_TRUE(parseRecords(test::TempDir::read(exported), back, error)) << error;
+    ASSERT_EQ(back.runs.size(), 3u);
+    EXPECT_EQ(back.runs[1].killedBy, "Slime");
+}
+
+TEST_F(RecordsCommand, AWrongRequestSaysSoAndChangesNothing)
+{
+    const std::string before = test::TempDir::read(FileRecords::besidePreferences(prefs));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage: murkhollow records"},
+        {{"show"}, 2, "usage: murkhollow records"},
+        {{"show", "4"}, 1, "no run 4 (the runs are 1 to 3"},
+        {{"show", "0"}, 1, "no run 0"},
+        {{"show", "2x"}, 1, "no run 2x"},
+        {{"export", (dir / "no/such/folder/out.json").string()}, 1, "cannot write"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), c.code);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(test::TempDir::read(FileRecords::besidePreferences(prefs)), before);
+}
+
+}  // namespace
+}  // namespace mh

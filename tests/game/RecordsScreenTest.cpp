@@ -1,0 +1,80 @@
+#include "frontend/RecordsSummary.h"
+#include "run/SeedCode.h"
+#include "support/HeadlessFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mh::test {
+namespace {
+
+// Run n of 60: floors 0 to 29 twice over, every seventh abandoned, a Slime killed per floor.
+RecordedRun run(int n)
+{
+    RecordedRun r;
+    r.endedAt = "2026-12-" + std::to_string(10 + n / 10) + "T10:" + std::to_string(10 + n % 50) + ":00";
+    r.ending = n % 7 == 6 ? "abandon" : "death";
+    r.killedBy = n % 7 == 6 ? "" : n % 2 ? "poison" : "Troll";
+    r.floor = n % 30;
+    r.enemiesKilled = {{"Slime", r.floor}};
+    r.secondsToFloor10 = r.floor >= 10 ? 600.0 - n : 0;
+    r.seed = static_cast<std::uint64_t>(n);
+    return r;
+}
+
+class RecordsScreen : public ::testing::Test {
+protected:
+    RecordsScreen()
+    {
+        auto records = std::make_unique<MemoryRecords>();
+        for (int n = 0; n < 60; ++n) records->add(run(n));
+        h = std::make_unique<Headless>(nullptr, std::move(records));
+        h->start("Records");
+        h->frames(2);
+    }
+    std::string label(const std::string& path) { return h->node(path)->text()->text; }
+
+    std::unique_ptr<Headless> h;
+};
+
+TEST_F(RecordsScreen, ShowsBestsTotalsAndTheNewestRunsFirst)
+{
+    EXPECT_EQ(label("Bests/Floor"), "Deepest floor: 29");
+    EXPECT_EQ(label("Bests/Kills"), "Most kills in a run: 29");
+    EXPECT_EQ(label("Bests/Fastest"), "Fastest to floor 10: 9:01") << "run 59 got there in 541 seconds";
+    EXPECT_EQ(label("Totals/Runs"), "Runs: 60 (52 deaths, 8 abandoned)");
+    EXPECT_EQ(label("Totals/Deaths"), "Killed by: Troll 26, poison 26");
+    EXPECT_EQ(label("List/Row0"), "12-15 10:19   Floor 29   poison   " + seedCode(59));
+    EXPECT_EQ(label("List/Row1"), "12-15 10:18   Floor 28   Troll   " + seedCode(58));
+    EXPECT_EQ(label("Page"), "Page 1 of 8");
+    EXPECT_EQ(h->node("ChartArea/Bars")->childCount(), 50u) << "the chart shows the last 50 runs";
+    EXPECT_EQ(label("ChartArea/Top"), "30");
+}
+
+TEST_F(RecordsScreen, PagesThroughEveryRunAndGoesBackToTheTitle)
+{
+    h->tap("Previous");
+    EXPECT_EQ(label("Page"), "Page 1 of 8") << "nothing is newer than the first page";
+    for (int i = 0; i < 7; ++i) h->tap("Next");
+    EXPECT_EQ(label("Page"), "Page 8 of 8");
+    EXPECT_EQ(label("List/Row3"), "12-10 10:10   Floor 0   Troll   " + seedCode(0)) << "the oldest run, last";
+    EXPECT_EQ(label("List/Row4"), "");
+    h->tap("Next");
+    EXPECT_EQ(label("Page"), "Page 8 of 8");
+    h->tap("Previous");
+    EXPECT_EQ(label("Page"), "Page 7 of 8");
+    h->tap("Close");
+    h->frames(1);
+    EXPECT_EQ(h->tree().sceneName(), "Title");
+}
+
+TEST(RecordsSummary, TopCountsAndClockTimes)
+{
+    EXPECT_EQ(topCounts({{"Slime", 3}, {"Troll", 9}, {"Ghost", 3}, {"Zombie", 1}}, 3), "Troll 9, Ghost 3, Slime 3");
+    EXPECT_EQ(topCounts({}, 3), "none yet");
+    EXPECT_EQ(clockTime(0), "0:00");
+    EXPECT_EQ(clockTime(312.9), "5:12");
+    EXPECT_EQ(clockTime(3912), "1:05:12");
+}
+
+}  // namespace
+}  // namespace mh::test
