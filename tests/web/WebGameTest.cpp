@@ -94,8 +94,25 @@ TEST_F(WebGameFixture, AnUnchangedPictureIsNotHandedOutAgainUntilTheCanvasChange
     EXPECT_TRUE(game.frame(0));
     EXPECT_FALSE(game.frame(0));
     const std::vector<std::uint8_t> after(game.drawList().data(), game.drawList().data() + game.drawList().size());
-    EXPECT_NE(before, after);  // placed anew for the new canvas
-    EXPECT_TRUE(game.frame(kFrame));
+    EXPECT_NE(before, after);                         // placed anew for the new canvas
+    EXPECT_EQ(test::wordAt(game.drawList(), 9), 1u);  // all of it painted
+}
+
+TEST_F(WebGameFixture, AFlickeringTorchRepaintsItsCornerOnly)
+{
+    game.frame(kFrame);
+    bool partial = false;
+    for (int i = 0; i < 120 && !partial; ++i) partial = game.frame(kFrame) && test::wordAt(game.drawList(), 9) == 0;
+    ASSERT_TRUE(partial) << "nothing changed in two seconds of the title";
+    const std::uint32_t left = test::wordAt(game.drawList(), 10), top = test::wordAt(game.drawList(), 11);
+    const std::uint32_t right = test::wordAt(game.drawList(), 12), bottom = test::wordAt(game.drawList(), 13);
+    ASSERT_LT(left, right);
+    ASSERT_LT(top, bottom);
+    EXPECT_LT(static_cast<double>(right - left) * (bottom - top), 0.5 * 1170 * 2532);
+    auto items = test::readItems(game.drawList());
+    const auto marked = std::count_if(items.begin(), items.end(), [](const test::ReadItem& i) { return i.repaint; });
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(static_cast<std::size_t>(marked), items.size());
 }
 
 // A phone taller than 9:16 is filled to its full height; a wide window keeps 9:16 with bars.

@@ -148,6 +148,8 @@ class Game {
       if (e.pointerType === 'mouse' && !pressed.has(e.pointerId)) this.exports.mh_pointer_move(e.pointerId, -1, -1);
     });
     c.addEventListener('contextmenu', (e) => e.preventDefault());
+    // A canvas whose picture the browser dropped (memory pressure, a lost GPU) is painted whole again.
+    c.addEventListener('contextrestored', () => this.exports.mh_resize(c.width, c.height));
     window.addEventListener('keydown', (e) => {
       if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
       const name = keyName(e);
