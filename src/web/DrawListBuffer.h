@@ -17,7 +17,8 @@ namespace mh {
 //                     then floats: the screen's left, top, width and height on the canvas, and
 //                     the canvas pixels per logical pixel; then what changed since the list before:
 //                     1 when the whole canvas is to be painted, else 0 and the changed area's
-//                     left, top, right and bottom in whole canvas pixels (right and bottom exclusive)
+//                     left, top, right and bottom in whole canvas pixels, signed (an area may
+//                     reach past the canvas's edge), right and bottom exclusive
 //   each item, 16 words:
 //     0   kind (0 quad, 1 ellipse, 2 sprite, 3 text line) | bold << 8 | reaches the changed area << 9
 //     1   colour, bytes r g b a from the lowest

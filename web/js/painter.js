@@ -21,6 +21,7 @@ function rgba(colour) {
 // the module runs on.
 export function readDrawList(memory, address, size) {
   const words = new Uint32Array(memory.buffer, address, size / 4);
+  const signed = new Int32Array(memory.buffer, address, size / 4);
   const floats = new Float32Array(memory.buffer, address, size / 4);
   if (words[0] !== MAGIC) throw new Error('the module handed out something that is not a draw list');
   const count = words[1];
@@ -48,7 +49,7 @@ export function readDrawList(memory, address, size) {
     screen: { left: floats[4], top: floats[5], width: floats[6], height: floats[7] },
     scale: floats[8],
     whole: words[9] === 1,
-    area: { left: words[10], top: words[11], right: words[12], bottom: words[13] },
+    area: { left: signed[10], top: signed[11], right: signed[12], bottom: signed[13] },
     items,
   };
 }
