@@ -32,6 +32,7 @@ private:
     std::string deathLine_;  // "Poison" or "Fire" when a status tick announced the death
     int lastLevel_ = 1;
     int lastCoins_ = 0;
+    int deathsSeen_ = -1;  // the death screen's count when the run began
 };
 
 }  // namespace mh::sim
