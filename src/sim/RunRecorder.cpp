@@ -48,13 +48,11 @@ bool RunRecorder::afterFrame(const GameView& view)
     const PlayerStats& p = view.stats();
     const std::string& turn = view.turn();
     // A status tick at the start of the player's damage can kill and be reset within one frame, and
-    // on floor 1 the new run's floor 1 follows the old one: the death screen's count of deaths is the
-    // trace that is always left, the floor count going back the one for a scene without that screen.
-    const NodeRef& panel = view.fight().DeathPanel;
-    const DeathScreen* screen = panel ? panel->get<DeathScreen>() : nullptr;
-    const int deaths = screen ? screen->Deaths : 0;
-    if (deathsSeen_ < 0) deathsSeen_ = deaths;
-    const bool reset = p.FloorCount < floor_ || deaths > deathsSeen_;
+    // a death on floor 1 deals floor 1 again: the death screen counts every death the reset saw.
+    const auto* screen = view.fight().DeathPanel ? view.fight().DeathPanel->get<DeathScreen>() : nullptr;
+    const int deathsShown = screen ? screen->Deaths : 0;
+    const bool reset = p.FloorCount < floor_ || deathsShown > deathsShown_;
+    deathsShown_ = deathsShown;
     if (!reset) {
         // An enemy's turn can begin and kill within one frame, so the acting enemy is read first.
         if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {

@@ -26,13 +26,13 @@ public:
 private:
     RunRecord record_;
     int floor_ = -1;
+    int deathsShown_ = 0;  // the death screen's count when last looked at
     int turnsOnFloor_ = 0;
     std::string lastTurn_;
     std::string actingKind_;
     std::string deathLine_;  // "Poison" or "Fire" when a status tick announced the death
     int lastLevel_ = 1;
     int lastCoins_ = 0;
-    int deathsSeen_ = -1;  // the death screen's count when the run began
 };
 
 }  // namespace mh::sim

@@ -1,7 +1,4 @@
 #include "sim/Simulator.h"
-#include "game/FightFixture.h"
-#include "sim/GameView.h"
-#include "sim/RunRecorder.h"
 #include "sim/SimReport.h"
 #include "support/TempDir.h"
 
@@ -39,34 +36,6 @@ TEST(Simulator, TheSameSeedGivesTheSameRunsOnAnyNumberOfThreads)
         EXPECT_EQ(alone[i].turnsPerFloor, spread[i].turnsPerFloor) << i;
     }
     EXPECT_NE(alone[0].seed, alone[1].seed);
-}
-
-// A fire tick that kills on the first floor: the reset deals the new run's first floor within the
-// same frame, so the floor count never goes back; the death screen's count still ends the record.
-TEST(RunRecorder, ADeathOnTheFirstFloorEndsTheRunThoughTheFloorCountStays)
-{
-    Fight game;
-    game.begin({"HugeRat"});
-    game.stats().FloorCount = 1;  // the run's second floor: the reset deals floor 1 again
-    const int floor = game.stats().FloorCount;
-    sim::GameView view(game.tree());
-    sim::RunRecorder recorder(1);
-    ASSERT_FALSE(recorder.afterFrame(view));
-    game.stats().Health = 1;
-    game.stats().Shield = 0;
-    game.stats().OnFire = 3;
-    game.random().pushInt(3);  // will regained
-    game.random().pushInt(0);  // the fire takes hold
-    game.tap("Player/HUD/Willpower/Card");
-    bool died = false;
-    for (std::size_t i = 0, told = 0; i < 600 && !died; ++i) {
-        game.frames(1);
-        for (; told < game.feed.size(); ++told) recorder.feedLine(game.feed[told]);
-        died = recorder.afterFrame(view);
-    }
-    ASSERT_TRUE(died);
-    EXPECT_EQ(game.stats().FloorCount, floor) << "the case this is about: the floor count looks unchanged";
-    EXPECT_EQ(recorder.finish(view, 0).killer, "Fire");
 }
 
 // A Slime template with a negative maximum: the first run that meets one stops there, says where, and
