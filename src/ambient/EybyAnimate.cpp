@@ -42,7 +42,7 @@ private:
 void EybyAnimate::update()
 {
     // One draw every frame, whether or not a sequence runs.
-    int roll = services().random->range(1, 6);
+    int roll = presentationRandom(services()).range(1, 6);
     if (Animating) return;
     Animating = true;
     startSequence(roll <= 4 ? NormalAnimation() : Talk());
@@ -90,7 +90,7 @@ Sequence EybyAnimate::Talk()
     OnSequenceEnd end([this, figure = NodeRef(node())] {
         if (figure) endSpell(true);
     });
-    int pick = services().random->range(1, 11);
+    int pick = presentationRandom(services()).range(1, 11);
     saying().text = kSayings[static_cast<std::size_t>(pick - 1)];
     for (int flap = 0; flap < 5; ++flap) {
         startSequence(TalkingAnimation());

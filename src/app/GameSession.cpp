@@ -10,6 +10,7 @@ GameSession::GameSession(SessionConfig config)
     prefs_ = config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferences>();
     records_ = config.records ? std::move(config.records) : std::make_unique<MemoryRecords>();
     random_ = config.random ? std::move(config.random) : std::make_unique<SeededRandom>(config.seed);
+    presentation_ = std::make_unique<SeededRandom>(config.seed ^ 0x5EEDF00Dull);
     audio_ = config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>();
     links_ = config.links ? std::move(config.links) : std::make_unique<RecordingLinkOpener>();
     ads_ = std::make_unique<HouseAdService>(config.adReadyDelay, config.ads);
@@ -21,6 +22,7 @@ GameSession::GameSession(SessionConfig config)
     services_.prefs = prefs_.get();
     services_.records = records_.get();
     services_.random = random_.get();
+    services_.presentation = presentation_.get();
     services_.ads = ads_.get();
     services_.links = links_.get();
     services_.audio = audio_.get();
@@ -52,6 +54,7 @@ void GameSession::start(std::unique_ptr<Node> root, const std::string& sceneName
 
 void GameSession::frame(double seconds)
 {
+    scenes_->advance();
     tree_->runFrame(seconds);
     if (prefs_->dirty()) prefs_->flushSoon();
     if (records_->dirty()) records_->flushSoon();

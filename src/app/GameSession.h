@@ -69,6 +69,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Records> records_;
     std::unique_ptr<Random> random_;
+    std::unique_ptr<Random> presentation_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<HouseAdService> ads_;

@@ -39,7 +39,7 @@ void showRun(std::ostream& out, const RecordedRun& run)
         << "seconds played\t" << static_cast<long long>(run.playSeconds) << "\n"
         << "seconds to floor 10\t"
         << (run.secondsToFloor10 > 0 ? std::to_string(static_cast<long long>(run.secondsToFloor10)) : "-") << "\n"
-        << "seed\t" << seedCode(run.seed) << "\n"
+        << "seed\t" << (run.seed == kUnknownSeed ? "unknown" : seedCode(run.seed)) << "\n"
         << "daily\t" << (run.daily.empty() ? "-" : run.daily) << "\n"
         << "easy mode\t" << (run.easyMode ? "yes" : "no") << "\n"
         << "game speed\t" << run.gameSpeed << "x\n";
@@ -70,8 +70,8 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const RecordedRun& run = runs[runs.size() - 1 - i];
             out << i + 1 << '\t' << run.endedAt << "\tfloor " << run.floor << '\t' << ending(run) << "\tlevel "
-                << run.level << "\tseed " << seedCode(run.seed) << (run.daily.empty() ? "" : "\tdaily " + run.daily)
-                << '\n';
+                << run.level << "\tseed " << (run.seed == kUnknownSeed ? "unknown" : seedCode(run.seed))
+                << (run.daily.empty() ? "" : "\tdaily " + run.daily) << '\n';
         }
         if (runs.empty()) err << "murkhollow: no runs recorded in " << printable(records->file().string(), 400) << "\n";
         return 0;

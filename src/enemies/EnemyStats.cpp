@@ -65,7 +65,7 @@ void EnemyStats::TakeDamage(int Amount)
     if (AudioSource* hurt = node()->audio()) {
         // Whole tens of damage raise the volume: a blow of 1 to 9 plays at 0.1, 10 to 19 at 1.1.
         hurt->volume = static_cast<float>(Amount / 10) + 0.1f;  // NOLINT(bugprone-integer-division)
-        hurt->pitch = randomPitch(*services().random);
+        hurt->pitch = randomPitch(presentationRandom(services()));
         node()->playAudio();
     }
 }
@@ -103,7 +103,7 @@ void EnemyStats::update()
     Node* player = playerOf(node());
     if (Health < 1) {
         if (Node* died = player ? findPath(player, "Music/EnemyDied") : nullptr; died && died->audio()) {
-            died->audio()->pitch = randomPitch(*services().random);
+            died->audio()->pitch = randomPitch(presentationRandom(services()));
             died->playAudio();
         }
         // Started on the player node so the line outlives this card, removed at the end of the frame.

@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
 #include "platform/Services.h"
+#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 
@@ -52,6 +53,12 @@ void ManageTitleScreen::start()
     if (Highscore) Highscore->text = "Highscore: " + std::to_string(best);
 
     buttonLabel(EndlessMode);  // a scene without the label fails here, not on the first press
+    // Whether the endless mode goes on with the saved run or starts a new one.
+    if (Node* state = EndlessMode->child("RunState"); state && state->text()) {
+        const bool saved = s.prefs && s.prefs->hasKey(savekeys::SaveData);
+        state->text()->text =
+            saved ? "Continue: floor " + std::to_string(s.prefs->getInt(savekeys::LastFloorOn)) : "New run";
+    }
     EndlessMode->button()->onClick.addListener(node(), [this] { startSequence(PlayGame()); });
 }
 

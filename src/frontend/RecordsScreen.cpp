@@ -40,7 +40,8 @@ std::string rowText(const RecordedRun& run)
     const std::string when =
         run.endedAt.size() >= 16 ? run.endedAt.substr(5, 5) + " " + run.endedAt.substr(11, 5) : run.endedAt;
     const std::string end = run.ending == "abandon" ? "abandoned" : run.killedBy.empty() ? "unknown" : run.killedBy;
-    return when + "   Floor " + std::to_string(run.floor) + "   " + end + "   " + seedCode(run.seed) +
+    return when + "   Floor " + std::to_string(run.floor) + "   " + end + "   " +
+           (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
            (run.daily.empty() ? "" : "  daily");
 }
 }  // namespace

@@ -58,7 +58,14 @@ void ShopManager::start()
         Node* good = shelf->child(i);
         for (const Good& g : kGoods) {
             if (good->name() != g.node || !good->button()) continue;
-            good->button()->onClick.addListener(node(), [this, buy = g.buy] { buy(*this); });
+            if (!good->image()) continue;
+            good->button()->onClick.addListener(
+                node(), [this, buy = g.buy, ref = NodeRef(good), normal = good->image()->color] {
+                    // Every sale costs coins: coins unchanged means the sale was refused.
+                    const int before = Coins;
+                    buy(*this);
+                    if (Coins == before && ref) startSequence(ShowRefused(ref, normal));
+                });
         }
     }
     if (Node* open = MiniInventory->child("Open"); open && open->button())
@@ -75,7 +82,8 @@ void ShopManager::PurchaseRestoritive(std::string Type)
         const char* type;
         const char* slot;
     };
-    static const Restorative kItems[] = {{"Health", "HealthPotion"}, {"Will", "WillPotion"}, {"Neutral", "Neutralizer"}};
+    static const Restorative kItems[] = {
+        {"Health", "HealthPotion"}, {"Will", "WillPotion"}, {"Neutral", "Neutralizer"}};
     for (const Restorative& r : kItems) {
         if (Type != r.type) continue;
         Node* slot = ItemInventory ? ItemInventory->child(r.slot) : nullptr;
@@ -104,6 +112,24 @@ void ShopManager::PurchaseBolts(int Amount)
         attack->Bolts += Amount;
         Coins -= Amount;
     }
+}
+
+// A refused sale (too few coins, or no room for the goods) reddens the good for a moment, so the
+// tap is seen to have been heard.
+Sequence ShopManager::ShowRefused(NodeRef good, Color normal)
+{
+    constexpr Color kRefused{0.75f, 0.15f, 0.12f, 1};
+    // Put back however the sequence ends: the shop may close before the moment is over.
+    struct PutBack {
+        NodeRef good;
+        Color normal;
+        ~PutBack()
+        {
+            if (good && good->image()) good->image()->color = normal;
+        }
+    } putBack{good, normal};
+    good->image()->color = kRefused;
+    co_await seconds(0.4);
 }
 
 void ShopManager::OpenInventory() { Inventory->setActive(true); }

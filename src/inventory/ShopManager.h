@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Sequence.h"
 
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     void PurchaseBolts(int Amount);
     void OpenInventory();
     void Leave();
+
+private:
+    Sequence ShowRefused(NodeRef good, Color normal);
 };
 
 }  // namespace mh

@@ -19,6 +19,10 @@ struct Services {
     Preferences* prefs = nullptr;
     Records* records = nullptr;
     Random* random = nullptr;
+    // Draws that only change how things look or sound (the shopkeeper's gestures and sayings, sound
+    // pitches), apart from the game's own: the time a player spends looking, or the frame rate, must
+    // never move the draws a seeded run deals its floors from. Unset: the game's own source.
+    Random* presentation = nullptr;
     AdService* ads = nullptr;
     LinkOpener* links = nullptr;
     AudioOutput* audio = nullptr;
@@ -32,5 +36,10 @@ struct Services {
     // Receives every feed line as it starts (--log-feed); empty when nobody listens.
     std::function<void(const std::string&)> feedLog;
 };
+
+inline Random& presentationRandom(const Services& services)
+{
+    return services.presentation ? *services.presentation : *services.random;
+}
 
 }  // namespace mh

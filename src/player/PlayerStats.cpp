@@ -226,9 +226,11 @@ Sequence PlayerStats::LevelUp(SceneTree* tree)
     Node* banner = tree->services().templates->instantiate("LevelUpText", playerNode(tree));
     banner->rect.offsetMin = banner->rect.offsetMax = {0, 0};
     double now = tree->time();
-    if (Image* image = banner->image()) image->fade.fadeTo(0, 1.0, now);
-    if (Node* text = banner->child("Text"); text && text->text()) text->text()->fade.fadeTo(0, 1.0, now);
-    tree->destroy(banner, 1.0);
+    // Long enough to read, fading all the while.
+    constexpr double kShown = 2.5;
+    if (Image* image = banner->image()) image->fade.fadeTo(0, kShown, now);
+    if (Node* text = banner->child("Text"); text && text->text()) text->text()->fade.fadeTo(0, kShown, now);
+    tree->destroy(banner, kShown);
     co_await nextFrame();
 }
 

@@ -189,7 +189,7 @@ void FightManager::resetAfterDeath()
                               : abandoned ? runJournal->EndRun("abandon", "")
                                           : runJournal->EndRun("death", LastBlow);
     if (auto* screen = DeathPanel ? DeathPanel->get<DeathScreen>() : nullptr) {
-        screen->Seed = runJournal ? seedCode(ended.seed) : std::string();
+        screen->Seed = ended.seed == kUnknownSeed ? std::string() : seedCode(ended.seed);
         screen->Show(player->FloorCount, LastBlow, player->Level);
     }
     LastBlow.clear();

@@ -1,5 +1,6 @@
 #include "run/PathwayScript.h"
 
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "player/PlayerStats.h"
@@ -26,10 +27,18 @@ std::string difficultyLabel(float d)
     return "Ungodly";
 }
 
-void showLabel(Node* door, const std::string& text)
+void showLabel(Node* door, const char* child, const std::string& text)
 {
-    Node* label = door->child("Difficulty");
+    Node* label = door->child(child);
     if (label && label->text()) label->text()->text = text;
+}
+
+// The floor's strength in hundredths, as the enemies will meet it (easy mode included).
+std::string strengthText(float strength)
+{
+    const int hundredths = static_cast<int>(std::lround(strength * 100.0f));
+    const int rest = hundredths % 100;
+    return std::to_string(hundredths / 100) + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 }  // namespace
@@ -49,7 +58,8 @@ void PathwayScript::start()
     // Background and this door alone: the way to the boss.
     if (node()->parent() && node()->parent()->childCount() < 3) {
         Difficulty = 1.0f;
-        showLabel(node(), "Boss Door");
+        showLabel(node(), "Difficulty", "Boss Door");
+        showLabel(node(), "Meaning", "The boss waits beyond");
         return;
     }
 
@@ -58,7 +68,9 @@ void PathwayScript::start()
     Difficulty = std::floor(r) / 100.0f;
     if (Difficulty > 3.0f) Difficulty = 3.0f;
     CL = difficultyLabel(Difficulty);
-    showLabel(node(), "Difficulty: " + CL);
+    showLabel(node(), "Difficulty", "Difficulty: " + CL);
+    const float strength = services().prefs->getFloat("BETA_BabyMode") * Difficulty;
+    showLabel(node(), "Meaning", "Strength " + strengthText(strength) + "\nharder: more loot, XP");
 }
 
 }  // namespace mh

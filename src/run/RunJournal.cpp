@@ -75,7 +75,7 @@ void RunJournal::BeginRun()
         run.seed = choice->seed;
         run.daily = choice->daily;
     } else {
-        run.seed = static_cast<std::uint64_t>(services().random->range(0, static_cast<int>(kSeedCodeCount)));
+        run.seed = static_cast<std::uint64_t>(services().random->range(1, static_cast<int>(kSeedCodeCount)));
     }
     services().random->reseed(run.seed);
     take(run);

@@ -22,7 +22,7 @@ std::optional<std::uint64_t> parseSeedCode(std::string_view text)
         if (c < '0' || c > '9' || ++digits > 9) return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (digits != 9) return std::nullopt;
+    if (digits != 9 || value == kUnknownSeed) return std::nullopt;
     return value;
 }
 
@@ -48,7 +48,7 @@ std::uint64_t dailySeed(const CalendarDate& date)
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z ^= z >> 31;
-    return z % kSeedCodeCount;
+    return 1 + z % (kSeedCodeCount - 1);  // never the unknown seed
 }
 
 }  // namespace mh

@@ -12,7 +12,12 @@ namespace mh {
 inline constexpr std::uint64_t kSeedCodeCount = 1'000'000'000;
 
 std::string seedCode(std::uint64_t seed);
-// Nine digits, with or without dashes and spaces between them; nullopt for anything else.
+// Seed 0 stands for a seed not known (a run restored from before the records): no run is dealt
+// from it, and no code names it.
+inline constexpr std::uint64_t kUnknownSeed = 0;
+
+// Nine digits, with or without dashes and spaces between them; nullopt for anything else and for
+// 000-000-000.
 std::optional<std::uint64_t> parseSeedCode(std::string_view text);
 
 struct CalendarDate {

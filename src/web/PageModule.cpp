@@ -2,6 +2,7 @@
 // what it exports for the page's frame loop (web/js/main.js). Strings cross as UTF-8 in linear
 // memory: the page writes its own into the buffer mh_text_buffer() hands out.
 
+#include "draw/FontMetrics.h"
 #include "web/WebGame.h"
 
 #include <cstdint>

@@ -70,7 +70,7 @@ public:
 
     ~Fight()
     {
-        if (ranges_) session->services().random = &random();
+        if (ranges_) session->services().random = session->services().presentation = &random();
     }
 
     std::vector<std::string> feed;
@@ -79,7 +79,7 @@ public:
     RangeLog& logRanges()
     {
         ranges_ = std::make_unique<RangeLog>(random());
-        session->services().random = ranges_.get();
+        session->services().random = session->services().presentation = ranges_.get();
         return *ranges_;
     }
 

@@ -218,8 +218,8 @@ TEST(CardTemplates, EveryCardNamesItselfAndShowsWhatItDoes)
         EXPECT_EQ(card->child("Cost")->text()->text, std::to_string(use->Willpower) + " Will");
         // The plain face tells what supercharging brings; the supercharged face says it with its marker.
         EXPECT_NE(card->child(std::size_t{2})->text()->text.find("SC"), std::string::npos) << resource;
-        EXPECT_NE(card->child(std::size_t{3})->child("Marker"), nullptr) << resource;
-        EXPECT_NE(card->child(std::size_t{3})->text()->text, "") << resource;
+        EXPECT_NE(card->child(std::size_t{3})->child("Text")->child("Marker"), nullptr) << resource;
+        EXPECT_NE(card->child(std::size_t{3})->child("Text")->text()->text, "") << resource;
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 TEST(LongRun, ThirtyFloorsTwoShopVisitsABossFloorAndADeath)
 {
     Fight game;
-    game.random().reseed(20261223);
+    game.records().chooseNextSeed({20261223, ""});  // the run's own seed, as the code 020-261-223 gives it
     game.frames(1);
     // The easy mode, as a newcomer might choose it in the settings.
     game.tap("Player/OpenSettings");

@@ -3,6 +3,9 @@
 #include "platform/SceneLoading.h"
 #include "support/HeadlessFixture.h"
 
+#include "player/PlayerStats.h"
+#include "save/SaveScript.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,6 +104,24 @@ TEST(TitleScreenHighscore, ShowsTheStoredHighscore)
         fresh.frames(1);
         EXPECT_EQ(fresh.node("Highscore")->text()->text, c.shown) << "stored " << c.stored << " " << c.value;
     }
+}
+
+// Endless Mode says whether it goes on with the saved run (as the game left it) or starts anew.
+TEST(TitleScreenRun, EndlessModeSaysWhetherItContinuesASavedRun)
+{
+    test::Headless fresh;
+    fresh.start("Title");
+    fresh.frames(1);
+    EXPECT_EQ(fresh.node("Gate/EndlessMode/RunState")->text()->text, "New run");
+
+    test::Headless played;
+    played.start("Game");
+    played.seconds(2.5);
+    played.node("Player")->get<PlayerStats>()->FloorCount = 12;
+    SaveScript::SaveGame(&played.tree());
+    played.start("Title");
+    played.frames(1);
+    EXPECT_EQ(played.node("Gate/EndlessMode/RunState")->text()->text, "Continue: floor 12");
 }
 
 TEST_F(TitleScreen, EndlessModeShowsWholePercentagesAndLoadsOnce)

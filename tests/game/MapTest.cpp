@@ -114,6 +114,7 @@ TEST_F(Doors, BeforeABossFloorASingleBossDoorLeadsToSlertch)
     EXPECT_EQ(doors[0]->rect.anchorMin, (Vec2{0.3f, 0.4f}));
     EXPECT_EQ(doors[0]->rect.anchorMax, (Vec2{0.7f, 0.6f}));
     EXPECT_EQ(label(doors[0]), "Boss Door");
+    EXPECT_EQ(doors[0]->child("Meaning")->text()->text, "The boss waits beyond");
     // The run is saved while the doors are shown, with the floor just cleared.
     EXPECT_FLOAT_EQ(game.prefs().getFloat("FloorDifficulty"), 2.4f);
     EXPECT_EQ(game.prefs().getString("Enemy0"), "None");
@@ -185,6 +186,20 @@ TEST_P(DoorDifficulty, ComesFromTheLevelAndIsLabelledByItsBand)
     EXPECT_FLOAT_EQ(door.Difficulty, roll.difficulty);
     EXPECT_EQ(door.CL, roll.word);
     EXPECT_EQ(label(doors[0]), std::string("Difficulty: ") + roll.word);
+    // The door also says what that means: the floor's strength, and that harder pays more.
+    char strength[16];
+    std::snprintf(strength, sizeof strength, "%.2f", static_cast<double>(roll.difficulty));
+    EXPECT_EQ(doors[0]->child("Meaning")->text()->text,
+              std::string("Strength ") + strength + "\nharder: more loot, XP");
+}
+
+TEST_F(Doors, InEasyModeTheStrengthShownIsTheOneTheEnemiesWillHave)
+{
+    game.prefs().setFloat("BETA_BabyMode", 0.75f);
+    game.stats().Level = 6;  // doors of difficulty up to 2
+    std::vector<Node*> doors = openMap(2, {2, 1, 2}, {200.0f, 200.0f});
+    ASSERT_FALSE(doors.empty());
+    EXPECT_EQ(doors[0]->child("Meaning")->text()->text, "Strength 1.50\nharder: more loot, XP");
 }
 
 // The draw's range is (a / 3 + 75) to (a + 100), a = ((level - 1) / 5) x 100.

@@ -1,6 +1,7 @@
 #include "FightFixture.h"
 
 #include "draw/LayoutCheck.h"
+#include "scene/PointerHit.h"
 #include "scene/RectMath.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::vector<std::string> faultsNaming(Headless& game, const std::string& part)
     EvenMeasure measure;
     TextFitCache texts(measure);
     std::vector<std::string> found;
-    for (const std::string& fault : checkLayout(buildDrawList(*game.root(), texts), {kScreenWidth, kScreenHeight}))
+    for (const std::string& fault : checkLayout(buildDrawList(*game.root(), texts), game.tree().screenSize()))
         if (fault.find(part) != std::string::npos) found.push_back(fault);
     return found;
 }
@@ -157,6 +158,23 @@ TEST(OnScreen, ARestoredOrRearrangedSuperchargedCardShowsItsFaceUpright)
                             tiled ? 0 : RectLayout::wrapDegrees(10.0f - 5.0f * static_cast<float>(slot)));
             EXPECT_FLOAT_EQ(worldTilt(face), 0) << (tiled ? "tiled again" : "fanned");
         }
+    }
+}
+
+TEST(OnScreen, ATallScreenKeepsTheHandAtTheBottomTheTopBarAtTheTopAndTapsWhereTheyAreDrawn)
+{
+    for (float height : {kScreenHeight, 1560.0f, kTallestScreenHeight}) {
+        SCOPED_TRACE(height);
+        Fight game;
+        game.tree().setScreenSize({kScreenWidth, height});
+        game.begin({"Slime"});
+        const NodeBox hud = boxOf(*game.node("Player/HUD"));
+        EXPECT_FLOAT_EQ(hud.corner(0, 0).y, 0);
+        EXPECT_FLOAT_EQ(hud.corner(0, 1).y, 88) << "the HUD keeps its height";
+        const NodeBox gear = boxOf(*game.node("Player/OpenSettings"));
+        EXPECT_FLOAT_EQ(gear.corner(0, 1).y, height - 6) << "the top bar stays at the top";
+        EXPECT_EQ(hitTest(*game.root(), gear.centre()).pressable, game.node("Player/OpenSettings"));
+        EXPECT_EQ(faultsNaming(game, ""), std::vector<std::string>{}) << "nothing in the fight is hidden or cut";
     }
 }
 

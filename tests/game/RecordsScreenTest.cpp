@@ -56,7 +56,7 @@ TEST_F(RecordsScreen, PagesThroughEveryRunAndGoesBackToTheTitle)
     EXPECT_EQ(label("Page"), "Page 1 of 8") << "nothing is newer than the first page";
     for (int i = 0; i < 7; ++i) h->tap("Next");
     EXPECT_EQ(label("Page"), "Page 8 of 8");
-    EXPECT_EQ(label("List/Row3"), "12-10 10:10   Floor 0   Troll   " + seedCode(0)) << "the oldest run, last";
+    EXPECT_EQ(label("List/Row3"), "12-10 10:10   Floor 0   Troll   seed unknown") << "the oldest run, last, seed 0";
     EXPECT_EQ(label("List/Row4"), "");
     h->tap("Next");
     EXPECT_EQ(label("Page"), "Page 8 of 8");

@@ -48,7 +48,7 @@ TEST(ScriptedFight, TheBinaryPlaysAPlayerTurnTheEnemiesAndTheNextPlayerTurn)
     TempDir dir;
     const auto script = std::filesystem::path(MURKHOLLOW_ASSETS).parent_path() / "tests/scripts/fight_first_floor.txt";
     const auto out = dir.path() / "feed.txt";
-    int status = runTo({MURKHOLLOW_BINARY, "--headless", "--no-ads", "--scene", "Game", "--seed", "10", "--script",
+    int status = runTo({MURKHOLLOW_BINARY, "--headless", "--no-ads", "--scene", "Game", "--seed", "8", "--script",
                         script.string(), "--log-feed", "--prefs", (dir.path() / "prefs").string()},
                        out);
     ASSERT_EQ(status, 0);

@@ -39,8 +39,8 @@ TEST(ShopPanel, SellsOnlyWhatIsPaidForAndFits)
         const char* name;
         const char* good;
         int coins;
-        int health;  // of a maximum of 10
-        int bolts;   // of a maximum of 20
+        int health;     // of a maximum of 10
+        int bolts;      // of a maximum of 20
         float carried;  // of the good's own item, the health potion for the others; -1 for the slot's maximum
         int coinsAfter;
         int healthAfter;
@@ -131,6 +131,32 @@ TEST(ShopPanel, OpenShowsTheInventoryOverTheShopAndLeaveEndsTheVisit)
     game.tap("Inventory/Main/Exit");
     game.tap("Shop/MiniInventory/Leave");
     EXPECT_FALSE(game.node("Shop")->activeSelf());
+}
+
+TEST(ShopPanel, ARefusedSaleReddensTheGoodForAMomentAndASaleDoesNot)
+{
+    struct Case {
+        const char* what;
+        int coins;
+        bool refused;
+        bool leaveAtOnce;
+    } cases[] = {
+        {"too few coins", 1, true, false},
+        {"too few coins, the shop left mid-flash", 1, true, true},
+        {"sold", 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop game;
+        game.shop().Coins = c.coins;
+        Node* good = game.node("Shop/Background/Shop/HealthPotion");
+        const Color normal = good->image()->color;
+        game.buy("HealthPotion");
+        EXPECT_EQ(good->image()->color != normal, c.refused);
+        if (c.leaveAtOnce) game.tap("Shop/MiniInventory/Leave");
+        game.seconds(0.5);
+        EXPECT_EQ(good->image()->color, normal) << "back to its own colour";
+    }
 }
 
 }  // namespace

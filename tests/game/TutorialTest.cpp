@@ -159,6 +159,24 @@ TEST_F(TutorialScene, EachCardChangesTheFightAndIsUsedUp)
     EXPECT_EQ(h.node("Enemies/Slime")->rect.eulerAngles(), (Vec3{90, 0, 0})) << "the beaten slime turns edge-on";
 }
 
+TEST_F(TutorialScene, TheCardAwaitedWearsItsFrameUntilItIsPressed)
+{
+    const char* const cards[] = {kSlash, kWillCard, kDefend, kBash};
+    auto framed = [&] {
+        std::vector<std::string> shown;
+        for (const char* card : cards)
+            if (Node* n = findPath(h.root(), card); n && n->child("Hint")->activeSelf()) shown.push_back(card);
+        return shown;
+    };
+    EXPECT_EQ(framed(), std::vector<std::string>{});
+    for (const auto& [stage, card] : {std::pair{5, kSlash}, {9, kWillCard}, {12, kDefend}, {15, kBash}}) {
+        playUntil(stage);
+        EXPECT_EQ(framed(), std::vector<std::string>{card}) << "waiting at stage " << stage;
+        h.tap(card);
+        EXPECT_EQ(framed(), std::vector<std::string>{}) << "pressed at stage " << stage;
+    }
+}
+
 TEST_F(TutorialScene, HealthTurnsOrangeWhenShieldedAndRedAgainAfter)
 {
     playUntil(13);

@@ -32,6 +32,8 @@ public:
         config.adReadyDelay = 0.5;
         session = std::make_unique<GameSession>(std::move(config));
         session->tree().setRethrowErrors(true);
+        // Tests script the looks' draws along with the game's, from the one queue.
+        session->services().presentation = random_;
     }
 
     void start(const std::string& scene) { session->start(scene); }

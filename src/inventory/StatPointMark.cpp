@@ -1,0 +1,22 @@
+#include "inventory/StatPointMark.h"
+
+#include "inventory/StatsManagerScript.h"
+#include "scene/BehaviourRegistry.h"
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(StatPointMark)
+
+void StatPointMark::fields(FieldVisitor& v)
+{
+    v("Stats", Stats);
+    v("Mark", Mark);
+}
+
+void StatPointMark::update()
+{
+    const auto* stats = Stats ? Stats->get<StatsManagerScript>() : nullptr;
+    if (Mark) Mark->setActive(stats && stats->SP > 0);
+}
+
+}  // namespace mh
