@@ -3,12 +3,13 @@
 #
 #   bench/sim-scaling.sh BUILD_DIR [RUNS] [JOBS...]
 #
-# Plays RUNS newcomer runs from seed 1 (1000 unless given) with each job count (1 2 4 8 and every
+# Plays RUNS runs of the bot BOT (newcomer unless set) from seed 1 (1000 unless given) with each job count (1 2 4 8 and every
 # core unless given), then once on one job without the save check; prints wall, user and system
 # time, throughput against one job, and checks that every report is the same.
 set -euo pipefail
 build=${1:?usage: bench/sim-scaling.sh BUILD_DIR [RUNS] [JOBS...]}
 runs=${2:-1000}
+bot=${BOT:-newcomer}
 shift $(( $# >= 2 ? 2 : $# ))
 jobs=("$@")
 [ ${#jobs[@]} -gt 0 ] || jobs=(1 2 4 8 "$(nproc)")
@@ -20,11 +21,11 @@ run() {  # label, then simulate's arguments; prints "label wall user sys"
   local label=$1
   shift
   /usr/bin/time -f "%e %U %S" -o "$work/$label.time" \
-    "$game" simulate --runs "$runs" --seed 1 --bot newcomer --out "$work/$label.json" "$@" > /dev/null
+    "$game" simulate --runs "$runs" --seed 1 --bot "$bot" --out "$work/$label.json" "$@" > /dev/null
   echo "$label $(cat "$work/$label.time")"
 }
 
-echo "$runs newcomer runs, seed 1, on $(nproc) cores (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "$runs $bot runs, seed 1, on $(nproc) cores (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-22s %9s %9s %9s %11s\n' "" wall_s user_s sys_s vs_1_job
 base=""
 for j in "${jobs[@]}"; do
