@@ -1,9 +1,11 @@
 # Front door: `make play` and `make test` install what is missing, configure, build and go.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
-            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev
+            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev libstb-dev
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
+# The same-seed check's clang build with libc++.
+LIBCXX_PACKAGES := clang-19 libc++-19-dev libc++abi-19-dev
 # The web build: Debian's clang 19 for wasm32-wasi, wasi-libc and the wasm runtimes (whose libc++ is
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
@@ -31,7 +33,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
 .PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
-        web-toolchain web web-serve web-test web-measure
+        web-toolchain web-core web-suites web web-serve web-test web-measure libcxx-build same-seed-test
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -104,7 +106,7 @@ $(FUZZ_RUNS): fuzz-%: fuzz-build
 # bugprone-* and the coroutine checks of .clang-tidy, over the compile commands of the default build.
 tidy: configure
 	$(call install_missing,$(TIDY_PACKAGES))
-	@files=$$(find $(TIDY_STRICT) -name '*.cpp' | sort); \
+	@files=$$(find $(TIDY_STRICT) -name '*.cpp' -not -path '*/wasi/*' | sort); \
 	echo "clang-tidy: $$(echo $$files | wc -w) files in $(TIDY_STRICT)"; \
 	echo $$files | xargs -n 1 -P $(JOBS) clang-tidy-19 -p build --quiet $(TIDY_ARGS) \
 	  --header-filter='.*/src/(scene|platform|app)/.*' 2>/dev/null
@@ -117,7 +119,17 @@ tidy: configure
 # The wasm toolchain: the packages, then libc++ with wasm exceptions, cached in build-web/runtime.
 web-toolchain: deps
 	$(call install_missing,$(WEB_PACKAGES))
+	@command -v node >/dev/null || $(MAKE) --no-print-directory install-node
 	tools/web/build-runtime.sh build-web $(JOBS)
+
+install-node:
+	$(call install_missing,nodejs)
+
+# The C++ core for wasm32-wasi: the libraries, the command build murkhollow.wasm (the desktop's
+# command line without the window) and the engine and game suites, in build-web/core.
+web-core: web-toolchain
+	cmake --preset web
+	cmake --build build-web/core -j $(JOBS)
 
 # The phone's build: the module, then the site around it (page, assets, fonts, icons, manifest,
 # offline cache) in build-web/site.
@@ -132,8 +144,24 @@ web-serve: web
 	@hostname -I 2>/dev/null | tr ' ' '\n' | grep -v '^$$' | sed 's|.*|  http://&:$(WEB_PORT)/|' || true
 	python3 -m http.server $(WEB_PORT) --bind 0.0.0.0 --directory $(WEB_SITE)
 
-# The page's own units under node, then the phone test in headless Chromium; shots in build-web/shots.
-web-test: web
+# The engine, game and page suites built for wasm under node's WASI (what needs processes, fork or
+# threads stays in `make test`: tests/wasi/CMakeLists.txt says which).
+web-suites: web-core
+	ctest --test-dir build-web/core -j $(JOBS) --output-on-failure
+
+# The game binary built by clang 19 against libc++, in build-libcxx: nothing else, it only plays.
+libcxx-build: deps
+	$(call install_missing,$(LIBCXX_PACKAGES))
+	cmake --preset libcxx
+	cmake --build build-libcxx -j $(JOBS) --target murkhollow
+
+# The same seed gives the same feed, line for line, from GCC, clang with libc++ and wasm.
+same-seed-test: build libcxx-build web-core
+	tests/same-seed/feed.sh build/murkhollow build-libcxx/murkhollow build-web/core/murkhollow.wasm
+
+# The wasm suites, the page's own units under node, then the phone test in headless Chromium;
+# shots in build-web/shots.
+web-test: web-suites web
 	$(call install_missing,$(PHONE_TEST_PACKAGES))
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	node --test web/test/unit/
@@ -155,4 +183,4 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-fuzz build-web
+	rm -rf build build-debug build-fuzz build-web build-libcxx

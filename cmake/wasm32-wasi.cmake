@@ -22,14 +22,20 @@ set(MURKHOLLOW_WASM_RUNTIME "${MURKHOLLOW_WASM_RUNTIME}" CACHE PATH "libc++ buil
 # try_compile projects see the same runtime.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MURKHOLLOW_WASM_RUNTIME)
 
-# Our libc++ headers and archives in place of Debian's (built without exceptions).
-set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -nostdinc++ -isystem ${MURKHOLLOW_WASM_RUNTIME}/include/c++/v1")
-set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions")
+# Our libc++ headers and archives in place of Debian's (built without exceptions), and the
+# declarations of what wasi-libc lacks (tools/web/wasi-stubs, defined in libwasi-stubs.a).
+set(WASI_MISSING "-include ${CMAKE_CURRENT_LIST_DIR}/../tools/web/wasi-stubs/include/wasi-missing.h")
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -nostdinc++ -isystem ${MURKHOLLOW_WASM_RUNTIME}/include/c++/v1 ${WASI_MISSING}")
+set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions ${WASI_MISSING}")
 # A real stack: the default 64 KiB would overflow silently into the heap; first, so an overflow traps.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ -Wl,--stack-first,-z,stack-size=8388608")
 set(CMAKE_CXX_STANDARD_LIBRARIES
     "${MURKHOLLOW_WASM_RUNTIME}/lib/libc++.a ${MURKHOLLOW_WASM_RUNTIME}/lib/libc++abi.a \
 ${MURKHOLLOW_WASM_RUNTIME}/lib/libunwind.a ${MURKHOLLOW_WASM_RUNTIME}/lib/libwasi-stubs.a")
+
+# wasm-ld takes whole archives as GNU ld does (the game's behaviours register themselves).
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # Header-only packages (nlohmann-json, stb, googletest's sources) come from the machine.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

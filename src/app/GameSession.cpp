@@ -54,6 +54,7 @@ void GameSession::start(std::unique_ptr<Node> root, const std::string& sceneName
 
 void GameSession::frame(double seconds)
 {
+    scenes_->advance();
     tree_->runFrame(seconds);
     if (prefs_->dirty()) prefs_->flushSoon();
     if (records_->dirty()) records_->flushSoon();

@@ -1,6 +1,7 @@
 #include "app/PrefsCommand.h"
 
 #include "app/OpenStore.h"
+#include "platform/NumberText.h"
 #include "platform/Printable.h"
 
 #include <charconv>
@@ -21,7 +22,8 @@ void printValue(std::ostream& out, const PrefValue& v)
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
                     std::ostream& err)
 {
-    const char* usage = "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
+    const char* usage =
+        "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
     if (args.empty()) {
         err << usage;
         return 2;
@@ -79,7 +81,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             prefs.setInt(key, v);
         } else if (type == "float") {
             float v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
             if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) {
                 err << "murkhollow: '" << printable(text) << "' is not a finite number\n";
                 return 2;

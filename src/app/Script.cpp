@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include "app/KeyMap.h"
+#include "platform/NumberText.h"
 #include "platform/Printable.h"
 #include "platform/RegularFile.h"
 #include "scene/RectMath.h"
@@ -50,7 +51,7 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         if (verb == "wait") {
             step.kind = ScriptStep::Kind::Wait;
             double v = 0;
-            auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), v);
+            auto [end, ec] = readNumber(arg.data(), arg.data() + arg.size(), v);
             if (ec != std::errc{} || end != arg.data() + arg.size() || !std::isfinite(v) || v < 0 || v > 86400)
                 fail("wait takes seconds between 0 and 86400, found '" + arg + "'");
             step.seconds = v;
@@ -68,7 +69,8 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             step.argument = arg;
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::Key;
-            if (canonicalKey(arg).empty()) fail("key needs a mapped key (0-9, Q W E R, C, I, M, T, Space, Escape, Return), found '" + arg + "'");
+            if (canonicalKey(arg).empty())
+                fail("key needs a mapped key (0-9, Q W E R, C, I, M, T, Space, Escape, Return), found '" + arg + "'");
             step.argument = canonicalKey(arg);
         } else if (verb == "touch") {
             step.kind = ScriptStep::Kind::Touch;

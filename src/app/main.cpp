@@ -3,7 +3,7 @@
 #include "app/KeyMap.h"
 #include "app/PrefsCommand.h"
 #include "app/RecordsCommand.h"
-#include "client/Client.h"
+#include "app/Window.h"
 #include "platform/PreferencesFile.h"
 #include "platform/Printable.h"
 #include "sim/SimulateCommand.h"

@@ -1,4 +1,4 @@
-#include "client/Client.h"
+#include "app/Window.h"
 #include "client/KeyNames.h"
 
 #include "app/GameSession.h"
@@ -13,6 +13,7 @@
 #include "client/Snapshot.h"
 #include "draw/Letterbox.h"
 #include "platform/Clock.h"
+#include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
 #include "scene/RectMath.h"
 
@@ -216,8 +217,8 @@ int runWindowOrThrow(const CommandLine& cl)
         };
     }
     // The title's "Loaded" figure covers decoding the pictures and rendering the sounds as well.
-    session.scenes().addStage([&sprites](const std::function<void(float)>& progress) { sprites.preloadAll(progress); });
-    session.scenes().addStage([&sounds](const std::function<void(float)>& progress) { sounds.preloadAll(progress); });
+    session.scenes().addStage([&sprites] { return sprites.preloadSteps(); });
+    session.scenes().addStage([&sounds] { return sounds.preloadSteps(); });
     session.start(cl.scene);
 
     PointerInput pointer(session.tree());

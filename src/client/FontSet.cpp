@@ -56,9 +56,11 @@ FontSet::FontSet()
         locate("MURKHOLLOW_FONT", "DejaVu Sans:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     boldPath_ = locate("MURKHOLLOW_FONT_BOLD", "DejaVu Sans:style=Bold",
                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    reference_[0] = at(kReferenceSize, false);
-    reference_[1] = at(kReferenceSize, true);
-    referenceLineSkip_ = static_cast<float>(TTF_FontLineSkip(reference_[0]));
+    at(64, false);  // a font that cannot be opened stops here, with its path in the message
+    // A missing bold face is no reason to stop: the regular one stands in, as it does when drawing.
+    std::error_code ec;
+    const bool haveBold = std::filesystem::is_regular_file(boldPath_, ec);
+    metrics_ = std::make_unique<FontMetrics>(regularPath_, haveBold ? boldPath_ : regularPath_);
 }
 
 FontSet::~FontSet()
@@ -81,19 +83,8 @@ TTF_Font* FontSet::at(int pixelSize, bool bold)
     return font;
 }
 
-float FontSet::width(std::string_view text, float size, bool bold) const
-{
-    auto key = std::make_pair(std::string(text), bold);
-    auto it = widths_.find(key);
-    if (it == widths_.end()) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(reference_[bold ? 1 : 0], key.first.c_str(), &w, &h);
-        if (widths_.size() > 8192) widths_.clear();
-        it = widths_.emplace(std::move(key), static_cast<float>(w)).first;
-    }
-    return it->second * size / kReferenceSize;
-}
+float FontSet::width(std::string_view text, float size, bool bold) const { return metrics_->width(text, size, bold); }
 
-float FontSet::lineHeight(float size) const { return referenceLineSkip_ * size / kReferenceSize; }
+float FontSet::lineHeight(float size) const { return metrics_->lineHeight(size); }
 
 }  // namespace mh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/FontMetrics.h"
 #include "draw/TextFit.h"
 
 #include <SDL_ttf.h>
@@ -12,6 +13,8 @@ namespace mh {
 
 // DejaVu Sans, regular and bold, at every pixel size asked for. The files come from
 // $MURKHOLLOW_FONT / $MURKHOLLOW_FONT_BOLD when set, else from fontconfig, else the Debian path.
+// SDL_ttf draws the letters; the sizes come from the files' own metrics (FontMetrics), as on the
+// web page, so a screen is laid out the same on both.
 class FontSet final : public TextMeasure {
 public:
     FontSet();  // throws std::runtime_error when no font can be opened
@@ -25,14 +28,10 @@ public:
     float lineHeight(float size) const override;
 
 private:
-    static constexpr int kReferenceSize = 64;
-
     std::string regularPath_;
     std::string boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    TTF_Font* reference_[2] = {nullptr, nullptr};
-    float referenceLineSkip_ = kReferenceSize;
-    mutable std::map<std::pair<std::string, bool>, float> widths_;
+    std::unique_ptr<FontMetrics> metrics_;
 };
 
 }  // namespace mh

@@ -179,7 +179,8 @@ void Painter::textItem(const DrawItem& item)
     SDL_Texture* texture = textLine(item.name, pixels, item.bold);
     if (!texture) return;
     // Hinting makes a small size a little wider or narrower than the outline measured for the
-    // layout; the line keeps the glyphs' own width, held at its left, centre or right.
+    // layout; the line keeps the glyphs' own width, held at its left, centre or right, but is
+    // narrowed to the measured width where it would reach out of it.
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const Vec2 bl = item.corners[0], br = item.corners[1], tl = item.corners[3];
@@ -187,7 +188,7 @@ void Painter::textItem(const DrawItem& item)
     const float measured = std::hypot(along.x, along.y);
     if (measured <= 0) return;
     const float drawn = static_cast<float>(tw) * item.size / static_cast<float>(pixels);
-    const float r = drawn / measured;
+    const float r = std::min(1.0f, drawn / measured);
     const float u0 = item.anchor * (1 - r), u1 = u0 + r;
     DrawItem fitted = item;
     fitted.corners = {Vec2{bl.x + along.x * u0, bl.y + along.y * u0}, Vec2{bl.x + along.x * u1, bl.y + along.y * u1},

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/Mutex.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace mh {
 
@@ -39,20 +41,20 @@ public:
         return decoded_.emplace(name, std::move(value)).first->second;
     }
 
-    // Decodes every file in the directory, reporting the fraction done.
-    void preloadAll(const std::function<void(float)>& progress)
+    // One step for each file in the directory, which decodes it: a background load runs them.
+    std::vector<std::function<void()>> preloadSteps()
     {
-        std::vector<std::string> names;
+        std::vector<std::function<void()>> steps;
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(directory_, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file() && it->path().extension() == ".txt")
-                names.push_back(std::filesystem::relative(it->path(), directory_).replace_extension().generic_string());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            get(names[i]);
-            if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(names.size()));
-        }
-        if (names.empty() && progress) progress(1.0f);
+                steps.push_back(
+                    [this,
+                     name = std::filesystem::relative(it->path(), directory_).replace_extension().generic_string()] {
+                        get(name);
+                    });
+        return steps;
     }
 
 private:
@@ -75,7 +77,7 @@ private:
 
     std::filesystem::path directory_;
     Decode decode_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::map<std::string, std::shared_ptr<const T>> decoded_;
     std::set<std::string> reported_;
 };

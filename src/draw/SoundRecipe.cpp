@@ -1,5 +1,7 @@
 #include "draw/SoundRecipe.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -77,7 +79,7 @@ SoundRecipe parseSoundRecipe(const std::string& text, const std::string& source)
             if (setting == settings().end()) fail("unknown setting '" + key + "'");
             if (!(words >> value)) fail("'" + key + "' needs a number");
             float number = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+            auto [end, ec] = readNumber(value.data(), value.data() + value.size(), number);
             const Limit& limit = setting->second;
             if (ec != std::errc{} || end != value.data() + value.size() ||
                 !(number >= limit.min && number <= limit.max))

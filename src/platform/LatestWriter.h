@@ -1,18 +1,16 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
 
 namespace mh {
 
 // Runs jobs on a thread of its own, one at a time, so that the caller never waits for the disk.
 // Only the newest state is worth writing: a job handed over while another is waiting replaces it.
 // A job that fails is tried again after `retryDelay`, unless a newer one has come in meanwhile.
+// Without threads (the web) a job runs inside post(), and a failed one is tried again at the next
+// post that brings nothing newer, or at the end (platform/desktop/ and platform/wasi/).
 class LatestWriter {
 public:
     using Job = std::function<bool()>;  // false: it failed
@@ -29,16 +27,8 @@ public:
     void settle();
 
 private:
-    void run();
-
-    std::chrono::milliseconds retryDelay_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<Job> waiting_;
-    std::uint64_t handedOver_ = 0;  // counts posts and settles: a failed job is retried only if neither came since
-    bool running_ = false;
-    bool stopping_ = false;
-    std::thread thread_;  // started by the first post
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace mh

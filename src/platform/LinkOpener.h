@@ -17,12 +17,6 @@ public:
 // http:// or https:// followed by a host, with no spaces or control characters.
 bool isOpenableLink(std::string_view url);
 
-// Starts xdg-open with the address as its one argument: no shell ever sees it.
-class SystemLinkOpener final : public LinkOpener {
-public:
-    bool open(const std::string& url) override;
-};
-
 class RecordingLinkOpener final : public LinkOpener {
 public:
     std::vector<std::string> opened;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/BackgroundLoader.h"
+#include "platform/Mutex.h"
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct LoadOperation {
     std::string sceneName;
     std::string error;             // set when the load failed
     std::unique_ptr<Node> result;  // valid once done, taken by the tree
-    std::future<void> worker;
+    // Runs what is left of the load now and returns once it is done (empty for a load made by
+    // hand). The last member: where a thread runs the load, destroying the operation waits for it.
+    std::function<void()> finish;
 };
 
 // Scenes by name or by build index (assets/scenes/index.json lists the build order).
@@ -35,8 +38,9 @@ public:
 };
 
 // Extra work a background load reports progress for, after the scene itself is parsed (the client
-// decodes its sprites and renders its sounds here). Each stage reports its own 0..1 fraction.
-using LoadStage = std::function<void(const std::function<void(float)>& progress)>;
+// decodes its sprites and renders its sounds here): the stage's small steps, listed when it begins.
+using LoadStep = std::function<void()>;
+using LoadStage = std::function<std::vector<LoadStep>()>;
 
 class FileSceneLoading final : public SceneLoading {
 public:
@@ -49,13 +53,16 @@ public:
 
     // Stages run once, by the first background load.
     void addStage(LoadStage stage);
+    // Moves background loads on where they run inside the frames; called before each frame.
+    void advance() { loader_.advance(); }
 
 private:
     std::filesystem::path directory_;
     TemplateLibrary& templates_;
     std::vector<std::string> buildOrder_;
-    std::mutex stagesMutex_;
+    Mutex stagesMutex_;
     std::vector<LoadStage> stages_;
+    BackgroundLoader loader_;
 };
 
 }  // namespace mh

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LatestWriter.h"
+#include "platform/RegularFile.h"
 #include "platform/StoreCopies.h"
 #include "platform/StoreLock.h"
 
@@ -19,7 +20,8 @@ namespace mh {
 class StoreFile {
 public:
     // `what` names the store in messages: "preferences file", "records file".
-    StoreFile(std::filesystem::path file, std::string what);
+    // A file larger than `maxBytes` is damage, not a store.
+    StoreFile(std::filesystem::path file, std::string what, std::size_t maxBytes = kMaxSmallFileBytes);
     // A write still in hand is finished first.
     ~StoreFile() = default;
 
@@ -56,6 +58,7 @@ private:
 
     std::filesystem::path file_;
     std::string what_;
+    std::size_t maxBytes_;
     std::optional<std::filesystem::path> keptDamaged_;
     std::optional<StoreLock> lock_;      // before writer_: released only once the last write is done
     bool writeFailureReported_ = false;  // touched only by the one write that runs at a time

@@ -19,7 +19,12 @@ public:
     // Takes the lock only if nobody holds it.
     static std::optional<StoreLock> tryAcquire(const std::filesystem::path& store);
 
-    static std::filesystem::path lockFile(const std::filesystem::path& store);
+    static std::filesystem::path lockFile(const std::filesystem::path& store)
+    {
+        auto p = store;
+        p += ".lock";
+        return p;
+    }
 
     StoreLock(StoreLock&& other) noexcept;
     StoreLock& operator=(StoreLock&& other) noexcept;

@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    std::mutex mutex_;
+    Mutex mutex_;
     std::vector<NodeSlots*> idle_;
 };
 

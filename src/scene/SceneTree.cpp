@@ -166,7 +166,7 @@ void SceneTree::runFrame(double deltaSeconds)
 
     if (pendingLoad_ && pendingLoad_->done.load()) {
         auto op = std::move(pendingLoad_);
-        if (op->worker.valid()) op->worker.wait();
+        if (op->finish) op->finish();
         if (!op->error.empty()) {
             std::cerr << "murkhollow: cannot load scene '" << op->sceneName << "': " << op->error << "\n";
         } else {
@@ -241,7 +241,7 @@ std::shared_ptr<LoadOperation> SceneTree::loadSceneAsync(int buildIndex)
 
 void SceneTree::waitForPendingLoad() const
 {
-    if (pendingLoad_ && pendingLoad_->worker.valid()) pendingLoad_->worker.wait();
+    if (pendingLoad_ && pendingLoad_->finish) pendingLoad_->finish();
 }
 
 void SceneTree::quit()

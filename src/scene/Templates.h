@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/Mutex.h"
 #include "scene/Node.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +40,7 @@ private:
     const Node& prototype(std::string_view path);
 
     std::filesystem::path directory_;
-    std::recursive_mutex mutex_;  // a template may instantiate other templates while it loads
+    RecursiveMutex mutex_;  // a template may instantiate other templates while it loads
     std::map<std::string, std::unique_ptr<Node>, std::less<>> prototypes_;
     std::vector<std::string> loading_;  // the chain of templates being read, to refuse a cycle
 };

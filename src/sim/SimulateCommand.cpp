@@ -1,5 +1,6 @@
 #include "sim/SimulateCommand.h"
 
+#include "platform/Workers.h"
 #include "sim/Bot.h"
 #include "sim/SimReport.h"
 #include "sim/Simulator.h"
@@ -70,6 +71,11 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
     }
     if (seed) options.seed = *seed;
     if (assets) options.assets = *assets;
+    if (options.jobs > workerLimit()) {
+        err << "murkhollow simulate: --jobs " << options.jobs << ": this build runs at most " << workerLimit()
+            << " at a time\n";
+        options.jobs = workerLimit();
+    }
 
     try {
         Simulator simulator(options);

@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
+#include "platform/Workers.h"
 #include "player/PlayerStats.h"
 #include "run/FightManager.h"
 #include "scene/SceneTree.h"
@@ -16,7 +17,6 @@
 #include <atomic>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
 namespace mh::sim {
 
@@ -151,12 +151,9 @@ std::vector<RunRecord> Simulator::playAll() const
             }
         }
     };
-    int jobs = std::max(1, std::min(options_.jobs, runs));
-    std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j)
-        threads.emplace_back(worker, std::make_shared<TemplateLibrary>(templates_->directory()));
-    worker(templates_);
-    for (auto& t : threads) t.join();
+    int jobs = std::max(1, std::min({options_.jobs, runs, workerLimit()}));
+    runSideBySide(
+        jobs, [&](int w) { worker(w == 0 ? templates_ : std::make_shared<TemplateLibrary>(templates_->directory())); });
     if (firstBroken.load() < runs) records.resize(static_cast<std::size_t>(firstBroken.load()) + 1);
     return records;
 }

@@ -120,7 +120,15 @@ TEST_F(PreferencesOnDisk, RoundTripKeepsEveryTypeAndValueExactly)
     EXPECT_EQ(reread.getFloat("Negative"), -0.1f);
     EXPECT_EQ(reread.getString("Awkward"), awkward);
     EXPECT_TRUE(reread.hasKey("Empty"));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
 
+TEST_F(PreferencesOnDisk, TheFileIsForItsOwnerOnly)
+{
+    FilePreferences prefs(file);
+    prefs.load();
+    prefs.setInt("Floor", 3);
+    ASSERT_TRUE(prefs.flush());
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -27,13 +27,6 @@ int lockOrWait(int fd, int how)
 }
 }  // namespace
 
-std::filesystem::path StoreLock::lockFile(const std::filesystem::path& store)
-{
-    auto p = store;
-    p += ".lock";
-    return p;
-}
-
 StoreLock StoreLock::acquire(const std::filesystem::path& store, std::ostream& err)
 {
     int fd = openLockFile(store);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <charconv>
+
+namespace mh {
+
+// Reads a decimal number as std::from_chars does: an optional '-', digits with an optional point and
+// exponent, or "inf", "infinity", "nan"; no leading space, '+' or hex. The same on every target
+// (libc++ has no floating-point std::from_chars), rounded to the nearest value of the type.
+std::from_chars_result readNumber(const char* first, const char* last, float& value);
+std::from_chars_result readNumber(const char* first, const char* last, double& value);
+
+}  // namespace mh
