@@ -4,6 +4,8 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohm
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
+# The same-seed check's clang build with libc++.
+LIBCXX_PACKAGES := clang-19 libc++-19-dev libc++abi-19-dev
 # The web build: Debian's clang 19 for wasm32-wasi, wasi-libc and the wasm runtimes (whose libc++ is
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
@@ -31,7 +33,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
 .PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
-        web-toolchain web-core web-suites web web-serve web-test web-measure
+        web-toolchain web-core web-suites web web-serve web-test web-measure libcxx-build same-seed-test
 
 # Installs the Debian packages named in $(1) that are not there yet.
 define install_missing
@@ -147,6 +149,16 @@ web-serve: web
 web-suites: web-core
 	ctest --test-dir build-web/core -j $(JOBS) --output-on-failure
 
+# The game binary built by clang 19 against libc++, in build-libcxx: nothing else, it only plays.
+libcxx-build: deps
+	$(call install_missing,$(LIBCXX_PACKAGES))
+	cmake --preset libcxx
+	cmake --build build-libcxx -j $(JOBS) --target murkhollow
+
+# The same seed gives the same feed, line for line, from GCC, clang with libc++ and wasm.
+same-seed-test: build libcxx-build web-core
+	tests/same-seed/feed.sh build/murkhollow build-libcxx/murkhollow build-web/core/murkhollow.wasm
+
 # The wasm suites, the page's own units under node, then the phone test in headless Chromium;
 # shots in build-web/shots.
 web-test: web-suites web
@@ -171,4 +183,4 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-fuzz build-web
+	rm -rf build build-debug build-fuzz build-web build-libcxx

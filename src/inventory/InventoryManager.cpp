@@ -126,6 +126,21 @@ void InventoryManager::CloseStats()
     if (Main) Main->setActive(true);
 }
 
+namespace {
+// What the items give; using one and telling what it does share these.
+constexpr int kPotion = 5;
+constexpr int kStraps = 1;
+}  // namespace
+
+std::string InventoryManager::itemEffect(const std::string& name)
+{
+    if (name == "Health Potion") return "+" + std::to_string(kPotion) + " health, up to your maximum";
+    if (name == "Will Potion") return "+" + std::to_string(kPotion) + " will power, up to your maximum";
+    if (name == "Neutralizer") return "puts out the fire and cures the poison on you";
+    if (name == "Leather Straps") return "+" + std::to_string(kStraps) + " shield, up to your maximum";
+    return {};
+}
+
 void InventoryManager::UseBasicItem(Node* Item)
 {
     Node* player = tree().findWithTag("Player");
@@ -138,17 +153,17 @@ void InventoryManager::UseBasicItem(Node* Item)
     PlayerStats& p = *stats;
     if (name == "Health Potion" && p.Health < p.MaxHealth) {
         counter->Amount -= 1;
-        p.Health = std::min(p.Health + 5, p.MaxHealth);
+        p.Health = std::min(p.Health + kPotion, p.MaxHealth);
     } else if (name == "Will Potion" && p.Willpower < p.MaxWillpower) {
         counter->Amount -= 1;
-        p.Willpower = std::min(p.Willpower + 5, p.MaxWillpower);
+        p.Willpower = std::min(p.Willpower + kPotion, p.MaxWillpower);
     } else if (name == "Neutralizer" && (p.OnFire > 0 || p.Poisoned > 0)) {
         counter->Amount -= 1;
         p.OnFire = 0;
         p.Poisoned = 0;
     } else if (name == "Leather Straps" && p.Shield < p.MaxShield) {
         counter->Amount -= 1;
-        p.Shield += 1;
+        p.Shield += kStraps;
     }
 }
 

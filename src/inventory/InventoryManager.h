@@ -41,6 +41,8 @@ public:
     void CloseItemInventory();
     void CloseStats();
     void UseBasicItem(Node* Item);
+    // What the item named `name` does when used, for the item page; "" for a name it does not know.
+    static std::string itemEffect(const std::string& name);
     void SelectCrossbow(Node* Crossbow);
     void CheckCrossbows();
 

@@ -147,7 +147,12 @@ bool runFromJson(const json& object, const std::string& where, RecordedRun& out,
 }
 }  // namespace
 
-FileRecords::FileRecords(std::filesystem::path file) : store_(std::move(file), "records file") {}
+namespace {
+// A run takes about 450 bytes: room for some 150,000 runs before a file is taken for damage.
+constexpr std::size_t kMaxRecordsBytes = 64u << 20;
+}  // namespace
+
+FileRecords::FileRecords(std::filesystem::path file) : store_(std::move(file), "records file", kMaxRecordsBytes) {}
 
 std::filesystem::path FileRecords::besidePreferences(const std::filesystem::path& preferencesFile)
 {
@@ -171,7 +176,8 @@ bool FileRecords::write() { return store_.write(serializeRecords(data())); }
 
 bool FileRecords::writeSoon()
 {
-    store_.writeSoon(serializeRecords(data()));
+    // A long history takes milliseconds to turn into text (docs/performance.md): the frame only copies it.
+    store_.writeSoonFrom([copy = data()] { return serializeRecords(copy); });
     return true;
 }
 

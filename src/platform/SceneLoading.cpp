@@ -52,8 +52,8 @@ void FileSceneLoading::addStage(LoadStage stage)
 
 namespace {
 
-// A scene file, then each stage's steps, with the fraction done: the scene counts as one part and
-// each stage as one more.
+// A scene file a top-level child at a time, then each stage's steps, with the fraction done: the
+// scene counts as one part and each stage as one more.
 class SceneLoadWork final : public LoadWork {
 public:
     SceneLoadWork(LoadOperation& op, std::filesystem::path file, TemplateLibrary& templates,
@@ -71,7 +71,12 @@ public:
         try {
             if (!parsed_) {
                 if (op_.sceneName.empty()) throw SceneError("no scene at that build index");
-                op_.result = loadSceneFile(file_.string(), &templates_, [this](float f) { report(0, f); });
+                if (!build_) build_ = std::make_unique<SceneBuild>(file_.string(), &templates_);
+                if (build_->step()) {
+                    report(0, build_->progress());
+                    return true;
+                }
+                op_.result = build_->take();
                 parsed_ = true;
             } else if (!listed_) {
                 steps_ = stages_[stage_]();
@@ -111,6 +116,7 @@ private:
     TemplateLibrary& templates_;
     std::vector<LoadStage> stages_;
     float parts_;
+    std::unique_ptr<SceneBuild> build_;
     bool parsed_ = false;
     std::size_t stage_ = 0;
     bool listed_ = false;  // the current stage's steps are listed

@@ -45,7 +45,11 @@ constexpr std::size_t kLongestCompanionSuffix = 40;
 constexpr const char* kTemporarySuffix = ".tmp-";
 }  // namespace
 
-StoreFile::StoreFile(std::filesystem::path file, std::string what) : file_(std::move(file)), what_(std::move(what)) {}
+StoreFile::StoreFile(std::filesystem::path file, std::string what, std::size_t maxBytes)
+    : file_(std::move(file)),
+      what_(std::move(what)),
+      maxBytes_(maxBytes)
+{}
 
 std::filesystem::path StoreFile::backupFile() const
 {
@@ -127,7 +131,7 @@ StoreFile::Loaded StoreFile::load(const Reader& read, const std::string& startin
         }
         bool read(Copy copy, std::string& text, std::string& error) override
         {
-            FileRead got = readRegularFile(path(copy), kMaxSmallFileBytes);
+            FileRead got = readRegularFile(path(copy), store_.maxBytes_);
             if (got.result == FileRead::Result::NotRegular)
                 throw std::runtime_error(store_.what_ + " " + path(copy).string() + " is " + got.reason +
                                          "; nothing was read or moved");
@@ -162,6 +166,11 @@ bool StoreFile::write(const std::string& data)
 {
     writer_.settle();  // what it had in hand is older than what is written now
     return writeText(data);
+}
+
+void StoreFile::writeSoonFrom(std::function<std::string()> makeText)
+{
+    writer_.post([this, makeText = std::move(makeText)] { return writeText(makeText()); });
 }
 
 void StoreFile::writeSoon(std::string data)

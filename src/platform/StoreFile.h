@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LatestWriter.h"
+#include "platform/RegularFile.h"
 #include "platform/StoreCopies.h"
 #include "platform/StoreLock.h"
 
@@ -19,7 +20,8 @@ namespace mh {
 class StoreFile {
 public:
     // `what` names the store in messages: "preferences file", "records file".
-    StoreFile(std::filesystem::path file, std::string what);
+    // A file larger than `maxBytes` is damage, not a store.
+    StoreFile(std::filesystem::path file, std::string what, std::size_t maxBytes = kMaxSmallFileBytes);
     // A write still in hand is finished first.
     ~StoreFile() = default;
 
@@ -34,6 +36,8 @@ public:
 
     bool write(const std::string& data);
     void writeSoon(std::string data);
+    // The same, with the text made on the writer thread too, for a store whose text takes long to make.
+    void writeSoonFrom(std::function<std::string()> makeText);
 
     // Keeps the store's lock for as long as the store lives (its last write included), and clears
     // away the temporary files that a killed game left: with the lock held nobody is writing them.
@@ -56,6 +60,7 @@ private:
 
     std::filesystem::path file_;
     std::string what_;
+    std::size_t maxBytes_;
     std::optional<std::filesystem::path> keptDamaged_;
     std::optional<StoreLock> lock_;      // before writer_: released only once the last write is done
     bool writeFailureReported_ = false;  // touched only by the one write that runs at a time

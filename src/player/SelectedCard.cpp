@@ -11,6 +11,12 @@ namespace mh {
 
 MH_REGISTER_BEHAVIOUR(SelectedCard)
 
+namespace {
+// What a card-inventory slot shows of its card: the picture and name, and the card's own text
+// and cost, so the page tells what each card does.
+constexpr const char* kShownParts[] = {"Picture", "CardName", "Effect", "Cost"};
+}  // namespace
+
 void SelectedCard::fields(FieldVisitor& v)
 {
     v("Selected", Selected);
@@ -27,7 +33,7 @@ void SelectedCard::start() { ReImage(); }
 
 void SelectedCard::ReImage()
 {
-    for (const char* name : {"Picture", "CardName"})
+    for (const char* name : kShownParts)
         if (Node* old = node()->child(name)) {
             old->setName(std::string("~") + name);  // so a refill in the same frame does not find it
             tree().destroy(old);
@@ -41,7 +47,7 @@ void SelectedCard::ReImage()
         std::string path = "Cards/Actions/" + Selected;
         if (templates.exists(path)) {
             auto card = templates.instantiate(path);
-            for (const char* name : {"Picture", "CardName"})
+            for (const char* name : kShownParts)
                 if (Node* part = card->child(name)) {
                     Node* copy = node()->addChild(part->clone());
                     copy->rect.offsetMin = copy->rect.offsetMax = {0, 0};

@@ -95,6 +95,15 @@ public:
         return root;
     }
 
+    // The root without its children, which parseRootChild adds one at a time; then finishRoot.
+    std::unique_ptr<Node> parseRootAlone(const json& j)
+    {
+        if (!j.is_object()) fail("", "", "the file must hold one JSON object, the root node");
+        return parseNode(j, "", {}, false);
+    }
+    void parseRootChild(Node& root, const json& child) { root.addChild(parseNode(child, root.name())); }
+    void finishRoot(Node& root) { resolve(root); }
+
     [[noreturn]] void fail(const std::string& nodePath, const std::string& field, const std::string& message) const
     {
         std::string where = source_ + ": " + describeNode(nodePath);
@@ -104,7 +113,7 @@ public:
 
 private:
     std::unique_ptr<Node> parseNode(const json& j, const std::string& parentPath,
-                                    const std::function<void(float)>& progress = {})
+                                    const std::function<void(float)>& progress = {}, bool withChildren = true)
     {
         if (!j.is_object()) fail(parentPath, "", "a child must be a JSON object");
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
@@ -154,10 +163,11 @@ private:
             const json& children = j["children"];
             if (!children.is_array()) fail(path, "children", "must be an array");
             std::size_t done = 0;
-            for (const auto& c : children) {
-                node->addChild(parseNode(c, path));
-                if (progress) progress(static_cast<float>(++done) / static_cast<float>(children.size()));
-            }
+            if (withChildren)
+                for (const auto& c : children) {
+                    node->addChild(parseNode(c, path));
+                    if (progress) progress(static_cast<float>(++done) / static_cast<float>(children.size()));
+                }
         }
         return node;
     }
@@ -703,6 +713,58 @@ std::unique_ptr<Node> loadSceneFile(const std::string& file, TemplateLibrary* te
     if (!read.ok()) throw SceneError(file + ": cannot be read: " + read.reason);
     return parseSceneText(read.text, file, templates, progress);
 }
+
+struct SceneBuild::State {
+    State(std::string file, TemplateLibrary* templates) : file(std::move(file)), parser(this->file, templates) {}
+
+    std::string file;
+    Parser parser;
+    json scene;
+    std::unique_ptr<Node> root;
+    std::size_t built = 0;  // top-level children
+    bool whole = false;
+
+    const json& children() const
+    {
+        static const json none = json::array();
+        return scene.contains("children") ? scene["children"] : none;
+    }
+};
+
+SceneBuild::SceneBuild(std::string file, TemplateLibrary* templates)
+    : state_(std::make_unique<State>(std::move(file), templates))
+{}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::step()
+{
+    State& s = *state_;
+    if (s.whole) return false;
+    if (!s.root) {
+        FileRead read = readRegularFile(s.file, kMaxSceneFileBytes);
+        if (!read.ok()) throw SceneError(s.file + ": cannot be read: " + read.reason);
+        std::string syntax;
+        if (!parseJson(read.text, s.scene, syntax)) throw SceneError(s.file + ": " + syntax);
+        s.root = s.parser.parseRootAlone(s.scene);
+    } else if (s.built < s.children().size()) {
+        s.parser.parseRootChild(*s.root, s.children()[s.built++]);
+    } else {
+        s.parser.finishRoot(*s.root);
+        s.whole = true;
+    }
+    return !s.whole;
+}
+
+float SceneBuild::progress() const
+{
+    const State& s = *state_;
+    if (s.whole) return 1.0f;
+    const std::size_t total = s.children().size();
+    return total == 0 ? 0.0f : static_cast<float>(s.built) / static_cast<float>(total);
+}
+
+std::unique_ptr<Node> SceneBuild::take() { return std::move(state_->root); }
 
 json dumpTree(const Node& root) { return dumpNode(root, root); }
 

@@ -3,6 +3,8 @@
 #include "enemies/EnemyStats.h"
 #include "inventory/ShopManager.h"
 #include "player/PlayerStats.h"
+#include "run/DeathScreen.h"
+#include "run/FightManager.h"
 #include "scene/Node.h"
 #include "sim/GameView.h"
 
@@ -45,9 +47,18 @@ bool RunRecorder::afterFrame(const GameView& view)
 {
     const PlayerStats& p = view.stats();
     const std::string& turn = view.turn();
-    // A status tick at the start of the player's damage can kill and be reset within one frame: the
-    // floor count going back is then the only trace of the death, and the state already "Player".
-    const bool reset = p.FloorCount < floor_;
+    // A status tick at the start of the player's damage can kill and be reset within one frame, and
+    // a death on floor 1 deals floor 1 again: the death screen counts every death the reset saw.
+    const auto* screen = view.fight().DeathPanel ? view.fight().DeathPanel->get<DeathScreen>() : nullptr;
+    const int deathsShown = screen ? screen->Deaths : 0;
+    const bool shownNow = deathsShown > deathsShown_;
+    const bool reset = p.FloorCount < floor_ || shownNow;
+    deathsShown_ = deathsShown;
+    // The game's own word on the blow (before its reset, or from the death screen after it), in the
+    // report's words for the player's ticks.
+    std::string blow = shownNow ? screen->KilledBy : p.Health < 1 ? view.fight().LastBlow : std::string();
+    if (blow == "fire") blow = "Fire";
+    if (blow == "poison") blow = "Poison";
     if (!reset) {
         // An enemy's turn can begin and kill within one frame, so the acting enemy is read first.
         if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {
@@ -60,7 +71,10 @@ bool RunRecorder::afterFrame(const GameView& view)
     }
     if (p.Health < 1 || reset) {
         record_.died = true;
-        record_.killer = !deathLine_.empty() ? deathLine_ : !actingKind_.empty() ? actingKind_ : "Unknown";
+        record_.killer = !blow.empty()          ? blow
+                         : !deathLine_.empty()  ? deathLine_
+                         : !actingKind_.empty() ? actingKind_
+                                                : "Unknown";
         return true;
     }
     deathLine_.clear();

@@ -26,6 +26,7 @@ public:
 private:
     RunRecord record_;
     int floor_ = -1;
+    int deathsShown_ = 0;  // the death screen's count when last looked at
     int turnsOnFloor_ = 0;
     std::string lastTurn_;
     std::string actingKind_;

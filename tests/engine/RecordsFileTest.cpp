@@ -128,6 +128,24 @@ TEST(RecordsFile, ADamagedFileFallsBackToItsLastGoodCopy)
     EXPECT_EQ(records.data().runs, std::vector<RecordedRun>{sampleRun(1)});
 }
 
+// Years of play pass the preferences' 4 MiB limit; that is not damage in a records file.
+TEST(RecordsFile, ALongHistoryIsNotTakenForDamage)
+{
+    test::TempDir dir;
+    const auto file = dir / "records.json";
+    {
+        FileRecords records(file);
+        for (int n = 0; n < 12000; ++n) records.add(sampleRun(n));
+        ASSERT_TRUE(records.flush());
+    }
+    ASSERT_GT(std::filesystem::file_size(file), std::size_t{4} << 20);
+    FileRecords records(file);
+    testing::internal::CaptureStderr();
+    records.load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(records.data().runs.size(), 12000u);
+}
+
 // As the preferences' kill test: a writer adding a run per flush, killed at random moments; the file
 // left is always one whole flushed state, never older than the last one seen.
 TEST(RecordsFile, AKilledWriterNeverLeavesAHalfWrittenFile)

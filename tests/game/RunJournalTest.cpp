@@ -132,5 +132,29 @@ TEST(RunJournal, TheSameSeedCodePlayedTheSameWayGivesTheSameFeed)
     EXPECT_NE(play(*parseSeedCode("123-456-788")), first);
 }
 
+// However many draws the looks take (a long stay in the shop draws the shopkeeper's gestures every
+// frame), a seeded run's own draws stay where they were.
+TEST(RunJournal, DrawsForTheLooksNeverMoveASeededRunsDraws)
+{
+    auto play = [](int extraLookDraws) {
+        Fight game;
+        SeededRandom looks(99);
+        game.session->services().presentation = &looks;
+        game.records().chooseNextSeed({*parseSeedCode("123-456-789"), ""});
+        game.frames(1);
+        Bot bot(game);
+        for (int step = 0; step < 3000 && game.stats().FloorCount < 4; ++step) {
+            if (step == 40)
+                for (int i = 0; i < extraLookDraws; ++i) presentationRandom(game.session->services()).range(1, 6);
+            bot.step();
+        }
+        game.session->services().presentation = nullptr;
+        return game.feed;
+    };
+    const auto first = play(0);
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(play(500), first);
+}
+
 }  // namespace
 }  // namespace mh::test

@@ -1,0 +1,36 @@
+#include "inventory/ItemNotes.h"
+
+#include "inventory/InventoryManager.h"
+#include "scene/BehaviourRegistry.h"
+
+namespace mh {
+
+MH_REGISTER_BEHAVIOUR(ItemNotes)
+
+void ItemNotes::fields(FieldVisitor& v)
+{
+    v("ItemPage", ItemPage);
+    v("Notes", Notes);
+}
+
+void ItemNotes::update()
+{
+    Text* notes = Notes.get();
+    if (!notes) return;
+    const bool shown = ItemPage && ItemPage->activeSelf();
+    Notes.node->setActive(shown);
+    if (!shown) return;
+    std::string text;
+    for (std::size_t i = 0; i < ItemPage->childCount(); ++i) {
+        Node* item = ItemPage->child(i)->child("Item");
+        Node* name = item ? item->child("ItemName") : nullptr;
+        if (!name || !name->text()) continue;
+        const std::string effect = InventoryManager::itemEffect(name->text()->text);
+        if (effect.empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += name->text()->text + ": " + effect;
+    }
+    notes->text = std::move(text);
+}
+
+}  // namespace mh
