@@ -176,7 +176,8 @@ bool FileRecords::write() { return store_.write(serializeRecords(data())); }
 
 bool FileRecords::writeSoon()
 {
-    store_.writeSoon(serializeRecords(data()));
+    // A long history takes milliseconds to turn into text (docs/performance.md): the frame only copies it.
+    store_.writeSoonFrom([copy = data()] { return serializeRecords(copy); });
     return true;
 }
 

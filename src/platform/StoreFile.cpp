@@ -168,6 +168,11 @@ bool StoreFile::write(const std::string& data)
     return writeText(data);
 }
 
+void StoreFile::writeSoonFrom(std::function<std::string()> makeText)
+{
+    writer_.post([this, makeText = std::move(makeText)] { return writeText(makeText()); });
+}
+
 void StoreFile::writeSoon(std::string data)
 {
     writer_.post([this, data = std::move(data)] { return writeText(data); });

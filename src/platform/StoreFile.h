@@ -36,6 +36,8 @@ public:
 
     bool write(const std::string& data);
     void writeSoon(std::string data);
+    // The same, with the text made on the writer thread too, for a store whose text takes long to make.
+    void writeSoonFrom(std::function<std::string()> makeText);
 
     // Keeps the store's lock for as long as the store lives (its last write included), and clears
     // away the temporary files that a killed game left: with the lock held nobody is writing them.

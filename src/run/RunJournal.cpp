@@ -20,8 +20,8 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(RunJournal)
 
 namespace {
-// The run in play is written to the store at each change it counts, and this often while time
-// alone goes by.
+// The run in play is written to the store with each new floor and this often between: a kill loses
+// at most these seconds of counts, and a long history is not rewritten at every card.
 constexpr double kSecondsBetweenKeeps = 10.0;
 constexpr int kTimedFloor = 10;
 
@@ -63,6 +63,7 @@ void RunJournal::take(const RecordedRun& run)
     counted_.clear();
     lastTurn_.clear();
     lastBolts_ = -1;
+    lastFloor_ = -1;
     unsavedSeconds_ = 0;
 }
 
@@ -110,7 +111,6 @@ void RunJournal::update()
     auto* attack = Player ? Player->get<AttackScript>() : nullptr;
     auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return;
-    bool changed = false;
 
     // A card played this frame is the selected one, replaced at the end of the frame.
     const std::string& turn = fm->CurrentTurn;
@@ -118,14 +118,10 @@ void RunJournal::update()
         ++Current.turns;
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
             ++Current.cardsPlayed[cardName(*card)];
-        changed = true;
     }
     lastTurn_ = turn;
     // Bolts only ever go down by a shot.
-    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
-        Current.cardsPlayed["Crossbow"] += lastBolts_ - attack->Bolts;
-        changed = true;
-    }
+    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) Current.cardsPlayed["Crossbow"] += lastBolts_ - attack->Bolts;
     lastBolts_ = attack->Bolts;
 
     // An enemy below 1 health removes itself at the end of this frame: it is counted once now.
@@ -139,22 +135,18 @@ void RunJournal::update()
                 continue;
             counted_.emplace_back(enemy);
             ++Current.enemiesKilled[e->displayName()];
-            changed = true;
         }
     }
 
     const double seconds = tree().deltaTime();
     Current.playSeconds += seconds;
     unsavedSeconds_ += seconds;
-    if (stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) {
+    if (stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0)
         Current.secondsToFloor10 = Current.playSeconds;
-        changed = true;
-    }
-    if (easyModeOn(services()) && !Current.easyMode) {
-        Current.easyMode = true;
-        changed = true;
-    }
-    keepInPlay(changed || unsavedSeconds_ >= kSecondsBetweenKeeps);
+    if (easyModeOn(services())) Current.easyMode = true;
+    const bool newFloor = stats->FloorCount != lastFloor_;
+    lastFloor_ = stats->FloorCount;
+    keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps);
 }
 
 void RunJournal::keepInPlay(bool now)

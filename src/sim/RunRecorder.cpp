@@ -51,8 +51,14 @@ bool RunRecorder::afterFrame(const GameView& view)
     // a death on floor 1 deals floor 1 again: the death screen counts every death the reset saw.
     const auto* screen = view.fight().DeathPanel ? view.fight().DeathPanel->get<DeathScreen>() : nullptr;
     const int deathsShown = screen ? screen->Deaths : 0;
-    const bool reset = p.FloorCount < floor_ || deathsShown > deathsShown_;
+    const bool shownNow = deathsShown > deathsShown_;
+    const bool reset = p.FloorCount < floor_ || shownNow;
     deathsShown_ = deathsShown;
+    // The game's own word on the blow (before its reset, or from the death screen after it), in the
+    // report's words for the player's ticks.
+    std::string blow = shownNow ? screen->KilledBy : p.Health < 1 ? view.fight().LastBlow : std::string();
+    if (blow == "fire") blow = "Fire";
+    if (blow == "poison") blow = "Poison";
     if (!reset) {
         // An enemy's turn can begin and kill within one frame, so the acting enemy is read first.
         if (turn.size() == 6 && turn.rfind("Enemy", 0) == 0) {
@@ -65,7 +71,10 @@ bool RunRecorder::afterFrame(const GameView& view)
     }
     if (p.Health < 1 || reset) {
         record_.died = true;
-        record_.killer = !deathLine_.empty() ? deathLine_ : !actingKind_.empty() ? actingKind_ : "Unknown";
+        record_.killer = !blow.empty()          ? blow
+                         : !deathLine_.empty()  ? deathLine_
+                         : !actingKind_.empty() ? actingKind_
+                                                : "Unknown";
         return true;
     }
     deathLine_.clear();

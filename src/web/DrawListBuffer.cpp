@@ -20,14 +20,15 @@ void putFloat(std::uint8_t* at, float value) { std::memcpy(at, &value, sizeof va
 
 }  // namespace
 
-void DrawListBuffer::encode(const std::vector<DrawItem>& items, const Letterbox& box)
+void DrawListBuffer::encode(const std::vector<DrawItem>& items, const FrameChange& change)
 {
+    const Letterbox& box = change.box;
     const std::size_t stringsAt = (kHeaderWords + kItemWords * items.size()) * 4;
     std::size_t stringBytes = 0;
     for (const DrawItem& item : items) stringBytes += item.name.size();
     bytes_.assign(stringsAt + stringBytes, 0);
 
-    const Vec2 screenTopLeft = box.toOutput({0, kScreenHeight});
+    const Vec2 screenTopLeft = box.toOutput({0, box.height});
     std::uint8_t* header = bytes_.data();
     putWord(header, kMagic);
     putWord(header + 4, static_cast<std::uint32_t>(items.size()));
@@ -36,14 +37,18 @@ void DrawListBuffer::encode(const std::vector<DrawItem>& items, const Letterbox&
     putFloat(header + 16, screenTopLeft.x);
     putFloat(header + 20, screenTopLeft.y);
     putFloat(header + 24, kScreenWidth * box.scale);
-    putFloat(header + 28, kScreenHeight * box.scale);
+    putFloat(header + 28, box.height * box.scale);
     putFloat(header + 32, box.scale);
+    putWord(header + 36, change.whole ? 1u : 0u);
+    const int area[4] = {change.area.left, change.area.top, change.area.right, change.area.bottom};
+    for (int i = 0; i < 4; ++i) putWord(header + 40 + 4 * i, static_cast<std::uint32_t>(change.whole ? 0 : area[i]));
 
     std::size_t nextString = stringsAt;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         std::uint8_t* at = bytes_.data() + (kHeaderWords + kItemWords * i) * 4;
-        putWord(at, static_cast<std::uint32_t>(item.kind) | (item.bold ? 1u << 8 : 0u));
+        const bool repaint = change.whole || pixelsOf(item, box).meets(change.area);
+        putWord(at, static_cast<std::uint32_t>(item.kind) | (item.bold ? 1u << 8 : 0u) | (repaint ? 1u << 9 : 0u));
         putWord(at + 4, colourBytes(item.color));
         const Vec2 corners[3] = {box.toOutput(item.corners[0]), box.toOutput(item.corners[1]),
                                  box.toOutput(item.corners[3])};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/DrawList.h"
+#include "draw/FrameChange.h"
 #include "draw/Letterbox.h"
 
 #include <cstddef>
@@ -12,11 +13,14 @@ namespace mh {
 // The frame's draw list as the page reads it: one block of little-endian 32-bit words in the
 // module's memory, already placed in canvas pixels by the letterbox, so the page only paints.
 //
-//   header, 9 words:  magic "MHD1", item count, byte offset of the strings, their byte length,
+//   header, 14 words: magic "MHD1", item count, byte offset of the strings, their byte length,
 //                     then floats: the screen's left, top, width and height on the canvas, and
-//                     the canvas pixels per logical pixel
+//                     the canvas pixels per logical pixel; then what changed since the list before:
+//                     1 when the whole canvas is to be painted, else 0 and the changed area's
+//                     left, top, right and bottom in whole canvas pixels, signed (an area may
+//                     reach past the canvas's edge), right and bottom exclusive
 //   each item, 16 words:
-//     0   kind (0 quad, 1 ellipse, 2 sprite, 3 text line) | bold << 8
+//     0   kind (0 quad, 1 ellipse, 2 sprite, 3 text line) | bold << 8 | reaches the changed area << 9
 //     1   colour, bytes r g b a from the lowest
 //     2-7 floats: the bottom-left, bottom-right and top-left corners (x, y down); the fourth
 //         corner completes the parallelogram
@@ -29,10 +33,12 @@ namespace mh {
 class DrawListBuffer {
 public:
     static constexpr std::uint32_t kMagic = 0x3144484D;
-    static constexpr std::size_t kHeaderWords = 9;
+    static constexpr std::size_t kHeaderWords = 14;
     static constexpr std::size_t kItemWords = 16;
 
-    void encode(const std::vector<DrawItem>& items, const Letterbox& box);
+    // Every item is written, so the page always knows what the screen shows; only those marked as
+    // reaching the changed area need painting again.
+    void encode(const std::vector<DrawItem>& items, const FrameChange& change);
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
 

@@ -53,10 +53,10 @@ struct Module {
     ImportedPage page;
     std::unique_ptr<TextMeasure> measure;
     std::unique_ptr<WebGame> game;
-    std::vector<char> text;              // strings from the page
-    std::uint32_t imageHeader[3] = {};   // width, height, address of the bytes
-    std::uint32_t soundHeader[3] = {};   // sample rate, sample count, address of the samples
-    std::uint32_t drawHeader[2] = {};    // address and size of the draw list
+    std::vector<char> text;             // strings from the page
+    std::uint32_t imageHeader[3] = {};  // width, height, address of the bytes
+    std::uint32_t soundHeader[3] = {};  // sample rate, sample count, address of the samples
+    std::uint32_t drawHeader[2] = {};   // address and size of the draw list
 };
 
 Module& module()
@@ -106,10 +106,7 @@ PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)
 }
 
 // One frame of `seconds`. Returns 1 when the draw list changed (read it with mh_draw_list), else 0.
-PAGE_EXPORT(mh_frame) int mhFrame(double seconds)
-{
-    return module().game && module().game->frame(seconds) ? 1 : 0;
-}
+PAGE_EXPORT(mh_frame) int mhFrame(double seconds) { return module().game && module().game->frame(seconds) ? 1 : 0; }
 
 // Two words: the address and the byte size of the last draw list handed out.
 PAGE_EXPORT(mh_draw_list) std::uint32_t* mhDrawList()

@@ -35,9 +35,12 @@ bool WebGame::frame(double seconds)
     session_->frame(cappedFrameSeconds(seconds));
     if (!session_->tree().root()) return false;
     auto items = buildDrawList(*session_->tree().root(), texts_, &sprites_);
-    if (!redraw_ && items == shown_) return false;
-    buffer_.encode(items, box_);
-    shown_ = std::move(items);
+    if (redraw_) shown_.forget();
+    // Only what visibly changed is painted again: a torch's flicker costs the page its own corner.
+    const FrameChange change = shown_.change(items, box_);
+    if (!change.any) return false;
+    buffer_.encode(items, change);
+    shown_.drawn(items, change);
     redraw_ = false;
     return true;
 }
@@ -45,6 +48,7 @@ bool WebGame::frame(double seconds)
 void WebGame::resize(float canvasWidth, float canvasHeight)
 {
     box_ = Letterbox::fit(canvasWidth, canvasHeight);
+    session_->tree().setScreenSize({kScreenWidth, box_.height});  // a taller phone gets a taller screen
     redraw_ = true;
 }
 

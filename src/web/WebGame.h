@@ -4,6 +4,7 @@
 #include "app/PointerInput.h"
 #include "draw/AssetCaches.h"
 #include "draw/DrawList.h"
+#include "draw/FrameChange.h"
 #include "draw/Letterbox.h"
 #include "web/DrawListBuffer.h"
 #include "web/PageBridge.h"
@@ -32,9 +33,11 @@ public:
     WebGame(PageBridge& page, const TextMeasure& measure, const std::filesystem::path& assets, std::uint64_t seed);
 
     void start(const std::string& sceneName);
-    // One frame; true when the picture differs from the last one handed out (or the canvas was
-    // resized), so a frame with nothing new costs the page no painting.
+    // One frame; true when the picture visibly differs from the last one handed out (or the canvas
+    // was resized or lost), so a frame with nothing new costs the page no painting. The draw list
+    // then says which part changed.
     bool frame(double seconds);
+    // Also after the page lost the canvas's picture: the next frame paints all of it.
     void resize(float canvasWidth, float canvasHeight);
 
     // Pointers by id, in canvas pixels from the top-left. The first pointer down plays; others that
@@ -64,7 +67,7 @@ private:
     std::unique_ptr<PointerInput> pointer_;
     Letterbox box_;
     std::optional<int> playing_;  // the pointer that plays
-    std::vector<DrawItem> shown_;
+    ShownFrame shown_;
     bool redraw_ = true;
     DrawListBuffer buffer_;
     std::map<std::string, PageImage> images_;

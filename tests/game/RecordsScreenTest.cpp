@@ -1,3 +1,4 @@
+#include "app/KeyMap.h"
 #include "frontend/RecordsSummary.h"
 #include "run/SeedCode.h"
 #include "support/HeadlessFixture.h"
@@ -64,6 +65,13 @@ TEST_F(RecordsScreen, PagesThroughEveryRunAndGoesBackToTheTitle)
     EXPECT_EQ(label("Page"), "Page 7 of 8");
     h->tap("Close");
     h->frames(1);
+    EXPECT_EQ(h->tree().sceneName(), "Title");
+}
+
+TEST_F(RecordsScreen, EscapeGoesBackToTheTitle)
+{
+    EXPECT_EQ(applyKey(h->tree(), "Escape").target, h->node("Close"));
+    h->frames(2);
     EXPECT_EQ(h->tree().sceneName(), "Title");
 }
 

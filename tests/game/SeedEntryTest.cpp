@@ -1,3 +1,4 @@
+#include "app/KeyMap.h"
 #include "run/RunJournal.h"
 #include "run/SeedCode.h"
 #include "support/HeadlessFixture.h"
@@ -35,6 +36,11 @@ TEST(SeedEntry, ATypedCodeStartsANewRunFromThatSeed)
     EXPECT_FALSE(title.node("SeedPanel")->activeSelf());
     title.tap("Gate/Seed");
     ASSERT_TRUE(title.node("SeedPanel")->activeSelf());
+    // The keyboard's digits press the panel's keys.
+    applyKey(title.tree(), "0");
+    title.frames(1);
+    EXPECT_EQ(label(title, "SeedPanel/Code"), "0__-___-___");
+    title.tap("SeedPanel/Keys/Delete");
     typeCode(title, "01496235");
     EXPECT_EQ(label(title, "SeedPanel/Code"), "014-962-35_");
     title.tap("SeedPanel/Keys/Start");

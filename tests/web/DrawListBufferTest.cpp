@@ -28,17 +28,18 @@ TEST(DrawListBuffer, EveryFieldLandsWhereThePageReadsItInCanvasPixels)
     sprite.uv = {0.25f, 0, 0.75f, 1};
 
     DrawListBuffer buffer;
-    buffer.encode({quad, text, sprite}, box);
+    buffer.encode({quad, text, sprite}, FrameChange{true, true, {}, box});
 
     ASSERT_EQ(test::wordAt(buffer, 0), DrawListBuffer::kMagic);
     ASSERT_EQ(test::wordAt(buffer, 1), 3u);
     EXPECT_EQ(test::wordAt(buffer, 2) + test::wordAt(buffer, 3), buffer.size());
-    const Vec2 topLeft = box.toOutput({0, kScreenHeight});
+    const Vec2 topLeft = box.toOutput({0, box.height});
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 4), topLeft.x);
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 5), topLeft.y);
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 6), kScreenWidth * box.scale);
-    EXPECT_FLOAT_EQ(test::floatAt(buffer, 7), kScreenHeight * box.scale);
+    EXPECT_FLOAT_EQ(test::floatAt(buffer, 7), box.height * box.scale);
     EXPECT_FLOAT_EQ(test::floatAt(buffer, 8), box.scale);
+    EXPECT_EQ(test::wordAt(buffer, 9), 1u);  // the whole canvas
 
     auto items = test::readItems(buffer);
     ASSERT_EQ(items.size(), 3u);
@@ -63,10 +64,31 @@ TEST(DrawListBuffer, EveryFieldLandsWhereThePageReadsItInCanvasPixels)
     EXPECT_FLOAT_EQ(items[2].uv[2], 0.75f);
 }
 
+// A part of the canvas changed: every item is still written, those reaching the part are marked.
+TEST(DrawListBuffer, OnlyItemsReachingTheChangedAreaAreMarkedForPainting)
+{
+    const Letterbox box = Letterbox::fit(720, 1280);
+    DrawItem left, right;
+    left.corners = {Vec2{0, 0}, Vec2{100, 0}, Vec2{100, 100}, Vec2{0, 100}};
+    right.corners = {Vec2{600, 0}, Vec2{700, 0}, Vec2{700, 100}, Vec2{600, 100}};
+    const PixelBox area{0, 1180, 100, 1280};  // the bottom-left corner, in canvas pixels
+    DrawListBuffer buffer;
+    buffer.encode({left, right}, FrameChange{true, false, area, box});
+    EXPECT_EQ(test::wordAt(buffer, 9), 0u);
+    EXPECT_EQ(test::wordAt(buffer, 10), 0u);
+    EXPECT_EQ(test::wordAt(buffer, 11), 1180u);
+    EXPECT_EQ(test::wordAt(buffer, 12), 100u);
+    EXPECT_EQ(test::wordAt(buffer, 13), 1280u);
+    auto items = test::readItems(buffer);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].repaint);
+    EXPECT_FALSE(items[1].repaint);
+}
+
 TEST(DrawListBuffer, AnEmptyListIsAHeaderAlone)
 {
     DrawListBuffer buffer;
-    buffer.encode({}, Letterbox::fit(720, 1280));
+    buffer.encode({}, FrameChange{true, true, {}, Letterbox::fit(720, 1280)});
     EXPECT_EQ(buffer.size(), DrawListBuffer::kHeaderWords * 4);
     EXPECT_EQ(test::wordAt(buffer, 1), 0u);
 }

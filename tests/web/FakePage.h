@@ -62,6 +62,7 @@ public:
 struct ReadItem {
     int kind;
     bool bold;
+    bool repaint;
     std::uint32_t colour;
     float corners[6];
     float uv[4];
@@ -92,6 +93,7 @@ inline std::vector<ReadItem> readItems(const DrawListBuffer& b)
         ReadItem item{};
         item.kind = static_cast<int>(wordAt(b, at) & 0xFF);
         item.bold = (wordAt(b, at) >> 8) & 1;
+        item.repaint = (wordAt(b, at) >> 9) & 1;
         item.colour = wordAt(b, at + 1);
         for (int c = 0; c < 6; ++c) item.corners[c] = floatAt(b, at + 2 + static_cast<std::size_t>(c));
         for (int u = 0; u < 4; ++u) item.uv[u] = floatAt(b, at + 8 + static_cast<std::size_t>(u));

@@ -2,6 +2,7 @@
 #include "web/FakePage.h"
 #include "web/PageLinkOpener.h"
 
+#include "scene/RectMath.h"
 #include "scene/SceneTree.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,47 @@ TEST_F(WebGameFixture, AnUnchangedPictureIsNotHandedOutAgainUntilTheCanvasChange
     EXPECT_TRUE(game.frame(0));
     EXPECT_FALSE(game.frame(0));
     const std::vector<std::uint8_t> after(game.drawList().data(), game.drawList().data() + game.drawList().size());
-    EXPECT_NE(before, after);  // placed anew for the new canvas
-    EXPECT_TRUE(game.frame(kFrame));
+    EXPECT_NE(before, after);                         // placed anew for the new canvas
+    EXPECT_EQ(test::wordAt(game.drawList(), 9), 1u);  // all of it painted
+}
+
+TEST_F(WebGameFixture, AFlickeringTorchRepaintsItsCornerOnly)
+{
+    game.frame(kFrame);
+    bool partial = false;
+    for (int i = 0; i < 120 && !partial; ++i) partial = game.frame(kFrame) && test::wordAt(game.drawList(), 9) == 0;
+    ASSERT_TRUE(partial) << "nothing changed in two seconds of the title";
+    const std::uint32_t left = test::wordAt(game.drawList(), 10), top = test::wordAt(game.drawList(), 11);
+    const std::uint32_t right = test::wordAt(game.drawList(), 12), bottom = test::wordAt(game.drawList(), 13);
+    ASSERT_LT(left, right);
+    ASSERT_LT(top, bottom);
+    EXPECT_LT(static_cast<double>(right - left) * (bottom - top), 0.5 * 1170 * 2532);
+    auto items = test::readItems(game.drawList());
+    const auto marked = std::count_if(items.begin(), items.end(), [](const test::ReadItem& i) { return i.repaint; });
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(static_cast<std::size_t>(marked), items.size());
+}
+
+// A phone taller than 9:16 is filled to its full height; a wide window keeps 9:16 with bars.
+TEST_F(WebGameFixture, TheScreenTakesThePhonesShapeAndTheDrawListSaysWhereItLies)
+{
+    struct Case {
+        float width, height;
+        float screenLeft, screenWidth, screenHeight;
+    } cases[] = {
+        {1170, 2532, 0, 1170, 2532},          // 9:19.5, filled
+        {1080, 1920, 0, 1080, 1920},          // 9:16, filled
+        {1920, 1080, 656.25f, 607.5f, 1080},  // landscape: a 9:16 screen between bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        game.resize(c.width, c.height);
+        ASSERT_TRUE(game.frame(kFrame));
+        EXPECT_NEAR(test::floatAt(game.drawList(), 4), c.screenLeft, 0.5f);
+        EXPECT_NEAR(test::floatAt(game.drawList(), 6), c.screenWidth, 0.5f);
+        EXPECT_NEAR(test::floatAt(game.drawList(), 7), c.screenHeight, 0.5f);
+        EXPECT_NEAR(game.session().tree().screenSize().y, kScreenWidth * c.screenHeight / c.screenWidth, 0.5f);
+    }
 }
 
 TEST_F(WebGameFixture, SpritesReachThePageAsRgbaBytes)

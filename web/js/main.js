@@ -89,22 +89,12 @@ class Game {
     return { rate, samples: new Float32Array(this.exports.memory.buffer, samples, count).slice() };
   }
 
-  // The canvas covers the safe area in CSS pixels and holds a pixel for every device pixel: the
-  // observer gives the exact count where the browser knows it, else the CSS size times the ratio.
-  resize(entry) {
-    let width, height;
-    const exact = entry?.devicePixelContentBoxSize?.[0];
-    if (exact) {
-      width = exact.inlineSize;
-      height = exact.blockSize;
-    } else {
-      const box = this.canvas.getBoundingClientRect();
-      const ratio = window.devicePixelRatio || 1;
-      width = Math.round(box.width * ratio);
-      height = Math.round(box.height * ratio);
-    }
-    width = Math.max(1, width);
-    height = Math.max(1, height);
+  // The canvas covers the safe area in CSS pixels and holds a pixel for every device pixel. (The
+  // observer's device-pixel box is not used: under a browser's phone emulation it reports CSS pixels.)
+  resize() {
+    const box = this.canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(box.width * ratio)), height = Math.max(1, Math.round(box.height * ratio));
     if (width === this.canvas.width && height === this.canvas.height && this.sized) return;
     this.sized = true;
     this.canvas.width = width;
@@ -148,6 +138,8 @@ class Game {
       if (e.pointerType === 'mouse' && !pressed.has(e.pointerId)) this.exports.mh_pointer_move(e.pointerId, -1, -1);
     });
     c.addEventListener('contextmenu', (e) => e.preventDefault());
+    // A canvas whose picture the browser dropped (memory pressure, a lost GPU) is painted whole again.
+    c.addEventListener('contextrestored', () => this.exports.mh_resize(c.width, c.height));
     window.addEventListener('keydown', (e) => {
       if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
       const name = keyName(e);
@@ -155,16 +147,9 @@ class Game {
       this.sound.unlock();
       if (this.exports.mh_key(this.writeText(name))) e.preventDefault();
     });
-    if (globalThis.ResizeObserver) {
-      const observer = new ResizeObserver((entries) => this.resize(entries[entries.length - 1]));
-      try {
-        observer.observe(c, { box: 'device-pixel-content-box' });
-      } catch {
-        observer.observe(c);
-      }
-    } else {
-      window.addEventListener('resize', () => this.resize());
-    }
+    // A rotation, a browser bar that comes or goes, a zoom that changes the pixel ratio.
+    globalThis.ResizeObserver && new ResizeObserver(() => this.resize()).observe(c);
+    window.addEventListener('resize', () => this.resize());
     // A tab brought back starts its clock again, so the pause is not one long frame.
     document.addEventListener('visibilitychange', () => {
       this.last = null;

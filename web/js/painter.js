@@ -3,7 +3,7 @@
 // Sans at the size and anchor the list gives.
 
 const MAGIC = 0x3144484d;
-const HEADER_WORDS = 9;
+const HEADER_WORDS = 14;
 const ITEM_WORDS = 16;
 const KIND = { QUAD: 0, ELLIPSE: 1, SPRITE: 2, TEXT: 3 };
 const BAR = 'rgb(7, 6, 10)';
@@ -21,6 +21,7 @@ function rgba(colour) {
 // the module runs on.
 export function readDrawList(memory, address, size) {
   const words = new Uint32Array(memory.buffer, address, size / 4);
+  const signed = new Int32Array(memory.buffer, address, size / 4);
   const floats = new Float32Array(memory.buffer, address, size / 4);
   if (words[0] !== MAGIC) throw new Error('the module handed out something that is not a draw list');
   const count = words[1];
@@ -33,6 +34,7 @@ export function readDrawList(memory, address, size) {
     items[i] = {
       kind: words[at] & 0xff,
       bold: ((words[at] >>> 8) & 1) === 1,
+      repaint: ((words[at] >>> 9) & 1) === 1,  // reaches the part of the canvas that changed
       colour: words[at + 1],
       x0: floats[at + 2], y0: floats[at + 3],  // bottom-left
       x1: floats[at + 4], y1: floats[at + 5],  // bottom-right
@@ -46,6 +48,8 @@ export function readDrawList(memory, address, size) {
   return {
     screen: { left: floats[4], top: floats[5], width: floats[6], height: floats[7] },
     scale: floats[8],
+    whole: words[9] === 1,
+    area: { left: signed[10], top: signed[11], right: signed[12], bottom: signed[13] },
     items,
   };
 }
@@ -60,10 +64,19 @@ export class Painter {
     this.fontMetrics = new Map();
   }
 
+  // Paints the part of the canvas that changed (all of it for a whole frame), clipped to it, so
+  // items drawn there again meet the untouched pixels around it exactly.
   paint(list) {
     const ctx = this.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
+    ctx.save();
+    if (!list.whole) {
+      const a = list.area;
+      ctx.beginPath();
+      ctx.rect(a.left, a.top, a.right - a.left, a.bottom - a.top);
+      ctx.clip();
+    }
     ctx.fillStyle = BAR;
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     const s = list.screen;
@@ -71,12 +84,12 @@ export class Painter {
     const width = Math.round(s.width), height = Math.round(s.height);
     ctx.fillStyle = SCREEN;
     ctx.fillRect(left, top, width, height);
-    ctx.save();
     ctx.beginPath();
     ctx.rect(left, top, width, height);
     ctx.clip();
     ctx.imageSmoothingEnabled = false;
     for (const item of list.items) {
+      if (!item.repaint) continue;
       switch (item.kind) {
         case KIND.QUAD: this.quad(item); break;
         case KIND.ELLIPSE: this.ellipse(item); break;

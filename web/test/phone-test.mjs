@@ -20,7 +20,8 @@ const { values: options } = parseArgs({
 });
 mkdirSync(options.shots, { recursive: true });
 
-const DAMAGE_CARDS = ['Slash', 'Bash', 'Fireball', 'Poison Stab', 'Whirlwind'];
+// Lightest first, so an enemy is likely to survive the blow and take its own turn.
+const DAMAGE_CARDS = ['Bash', 'Poison Stab', 'Slash', 'Fireball', 'Whirlwind'];
 const ENEMY_HEALTH = /^\d+\/\d+ HP$/;  // the player's own reads "10/10          HP"
 
 const server = await serveSite(options.site);
@@ -67,13 +68,30 @@ const enemyHealth = (shown) => shown.filter((t) => ENEMY_HEALTH.test(t.text)).ma
 // overlap: each one's name shows at its left end, which is where a player's finger goes.
 async function playCardAtEnemy() {
   const shown = await texts();
-  const card = shown.find((t) => DAMAGE_CARDS.includes(t.text));
-  const enemy = shown.find((t) => ENEMY_HEALTH.test(t.text));
+  const card = DAMAGE_CARDS.map((name) => shown.find((t) => t.text === name)).find(Boolean);
+  const health = (t) => Number(t.text.split('/')[0]);
+  const enemy = shown.filter((t) => ENEMY_HEALTH.test(t.text)).sort((a, b) => health(b) - health(a))[0];
   if (!card || !enemy) throw new Error(`no damage card or no enemy to play on (${shown.map((t) => t.text).join(' | ')})`);
   await page.touchscreen.tap(card.left + 4, card.y);
   await page.waitForTimeout(200);
   await tap(enemy);
   return shown;
+}
+
+// When a blow cleared the floor, the will bar opens the map and a door deals the next one.
+async function enemiesStanding() {
+  const shown = await texts();
+  if (shown.some((t) => ENEMY_HEALTH.test(t.text))) return;
+  const goOn = shown.find((t) => t.text === 'Tap the will bar to go on');
+  if (goOn) await tap(willBar(shown));
+  await tap(await waitFor('a door', (now) => now.find((t) => t.text.startsWith('Difficulty:')), 10));
+  await waitFor('the next floor\'s enemies', (now) => now.some((t) => ENEMY_HEALTH.test(t.text)), 20);
+}
+
+function willBar(shown) {
+  const will = shown.find((t) => t.text === 'Will' || /^\d+\/\d+ +Will$/.test(t.text));
+  if (!will) throw new Error('no will bar');
+  return will;
 }
 
 const url = `${server.url}?seed=${options.seed}`;
@@ -93,6 +111,14 @@ await check('a tap closes the advert', async () => {
   await waitFor('the title without the advert', (shown) => !shown.some((t) => t.text === 'Close'), 5);
 });
 
+await check('the first touch unlocks the sound and a press is heard', async () => {
+  const sound = await page.evaluate(() => ({
+    state: globalThis.murkhollow.sound.context?.state, played: globalThis.murkhollow.sound.played,
+  }));
+  if (sound.state !== 'running') throw new Error(`the sound is ${sound.state ?? 'not started'} after a touch`);
+  if (!(sound.played > 0)) throw new Error('the advert\'s Close was pressed without a sound');
+});
+
 await check('a tap on Endless Mode deals a floor', async () => {
   await tap(await waitFor('Endless Mode', textNamed('Endless Mode')));
   await waitFor('the enemies of a floor', (shown) => shown.some((t) => ENEMY_HEALTH.test(t.text)), 20);
@@ -110,10 +136,10 @@ await check('a card and an enemy tapped by touch change the enemy\'s health and 
 });
 
 await check('a wait hands the turn to the enemies and back', async () => {
-  await waitFor('the player\'s turn', textNamed('Your turn'), 10);
-  const will = (await texts()).find((t) => t.text === 'Will' || /^\d+\/\d+ +Will$/.test(t.text));
-  if (!will) throw new Error('no will bar');
-  await tap(will);
+  await page.waitForTimeout(2000);  // the card's own 1.5 s
+  await enemiesStanding();
+  await waitFor('the player\'s turn', textNamed('Your turn'), 20);
+  await tap(willBar(await texts()));
   await waitFor('the enemies\' turn', (shown) => shown.some((t) => t.text === 'Enemies\' turn'), 10);
   await waitFor('the player\'s turn again', textNamed('Your turn'), 20);
   await page.waitForTimeout(500);  // the turn's save is written
