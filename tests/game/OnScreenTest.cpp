@@ -161,6 +161,31 @@ TEST(OnScreen, ARestoredOrRearrangedSuperchargedCardShowsItsFaceUpright)
     }
 }
 
+TEST(OnScreen, LootNoticesStackBetweenTheEnemiesAndTheTopBarAndReadWell)
+{
+    for (float height : {kScreenHeight, kTallestScreenHeight}) {
+        SCOPED_TRACE(height);
+        Fight game;
+        game.tree().setScreenSize({kScreenWidth, height});
+        game.begin({"Slime", "Skeleton", "Ghost"});
+        for (const char* item : {"Coins", "HealthPotion", "LeatherStraps"})
+            game.fm().startSequence(
+                PlayerStats::Loot(&game.tree(), std::string("Item Found:           ") + item, item));
+        game.frames(2);
+        const float enemiesTop = boxOf(*game.enemyNode(0)).corner(0, 1).y;
+        const float topBar = boxOf(*game.node("Player/FloorCount")).corner(0, 0).y;
+        Node* notices = game.node("Player/Notifications");
+        ASSERT_EQ(notices->childCount(), 3u);
+        for (std::size_t i = 0; i < notices->childCount(); ++i) {
+            const NodeBox box = boxOf(*notices->child(i));
+            EXPECT_GT(box.corner(0, 0).y, enemiesTop) << i;
+            EXPECT_LT(box.corner(0, 1).y, topBar) << i;
+        }
+        EXPECT_EQ(faultsNaming(game, "Notifications"), std::vector<std::string>{});
+        EXPECT_EQ(faultsNaming(game, "texts overlap"), std::vector<std::string>{});
+    }
+}
+
 TEST(OnScreen, ATallScreenKeepsTheHandAtTheBottomTheTopBarAtTheTopAndTapsWhereTheyAreDrawn)
 {
     for (float height : {kScreenHeight, 1560.0f, kTallestScreenHeight}) {

@@ -11,6 +11,7 @@ export class PageSound {
     this.context = null;
     this.buffers = new Map();
     this.voices = [];
+    this.played = 0;  // clips started, for the phone test
   }
 
   // Called from the first touch, click or key: the one moment a browser lets sound start.
@@ -50,5 +51,6 @@ export class PageSound {
       if (at >= 0) this.voices.splice(at, 1);
     };
     source.start();
+    this.played++;
   }
 }

@@ -111,6 +111,14 @@ await check('a tap closes the advert', async () => {
   await waitFor('the title without the advert', (shown) => !shown.some((t) => t.text === 'Close'), 5);
 });
 
+await check('the first touch unlocks the sound and a press is heard', async () => {
+  const sound = await page.evaluate(() => ({
+    state: globalThis.murkhollow.sound.context?.state, played: globalThis.murkhollow.sound.played,
+  }));
+  if (sound.state !== 'running') throw new Error(`the sound is ${sound.state ?? 'not started'} after a touch`);
+  if (!(sound.played > 0)) throw new Error('the advert\'s Close was pressed without a sound');
+});
+
 await check('a tap on Endless Mode deals a floor', async () => {
   await tap(await waitFor('Endless Mode', textNamed('Endless Mode')));
   await waitFor('the enemies of a floor', (shown) => shown.some((t) => ENEMY_HEALTH.test(t.text)), 20);
