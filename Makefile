@@ -32,7 +32,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: play tour test bench soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
+.PHONY: play tour test bench bench-window soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
         web-toolchain web-core web-suites web web-serve web-test web-measure libcxx-build same-seed-test
 
 # Installs the Debian packages named in $(1) that are not there yet.
@@ -61,6 +61,13 @@ bench: deps
 	cmake --preset default -DMURKHOLLOW_BENCH=ON
 	cmake --build build -j $(JOBS)
 	./build/bench/murkhollow_bench $(BENCH_ARGS)
+
+# The window's steady CPU next to a bare SDL2 loop, on a private Xvfb display (bench/window-cpu.sh).
+bench-window: deps
+	$(call install_missing,xvfb)
+	cmake --preset default -DMURKHOLLOW_BENCH=ON
+	cmake --build build -j $(JOBS)
+	bench/window-cpu.sh build
 
 # The crash-safety soak: the game, playing by itself, killed at SOAK_KILLS random moments; every
 # store a kill leaves must hold a whole saved run that the next launch restores. About a minute.

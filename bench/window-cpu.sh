@@ -4,7 +4,8 @@
 #   bench/window-cpu.sh BUILD_DIR [SECONDS] [ROUNDS]
 #
 # Each round runs every case once, taking turns, in a 720 x 1280 window on a private Xvfb display:
-# the bare loop, the title, a fight waiting for the player, and the settings open over a fight.
+# the bare loop, the title, a fight waiting for the player, the settings open over a fight, and a
+# still screen (the tutorial's first message: nothing on it moves).
 # A case is left 4 s to start, then its processor time (all threads, user and system, from
 # /proc) is read over SECONDS of wall time. Prints each case's median share of one core and its
 # ratio to the bare loop. SDL_RENDER_DRIVER (opengl, software) picks the driver for all of them.
@@ -52,12 +53,13 @@ run_case() {  # name, then the command; prints the share of one core in percent
 }
 
 window=(--window 720x1280 --no-ads --prefs "$work/prefs" --seed 5)
-cases=(bare title fight settings)
+cases=(bare title fight settings still)
 for ((r = 1; r <= rounds; ++r)); do
   run_case bare "$bare" 720x1280 >> "$work/bare.cpu"
   run_case title "$game" "${window[@]}" --scene Title >> "$work/title.cpu"
   run_case fight "$game" "${window[@]}" --scene Game >> "$work/fight.cpu"
   run_case settings "$game" "${window[@]}" --scene Game --script "$work/settings.txt" --frames 100000000 >> "$work/settings.cpu"
+  run_case still "$game" "${window[@]}" --scene Tutorial >> "$work/still.cpu"
   echo "round $r: $(for c in "${cases[@]}"; do printf '%s %s%%  ' "$c" "$(tail -n 1 "$work/$c.cpu")"; done)"
 done
 

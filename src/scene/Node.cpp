@@ -53,8 +53,14 @@ void Node::setActive(bool active)
 
 Node* Node::child(std::string_view name) const
 {
-    for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
+    // Most siblings differ in length or in their last letter ("Torch1", "Torch2"), which settles
+    // them without a call to compare the rest.
+    for (const auto& c : children_) {
+        const std::string& own = c->name_;
+        if (own.size() != name.size()) continue;
+        if (!name.empty() && (own.back() != name.back() || own.front() != name.front())) continue;
+        if (own == name) return c.get();
+    }
     return nullptr;
 }
 
