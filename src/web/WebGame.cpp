@@ -35,8 +35,10 @@ void WebGame::start(const std::string& sceneName) { session_->start(sceneName); 
 
 bool WebGame::frame(double seconds)
 {
-    // The page's clock, capped the way the window's is.
-    session_->frame(cappedFrameSeconds(seconds));
+    // The page's clock, capped the way the window's is; a finger held still opens the details.
+    const double step = cappedFrameSeconds(seconds);
+    pointer_->update(step);
+    session_->frame(step);
     if (!session_->tree().root()) return false;
     auto items = buildDrawList(*session_->tree().root(), texts_, &sprites_);
     if (redraw_) shown_.forget();

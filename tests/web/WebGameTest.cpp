@@ -75,6 +75,24 @@ TEST_F(WebGameFixture, ATapOnTheCanvasPressesTheButtonDrawnThere)
     EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
 }
 
+// On a phone the details come with a finger held on an enemy; lifting it then picks nothing.
+TEST_F(WebGameFixture, AFingerHeldOnAnEnemyOpensItsDetails)
+{
+    game.start("Game");
+    for (int i = 0; i < 150; ++i) game.frame(kFrame);
+    Node* enemy = findPath(game.session().tree().root(), "Player/Enemies")->child(0);
+    ASSERT_NE(enemy, nullptr);
+    auto name = centreOf(enemy->child("CardName")->text()->text);
+    ASSERT_TRUE(name);
+    game.pointerDown(1, *name);
+    for (int i = 0; i < 40; ++i) game.frame(kFrame);
+    Node* details = findPath(game.session().tree().root(), "Details");
+    EXPECT_TRUE(details->activeSelf());
+    game.pointerUp(1, *name, true);
+    game.frame(kFrame);
+    EXPECT_TRUE(details->activeSelf()) << "the lift closes nothing and targets nothing";
+}
+
 TEST_F(WebGameFixture, ASecondFingerRestsWhileTheFirstPlays)
 {
     auto endless = centreOf("Endless Mode");
