@@ -21,6 +21,14 @@ void Records::replaceAll(RecordsData data)
     dirty_ = true;
 }
 
+void Records::adoptLoaded(StoreLoaded loaded, RecordsData read)
+{
+    const bool wasRead = loaded == StoreLoaded::Current || loaded == StoreLoaded::LastGood;
+    replaceAll(wasRead ? std::move(read) : RecordsData{});
+    if (loaded == StoreLoaded::LastGood) flush();
+    else markClean();
+}
+
 std::optional<Records::SeedChoice> Records::takeNextSeed()
 {
     auto choice = std::move(nextSeed_);

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "platform/Records.h"
+#include "platform/RecordsText.h"
 #include "platform/StoreFile.h"
 
 #include <filesystem>
 #include <optional>
 
-#include <string>
-#include <string_view>
-
 namespace mh {
-
-// The text form of the records (docs/records-format.md): versioned JSON, every field of a run written
-// out, so a damaged or hand-broken file is caught whole instead of half-read.
-std::string serializeRecords(const RecordsData& data);
-// Fills `out` only on success; otherwise says why in `error`.
-bool parseRecords(std::string_view text, RecordsData& out, std::string& error);
 
 // The records on disk, kept by StoreFile as the preferences are: whole-file writes, the last good
 // copy, a damaged file reported in one line and kept aside, and the game starts regardless.

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "web/PageAudio.h"
 #include "web/PageLinkOpener.h"
+#include "web/PageRecords.h"
 #include "web/PageStore.h"
 
 namespace mh {
@@ -17,9 +18,12 @@ WebGame::WebGame(PageBridge& page, const TextMeasure& measure, const std::filesy
     // The page's implementation of every service, picked here and nowhere else.
     auto store = std::make_unique<PageStore>(page);
     store->load();
+    auto records = std::make_unique<PageRecords>(page);
+    records->load();
     SessionConfig config;
     config.assets = assets;
     config.prefs = std::move(store);
+    config.records = std::move(records);
     config.seed = seed;
     config.audio = std::make_unique<PageAudio>(page, sounds_);
     config.links = std::make_unique<PageLinkOpener>(page);

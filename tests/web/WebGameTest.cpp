@@ -1,6 +1,10 @@
 #include "web/WebGame.h"
 #include "web/FakePage.h"
 #include "web/PageLinkOpener.h"
+#include "web/PageRecords.h"
+
+#include "platform/RecordsText.h"
+#include "run/SeedCode.h"
 
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
@@ -25,13 +29,29 @@ struct WebGameFixture : ::testing::Test {
         game.session().tree().setRethrowErrors(true);
         game.frame(kFrame);
     }
-    // The centre of the first text line that reads `text`, in canvas pixels.
-    std::optional<Vec2> centreOf(const std::string& text)
+    static constexpr int kSprite = 2, kText = 3;
+    // The centre of the first text line that reads `name` (or sprite so named), in canvas pixels.
+    std::optional<Vec2> centreOf(const std::string& name, int kind = kText) { return centreIn(game, name, kind); }
+    static std::optional<Vec2> centreIn(WebGame& shown, const std::string& name, int kind = kText)
     {
-        for (const auto& item : test::readItems(game.drawList()))
-            if (item.kind == 3 && item.name == text)
+        for (const auto& item : test::readItems(shown.drawList()))
+            if (item.kind == kind && item.name == name)
                 return Vec2{(item.corners[2] + item.corners[4]) / 2, (item.corners[1] + item.corners[5]) / 2};
         return std::nullopt;
+    }
+    static bool tapWhenShown(WebGame& shown, const std::string& name, int kind = kText)
+    {
+        for (int i = 0; i < 600; ++i) {
+            shown.session().tree().waitForPendingLoad();
+            shown.frame(kFrame);
+            if (auto at = centreIn(shown, name, kind)) {
+                shown.pointerDown(1, *at);
+                shown.pointerUp(1, *at, true);
+                shown.frame(kFrame);
+                return true;
+            }
+        }
+        return false;
     }
     bool runUntilScene(const std::string& name, int frames)
     {
@@ -166,6 +186,37 @@ TEST_F(WebGameFixture, SpritesReachThePageAsRgbaBytes)
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");
     ASSERT_NE(game.sound("Button"), nullptr);
     EXPECT_FALSE(game.sound("Button")->samples.empty());
+}
+
+// The phone keeps its runs across a reload: a run abandoned by touch is in the page's storage, and
+// the next page's game shows it on the Records screen.
+TEST_F(WebGameFixture, AnAbandonedRunIsKeptInThePagesStorageAndShownAfterAReload)
+{
+    ASSERT_TRUE(tapWhenShown(game, "Endless Mode"));
+    ASSERT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
+    ASSERT_TRUE(tapWhenShown(game, "HUD/Gear", kSprite));
+    ASSERT_TRUE(tapWhenShown(game, "Abandon the run"));
+    ASSERT_TRUE(tapWhenShown(game, "Tap again to abandon the run"));
+    game.frame(kFrame);
+    RecordsData stored;
+    std::string error;
+    ASSERT_TRUE(parseRecords(page.storage[PageRecords::kItem], stored, error)) << error;
+    ASSERT_EQ(stored.runs.size(), 1u);
+    EXPECT_EQ(stored.runs[0].ending, "abandon");
+
+    WebGame reloaded{page, measure, MURKHOLLOW_ASSETS, 2};
+    reloaded.resize(1170, 2532);
+    reloaded.start("Title");
+    reloaded.session().tree().setRethrowErrors(true);
+    EXPECT_EQ(reloaded.session().records().data().runs, stored.runs);
+    ASSERT_TRUE(tapWhenShown(reloaded, "Records"));
+    ASSERT_TRUE(tapWhenShown(reloaded, "Runs: 1 (0 deaths, 1 abandoned)", kText)) << "the Records screen's totals";
+    bool rowShown = false;
+    for (const auto& item : test::readItems(reloaded.drawList()))
+        rowShown =
+            rowShown || (item.kind == kText &&
+                         item.name.find("Floor 0   abandoned   " + seedCode(stored.runs[0].seed)) != std::string::npos);
+    EXPECT_TRUE(rowShown) << "the run's row on the Records screen";
 }
 
 TEST(PageLinkOpener, OnlyWebAddressesReachThePage)

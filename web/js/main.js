@@ -177,11 +177,20 @@ class Game {
   // What the player sees written, and where, in CSS pixels from the page's top-left: for the
   // phone test, which taps what it reads as a player would.
   texts() {
+    return this.placed(3);
+  }
+
+  // The sprites drawn, by name ("HUD/Gear"), placed as texts() places the text.
+  sprites() {
+    return this.placed(2);
+  }
+
+  placed(kind) {
     if (!this.list) return [];
     const box = this.canvas.getBoundingClientRect();
     const css = box.width / this.canvas.width;
     return this.list.items
-      .filter((item) => item.kind === 3)
+      .filter((item) => item.kind === kind)
       .map((item) => {
         const xs = [item.x0, item.x1, item.x2], ys = [item.y0, item.y1, item.y2];
         return {

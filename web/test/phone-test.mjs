@@ -52,13 +52,16 @@ async function waitFor(what, test, seconds = 10) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
     const shown = await texts();
-    const found = test(shown);
+    const found = await test(shown);
     if (found) return found;
     if (Date.now() > until) throw new Error(`${what} did not show within ${seconds} s`);
     await page.waitForTimeout(100);
   }
 }
 const textNamed = (text) => (shown) => shown.find((t) => t.text === text);
+const sprites = () => page.evaluate(() => globalThis.murkhollow?.sprites() ?? []);
+const RECORDS_ITEM = 'murkhollow/records.json';
+const storedItem = (key) => page.evaluate((k) => localStorage.getItem(k), key);
 async function tap(item) {
   await page.touchscreen.tap(item.x, item.y);
 }
@@ -160,6 +163,28 @@ await check('a reload restores the run', async () => {
   if (floor !== savedFloor) throw new Error(`floor reads "${floor}", was "${savedFloor}"`);
 });
 
+await check('a run abandoned by touch is a record that a reload keeps and the Records screen shows', async () => {
+  const gear = (await sprites()).find((s) => s.text === 'HUD/Gear');
+  if (!gear) throw new Error('no settings gear on the game screen');
+  await tap(gear);
+  await tap(await waitFor('the abandon button', textNamed('Abandon the run'), 5));
+  await tap(await waitFor('the abandon button asking again', textNamed('Tap again to abandon the run'), 5));
+  const stored = await waitFor('the record in the page\'s storage', async () => {
+    const runs = JSON.parse((await storedItem(RECORDS_ITEM)) ?? '{"runs": []}').runs;
+    return runs.length > 0 && runs;
+  }, 5);
+  if (stored.length !== 1 || stored[0].ending !== 'abandon') throw new Error(`stored ${JSON.stringify(stored)}`);
+  await page.reload();
+  await waitFor('the title', textNamed('Endless Mode'), 20);
+  const close = (await texts()).find((t) => t.text === 'Close');
+  if (close) await tap(close);
+  await page.waitForTimeout(300);
+  await tap(await waitFor('the Records button', textNamed('Records'), 5));
+  await waitFor('the run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 10);
+  await waitFor('the run\'s row', (shown) => shown.find((t) => /Floor \d+ +abandoned/.test(t.text)), 5);
+  await page.screenshot({ path: join(options.shots, 'phone-records.png') });
+});
+
 await check('a reload with the network cut still starts the game', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
@@ -171,6 +196,21 @@ await check('a reload with the network cut still starts the game', async () => {
 
 await check('no console error', async () => {
   if (consoleErrors.length) throw new Error(consoleErrors.join(' / '));
+});
+
+// Last, as the report it checks is itself a console error.
+await check('a damaged records value is reported in one line, kept aside, and the game starts', async () => {
+  const damaged = (await storedItem(RECORDS_ITEM)).slice(0, 40);
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [RECORDS_ITEM, damaged]);
+  consoleErrors.length = 0;
+  await page.reload();
+  await waitFor('the title', textNamed('Endless Mode'), 20);
+  const reports = consoleErrors.filter((line) => line.includes('records in the page\'s storage'));
+  if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\.json\.damaged-/.test(reports[0]))
+    throw new Error(`reported: ${JSON.stringify(consoleErrors)}`);
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.damaged-'))
+    .map((k) => localStorage.getItem(k)));
+  if (!kept.includes(damaged)) throw new Error(`the damaged value was not kept (${kept.length} kept)`);
 });
 
 await browser.close();
