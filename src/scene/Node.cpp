@@ -19,7 +19,11 @@ NodeRef::NodeRef(Node* node)
       generation_(node ? node->slots_->generation(node->slot_) : 0)
 {}
 
-Node::Node(std::string name) : name_(std::move(name)), slots_(&NodeSlots::forThisThread()), slot_(slots_->acquire(this))
+Node::Node(std::string name)
+    : name_(std::move(name)),
+      nameKey_(mh::nameKey(name_)),
+      slots_(&NodeSlots::forThisThread()),
+      slot_(slots_->acquire(this))
 {}
 
 Node::~Node()
@@ -28,6 +32,18 @@ Node::~Node()
     slots_->release(slot_);
     children_.clear();
     behaviours_.clear();
+}
+
+void Node::setName(std::string name)
+{
+    name_ = std::move(name);
+    nameKey_ = mh::nameKey(name_);
+}
+
+void Node::setTag(std::string tag)
+{
+    tag_ = std::move(tag);
+    tagKey_ = mh::nameKey(tag_);
 }
 
 void Node::refreshPlacement()
@@ -51,16 +67,10 @@ void Node::setActive(bool active)
     }
 }
 
-Node* Node::child(std::string_view name) const
+Node* Node::childWithKey(std::string_view name, std::uint32_t key) const
 {
-    // Most siblings differ in length or in their last letter ("Torch1", "Torch2"), which settles
-    // them without a call to compare the rest.
-    for (const auto& c : children_) {
-        const std::string& own = c->name_;
-        if (own.size() != name.size()) continue;
-        if (!name.empty() && (own.back() != name.back() || own.front() != name.front())) continue;
-        if (own == name) return c.get();
-    }
+    for (const auto& c : children_)
+        if (c->nameKey_ == key && c->name_ == name) return c.get();
     return nullptr;
 }
 
@@ -261,6 +271,7 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(std::vector<std::pair<const No
 {
     auto copy = std::make_unique<Node>(name_);
     copy->tag_ = tag_;
+    copy->tagKey_ = tagKey_;
     copy->active_ = active_;
     copy->rect = rect;
     copy->text_ = copyElement(text_);

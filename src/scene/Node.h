@@ -2,6 +2,7 @@
 
 #include "scene/Elements.h"
 #include "scene/Geometry.h"
+#include "scene/NameKey.h"
 #include "scene/NodeRef.h"
 
 #include <cstdint>
@@ -23,9 +24,12 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
+    // Kept with the name and the tag (see NameKey.h), for lookups that compare them first.
+    std::uint32_t nameKey() const { return nameKey_; }
+    std::uint32_t tagKey() const { return tagKey_; }
 
     // The node's own flag, and whether it and every ancestor are active.
     bool activeSelf() const { return active_; }
@@ -35,7 +39,7 @@ public:
 
     Node* parent() const { return parent_; }
     // The first direct child with exactly this name; grandchildren are never searched.
-    Node* child(std::string_view name) const;
+    Node* child(std::string_view name) const { return childWithKey(name, mh::nameKey(name)); }
     Node* child(std::size_t index) const;
     std::size_t childCount() const { return children_.size(); }
     std::size_t siblingIndex() const;
@@ -90,6 +94,7 @@ private:
     friend class SceneTree;
     friend class NodeRef;
 
+    Node* childWithKey(std::string_view name, std::uint32_t key) const;
     std::unique_ptr<Node> cloneShallowRecursive(std::vector<std::pair<const Node*, Node*>>& map) const;
     void structureChanged() const;
     // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
@@ -97,6 +102,8 @@ private:
 
     std::string name_;
     std::string tag_;
+    std::uint32_t nameKey_;
+    std::uint32_t tagKey_ = mh::nameKey("");
     bool active_ = true;
     bool destroyRequested_ = false;
     Node* parent_ = nullptr;

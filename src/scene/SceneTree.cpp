@@ -214,16 +214,19 @@ void SceneTree::destroyDue()
 
 namespace {
 // Parent before children, siblings in order: the first in the order updates run in.
-Node* firstWithTag(Node* n, std::string_view tag)
+Node* firstWithTag(Node* n, std::string_view tag, std::uint32_t key)
 {
-    if (n->tag() == tag) return n;
+    if (n->tagKey() == key && n->tag() == tag) return n;
     for (std::size_t i = 0; i < n->childCount(); ++i)
-        if (Node* found = firstWithTag(n->child(i), tag)) return found;
+        if (Node* found = firstWithTag(n->child(i), tag, key)) return found;
     return nullptr;
 }
 }  // namespace
 
-Node* SceneTree::findWithTag(std::string_view tag) const { return root_ ? firstWithTag(root_.get(), tag) : nullptr; }
+Node* SceneTree::findWithTag(std::string_view tag) const
+{
+    return root_ ? firstWithTag(root_.get(), tag, nameKey(tag)) : nullptr;
+}
 
 void SceneTree::loadScene(const std::string& name)
 {
