@@ -44,6 +44,29 @@ void ChildByNameInTheGameScene(benchmark::State& state)
 }
 BENCHMARK(ChildByNameInTheGameScene)->Unit(benchmark::kMicrosecond);
 
+// The lookups the HUD's update makes every frame, written as the game writes them (literals):
+// the player under the root, then four of the player's children. One iteration is all five.
+void ChildByLiteralNameOnTheHud(benchmark::State& state)
+{
+    SessionConfig config;
+    config.ads = false;
+    config.seed = 5;
+    GameSession session(std::move(config));
+    session.start("Game");
+    for (int i = 0; i < 60 * 10; ++i) session.frame(1.0 / 60.0);
+    const Node* root = session.tree().root();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const Node* player = root->child("Player");
+        benchmark::DoNotOptimize(player);
+        found += player && player->child("FloorCount") && player->child("OpenSettings") && player->child("HUD") &&
+                 player->child("Notifications");
+    }
+    if (found != static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("the player or one of its children is missing");
+}
+BENCHMARK(ChildByLiteralNameOnTheHud)->Unit(benchmark::kNanosecond);
+
 // The tag search behaviours start from ("Player"): a walk of the game scene in update order.
 void FindWithTagInTheGameScene(benchmark::State& state)
 {

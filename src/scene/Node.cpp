@@ -70,7 +70,7 @@ void Node::setActive(bool active)
 Node* Node::childWithKey(std::string_view name, std::uint32_t key) const
 {
     for (const auto& c : children_)
-        if (c->nameKey_ == key && c->name_ == name) return c.get();
+        if (c->nameKey_ == key && sameName(c->name_, name)) return c.get();
     return nullptr;
 }
 

@@ -216,7 +216,7 @@ namespace {
 // Parent before children, siblings in order: the first in the order updates run in.
 Node* firstWithTag(Node* n, std::string_view tag, std::uint32_t key)
 {
-    if (n->tagKey() == key && n->tag() == tag) return n;
+    if (n->tagKey() == key && sameName(n->tag(), tag)) return n;
     for (std::size_t i = 0; i < n->childCount(); ++i)
         if (Node* found = firstWithTag(n->child(i), tag, key)) return found;
     return nullptr;
