@@ -134,13 +134,10 @@ public:
     virtual void method(std::string_view name, const std::function<void(const Value&)>& call) = 0;
 };
 
-class Behaviour {
+class Behaviour : public PoolAllocated {
 public:
     virtual ~Behaviour() = default;
     Behaviour& operator=(const Behaviour&) = delete;
-    // A scene copy makes hundreds at once and drops them as fast; the pool keeps that off the heap.
-    static void* operator new(std::size_t size) { return takeBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { giveBackBlock(block, size); }
 
     virtual std::string_view typeName() const = 0;
     // One address per behaviour type, so finding a behaviour by type is a comparison.

@@ -11,4 +11,10 @@ namespace mh {
 void* takeBlock(std::size_t size);
 void giveBackBlock(void* block, std::size_t size) noexcept;
 
+// A base for the objects a scene copy makes by the hundred and drops as fast.
+struct PoolAllocated {
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { giveBackBlock(block, size); }
+};
+
 }  // namespace mh

@@ -16,15 +16,12 @@ namespace mh {
 class Behaviour;
 class SceneTree;
 
-class Node {
+class Node : public PoolAllocated {
 public:
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
-    // A scene copy makes hundreds at once and drops them as fast; the pool keeps that off the heap.
-    static void* operator new(std::size_t size) { return takeBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { giveBackBlock(block, size); }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
