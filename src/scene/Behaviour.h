@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/BlockPool.h"
 #include "scene/Elements.h"
 #include "scene/Node.h"
 #include "scene/NodeRef.h"
@@ -133,7 +134,7 @@ public:
     virtual void method(std::string_view name, const std::function<void(const Value&)>& call) = 0;
 };
 
-class Behaviour {
+class Behaviour : public PoolAllocated {
 public:
     virtual ~Behaviour() = default;
     Behaviour& operator=(const Behaviour&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/BlockPool.h"
 #include "scene/Geometry.h"
 #include "scene/NodeRef.h"
 #include "scene/Value.h"
@@ -93,7 +94,7 @@ struct AlphaFade {
 
 enum class TextAlign { Left, Center, Right };
 
-struct Text {
+struct Text : PoolAllocated {
     std::string text;
     Color color{1, 1, 1, 1};
     float fontSize = 0;  // 0: the largest size that fits the rect
@@ -105,7 +106,7 @@ struct Text {
 
 enum class FillMethod { None, Horizontal, Vertical };
 
-struct Image {
+struct Image : PoolAllocated {
     Color color{1, 1, 1, 1};
     std::string sprite;  // empty: a plain rectangle in `color`
     float fillAmount = 1;
@@ -122,7 +123,7 @@ struct ButtonColors {
     Color pressed = Color::fromBytes(200, 200, 200);
 };
 
-struct Button {
+struct Button : PoolAllocated {
     Event onClick;
     ButtonColors colors;
     bool interactable = true;
@@ -139,7 +140,7 @@ struct Button {
     }
 };
 
-struct Toggle {
+struct Toggle : PoolAllocated {
     BoolEvent onValueChanged;
     bool interactable = true;
 
@@ -157,12 +158,12 @@ private:
 };
 
 // Pointer enter and exit calls, the hover entry points of cards and buttons.
-struct PointerEvents {
+struct PointerEvents : PoolAllocated {
     Event onEnter;
     Event onExit;
 };
 
-struct AudioSource {
+struct AudioSource : PoolAllocated {
     std::string clip;
     float volume = 1;
     float pitch = 1;

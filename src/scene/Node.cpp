@@ -281,12 +281,14 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(std::vector<std::pair<const No
     copy->toggle_ = copyElement(toggle_);
     copy->audio_ = copyElement(audio_);
     copy->pointer_ = copyElement(pointer_);
+    copy->behaviours_.reserve(behaviours_.size());
     for (const auto& b : behaviours_) {
         auto behaviourCopy = b->clone();
         behaviourCopy->node_ = copy.get();
         copy->behaviours_.push_back(std::move(behaviourCopy));
     }
     map.emplace_back(this, copy.get());
+    copy->children_.reserve(children_.size());
     for (const auto& c : children_) {
         auto childCopy = c->cloneShallowRecursive(map);
         childCopy->parent_ = copy.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/BlockPool.h"
 #include "scene/Elements.h"
 #include "scene/Geometry.h"
 #include "scene/NameKey.h"
@@ -16,7 +17,7 @@ namespace mh {
 class Behaviour;
 class SceneTree;
 
-class Node {
+class Node : public PoolAllocated {
 public:
     explicit Node(std::string name = "Node");
     ~Node();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/FramePool.h"
+#include "scene/BlockPool.h"
 
 #include <coroutine>
 #include <cstddef>
@@ -41,8 +41,8 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        static void* operator new(std::size_t size) { return takeSequenceFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { giveBackSequenceFrame(frame, size); }
+        static void* operator new(std::size_t size) { return takeBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { giveBackBlock(frame, size); }
     };
 
     Sequence() = default;

@@ -42,17 +42,35 @@ std::optional<std::string> negative(int value, Describe what)
 
 // The keys SaveGame writes: everything but the highscore, the crossbow counter and states, and the
 // settings, which other moments write and a restore leaves as they are.
-StoreValues savedRunOf(const StoreValues& store)
+bool isSavedRunKey(std::string_view key)
 {
     static const std::array<std::string_view, 9> others = {"BETA_Highscore",   "BETA_TotalCrossbowHighscore",
                                                            "BETA_BabyMode",    "BasicCrossbow",
                                                            "StrongCrossbow",   "DoubleCrossbow",
                                                            "SmallCrossbow",    "FireCrossbow",
                                                            "PoisonousCrossbow"};
+    return std::find(others.begin(), others.end(), key) == others.end();
+}
+
+StoreValues savedRunOf(const StoreValues& store)
+{
     StoreValues run;
     for (const auto& entry : store)
-        if (std::find(others.begin(), others.end(), entry.first) == others.end()) run.insert(entry);
+        if (isSavedRunKey(entry.first)) run.insert(entry);
     return run;
+}
+
+// Whether the store holds exactly the saved run `run`, without copying it: most flushes do not
+// come with a new save.
+bool holdsSavedRun(const StoreValues& store, const StoreValues& run)
+{
+    auto expected = run.begin();
+    for (const auto& entry : store) {
+        if (!isSavedRunKey(entry.first)) continue;
+        if (expected == run.end() || *expected != entry) return false;
+        ++expected;
+    }
+    return expected == run.end();
 }
 
 }  // namespace
@@ -145,6 +163,7 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
     SaveScript::SaveGame(&session_->tree());
 
     const auto& again = store_->values();
+    if (again == saved) return std::nullopt;
     for (const auto& [key, value] : saved) {
         auto it = again.find(key);
         if (it == again.end()) return "restoring the saved run lost the key " + key;
@@ -184,9 +203,8 @@ std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences&
     if (violation_ || !restores_ || store.flushCount == lastFlush_) return violation_;
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData)) return violation_;
-    StoreValues run = savedRunOf(store.values());
-    if (run == checkedSave_) return violation_;
-    checkedSave_ = std::move(run);
+    if (holdsSavedRun(store.values(), checkedSave_)) return violation_;
+    checkedSave_ = savedRunOf(store.values());
     violation_ = restores_->check(store.values());
     return violation_;
 }

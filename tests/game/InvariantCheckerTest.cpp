@@ -104,25 +104,54 @@ TEST_F(SaveRoundTrip, ARealSaveRestoresToTheSameRun)
     EXPECT_EQ(check(game.prefs().values()), std::nullopt);
 }
 
-// A save the restore cannot carry over whole is caught: the keys differ after a second save.
+// A save the restore cannot carry over whole is caught, named by its key: a value that does not come
+// back, and a key the save leaves out, which saving the restored run writes again.
 TEST_F(SaveRoundTrip, ASaveThatDoesNotComeBackIsCaught)
 {
     struct Case {
         const char* key;
-        PrefValue value;
+        std::optional<PrefValue> value;  // none: the key is left out of the save
     };
     const Case cases[] = {
         {"Enemy1", std::string("Dragon")},   // no such enemy: it is left out of the row
         {"Card2", std::string("Teleport")},  // no such card: another is drawn in its place
+        {"PlayerMaxBolts", 5'000'000},       // beyond what a restore takes: it comes back smaller
+        {"Coins", std::string("12")},        // of another type: it reads as 0
+        {"PlayerWillpower", std::nullopt},   // not saved: the restore starts it afresh
+        {"Item1", std::nullopt},
     };
+    game.stats().Willpower = 17;
     SaveScript::SaveGame(&game.tree());
     for (const Case& c : cases) {
         auto values = game.prefs().values();
-        values[c.key] = c.value;
+        ASSERT_TRUE(values.count(c.key)) << c.key;
+        if (c.value) values[c.key] = *c.value;
+        else values.erase(c.key);
         auto found = check(values);
         ASSERT_TRUE(found.has_value()) << c.key;
         EXPECT_NE(found->find(c.key), std::string::npos) << *found;
     }
+}
+
+// As a run goes: each flush that brings a new save is tried, also after flushes that only moved the
+// highscore.
+TEST_F(SaveRoundTrip, EachNewSaveIsTriedAsItIsFlushed)
+{
+    sim::InvariantChecker checker(fight.view, pattern.get(),
+                                  std::make_shared<TemplateLibrary>(game.session->templates().directory()));
+    MemoryPreferences store;
+    SaveScript::SaveGame(&game.tree());
+    store.replaceAll(game.prefs().values());
+    store.flush();
+    EXPECT_EQ(checker.afterFrame(store), std::nullopt);
+    store.setInt("BETA_Highscore", 40);
+    store.flush();
+    EXPECT_EQ(checker.afterFrame(store), std::nullopt);
+    store.setString("Enemy1", "Dragon");
+    store.flush();
+    auto found = checker.afterFrame(store);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_NE(found->find("Enemy1"), std::string::npos) << *found;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scene/FramePool.h"
+#include "scene/BlockPool.h"
 
 #include <array>
 #include <new>
@@ -8,10 +8,10 @@ namespace mh {
 namespace {
 
 constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are kept; larger ones are rare
+constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are kept; larger ones are rare
 
-struct FreeFrame {
-    FreeFrame* next;
+struct FreeBlock {
+    FreeBlock* next;
 };
 
 class FreeLists {
@@ -22,9 +22,9 @@ public:
     ~FreeLists()
     {
         alive() = false;
-        for (FreeFrame* head : heads_) {
+        for (FreeBlock* head : heads_) {
             while (head) {
-                FreeFrame* next = head->next;
+                FreeBlock* next = head->next;
                 ::operator delete(head);
                 head = next;
             }
@@ -36,10 +36,10 @@ public:
         thread_local bool flag = true;
         return flag;
     }
-    FreeFrame*& head(std::size_t sizeClass) { return heads_[sizeClass]; }
+    FreeBlock*& head(std::size_t sizeClass) { return heads_[sizeClass]; }
 
 private:
-    std::array<FreeFrame*, kClasses> heads_{};
+    std::array<FreeBlock*, kClasses> heads_{};
 };
 
 FreeLists& lists()
@@ -48,7 +48,7 @@ FreeLists& lists()
     return mine;
 }
 
-// The address sanitizer should see every frame freed, so that a use after the end is caught.
+// The address sanitizer should see every block freed, so that a use after the end is caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
 #else
@@ -59,26 +59,26 @@ std::size_t classOf(std::size_t size) { return kPooled ? (size + kGrain - 1) / k
 
 }  // namespace
 
-void* takeSequenceFrame(std::size_t size)
+void* takeBlock(std::size_t size)
 {
     const std::size_t c = classOf(size);
     if (c >= kClasses || !FreeLists::alive()) return ::operator new((c + 1) * kGrain);
-    FreeFrame*& head = lists().head(c);
+    FreeBlock*& head = lists().head(c);
     if (!head) return ::operator new((c + 1) * kGrain);
-    FreeFrame* frame = head;
-    head = frame->next;
-    return frame;
+    FreeBlock* block = head;
+    head = block->next;
+    return block;
 }
 
-void giveBackSequenceFrame(void* frame, std::size_t size) noexcept
+void giveBackBlock(void* block, std::size_t size) noexcept
 {
     const std::size_t c = classOf(size);
     if (c >= kClasses || !FreeLists::alive()) {
-        ::operator delete(frame);
+        ::operator delete(block);
         return;
     }
-    FreeFrame*& head = lists().head(c);
-    head = new (frame) FreeFrame{head};
+    FreeBlock*& head = lists().head(c);
+    head = new (block) FreeBlock{head};
 }
 
 }  // namespace mh
