@@ -52,6 +52,14 @@ void Preferences::replaceAll(std::map<std::string, PrefValue, std::less<>> value
     dirty_ = true;
 }
 
+void Preferences::adoptLoaded(StoreLoaded loaded, std::map<std::string, PrefValue, std::less<>> read)
+{
+    const bool wasRead = loaded == StoreLoaded::Current || loaded == StoreLoaded::LastGood;
+    replaceAll(wasRead ? std::move(read) : std::map<std::string, PrefValue, std::less<>>{});
+    if (loaded == StoreLoaded::LastGood) flush();
+    else markClean();
+}
+
 bool Preferences::flush()
 {
     if (!write()) return false;

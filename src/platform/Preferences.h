@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StoreCopies.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,6 +42,9 @@ protected:
     virtual bool write() = 0;
     virtual bool writeSoon() { return write(); }
     void markClean() { dirty_ = false; }
+    // Takes what a store's load read: the values read, or none when nothing could be. A restored
+    // last good copy is written back under the store's own name at once.
+    void adoptLoaded(StoreLoaded loaded, std::map<std::string, PrefValue, std::less<>> read);
 
 private:
     void set(std::string_view key, PrefValue value);

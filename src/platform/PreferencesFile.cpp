@@ -18,11 +18,7 @@ void FilePreferences::load()
         return parsePreferences(text, values, error);
     };
     const StoreFile::Loaded loaded = store_.load(read, "empty preferences");
-    if (loaded == StoreFile::Loaded::Current || loaded == StoreFile::Loaded::LastGood) replaceAll(std::move(values));
-    else replaceAll({});
-    // A restored last good copy is written back under the store's own name at once.
-    if (loaded == StoreFile::Loaded::LastGood) flush();
-    else markClean();
+    adoptLoaded(loaded, std::move(values));
 }
 
 bool FilePreferences::write() { return store_.write(serializePreferences(values())); }

@@ -13,11 +13,7 @@ void PageStore::load()
         return parsePreferences(text, values, error);
     };
     const StoreLoaded loaded = item_.load(read, "empty preferences");
-    if (loaded == StoreLoaded::Current || loaded == StoreLoaded::LastGood) replaceAll(std::move(values));
-    else replaceAll({});
-    // A restored last good copy is written back under the store's own name at once.
-    if (loaded == StoreLoaded::LastGood) flush();
-    else markClean();
+    adoptLoaded(loaded, std::move(values));
 }
 
 bool PageStore::write() { return item_.write(serializePreferences(values())); }
