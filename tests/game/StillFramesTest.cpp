@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,9 +98,10 @@ struct StillFrameCase {
 
 std::string scriptPath(const std::string& name)
 {
+    const std::filesystem::path source = std::filesystem::path(MURKHOLLOW_ASSETS).parent_path();
     const std::string scripts = "scripts/";
-    if (name.rfind(scripts, 0) == 0) return std::string(MURKHOLLOW_SCRIPTS) + "/" + name.substr(scripts.size());
-    return std::string(MURKHOLLOW_TOUR) + "/" + name;
+    if (name.rfind(scripts, 0) == 0) return (source / "tests" / name).string();
+    return (source / "tools/tour" / name).string();
 }
 
 // The game as the tour's headless run plays the script: its scene, store and adverts.
