@@ -21,11 +21,30 @@ public:
     static constexpr const char* TypeName = "Waiter";
     bool flag = true;
     int resumed = 0;  // waits that have ended
-    Sequence inner(double s)
+    Sequence waitSeconds(double s)
     {
         co_await seconds(s);
         ++resumed;
     }
+    Sequence waitFrame()
+    {
+        co_await nextFrame();
+        ++resumed;
+    }
+    Sequence waitCondition()
+    {
+        co_await waitWhile([this] { return flag; });
+        ++resumed;
+    }
+    Sequence waitNested() { co_await waitSeconds(0.75); }
+    Sequence waitTwoInTurn()
+    {
+        co_await seconds(0.1);
+        ++resumed;
+        co_await seconds(5);
+        ++resumed;
+    }
+    Sequence noWait() { co_return; }
 };
 
 // Works every frame and says nothing about when: due every frame.
@@ -89,40 +108,15 @@ TEST_P(SequenceWaits, AreDueWhenTheirWaitEnds)
     }
 }
 
-Sequence waitSeconds(Waiter& w, double s)
-{
-    co_await seconds(s);
-    ++w.resumed;
-}
-Sequence waitFrame(Waiter& w)
-{
-    co_await nextFrame();
-    ++w.resumed;
-}
-Sequence waitCondition(Waiter& w)
-{
-    co_await waitWhile([&w] { return w.flag; });
-    ++w.resumed;
-}
-Sequence waitNested(Waiter& w) { co_await w.inner(0.75); }
-Sequence waitTwoInTurn(Waiter& w)
-{
-    co_await seconds(0.1);
-    ++w.resumed;
-    co_await seconds(5);
-    ++w.resumed;
-}
-Sequence noWait(Waiter&) { co_return; }
-
 const WaitCase kWaits[] = {
-    {"HalfASecond", [](Waiter& w) { return waitSeconds(w, 0.5); }, 1.0, 0.5},
-    {"ZeroSecondsIsOneFrame", [](Waiter& w) { return waitSeconds(w, 0); }, 1.0, 0.0},
-    {"NextFrame", waitFrame, 1.0, 0.0},
-    {"ConditionIsTestedEachFrame", waitCondition, 1.0, 0.0},
-    {"NestedSequenceWaitsItsOwnTime", waitNested, 1.0, 0.75},
-    {"TheFirstOfTwoWaits", waitTwoInTurn, 1.0, 0.1},
-    {"FinishedAtOnce", noWait, 1.0, kNeverDue},
-    {"TwiceTheSpeedHalvesTheWait", [](Waiter& w) { return waitSeconds(w, 0.5); }, 2.0, 0.25},
+    {"HalfASecond", [](Waiter& w) { return w.waitSeconds(0.5); }, 1.0, 0.5},
+    {"ZeroSecondsIsOneFrame", [](Waiter& w) { return w.waitSeconds(0); }, 1.0, 0.0},
+    {"NextFrame", [](Waiter& w) { return w.waitFrame(); }, 1.0, 0.0},
+    {"ConditionIsTestedEachFrame", [](Waiter& w) { return w.waitCondition(); }, 1.0, 0.0},
+    {"NestedSequenceWaitsItsOwnTime", [](Waiter& w) { return w.waitNested(); }, 1.0, 0.75},
+    {"TheFirstOfTwoWaits", [](Waiter& w) { return w.waitTwoInTurn(); }, 1.0, 0.1},
+    {"FinishedAtOnce", [](Waiter& w) { return w.noWait(); }, 1.0, kNeverDue},
+    {"TwiceTheSpeedHalvesTheWait", [](Waiter& w) { return w.waitSeconds(0.5); }, 2.0, 0.25},
 };
 
 INSTANTIATE_TEST_SUITE_P(Due, SequenceWaits, ::testing::ValuesIn(kWaits),
