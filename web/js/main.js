@@ -37,6 +37,8 @@ function keyName(event) {
   if (event.key === ' ') return 'Space';
   if (event.key === 'Enter') return 'Return';
   if (event.key === 'Escape') return 'Escape';
+  if (event.key === 'ArrowLeft') return 'Left';
+  if (event.key === 'ArrowRight') return 'Right';
   if (event.key.length === 1) return event.key.toUpperCase();
   return null;
 }
