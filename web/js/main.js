@@ -128,6 +128,7 @@ class Game {
       this.exports.mh_pointer_move(e.pointerId, ...this.at(e));
     });
     c.addEventListener('pointerup', (e) => {
+      this.sound.unlock();
       if (!pressed.delete(e.pointerId)) return;
       this.exports.mh_pointer_up(e.pointerId, ...this.at(e), e.pointerType === 'mouse' ? 0 : 1);
     });
