@@ -200,7 +200,13 @@ bool StoreFile::writeText(const std::string& data)
         auto backupTmp = backupFile();
         backupTmp += ".tmp";
         ::unlink(backupTmp.c_str());
-        if (::link(file_.c_str(), backupTmp.c_str()) == 0) ::rename(backupTmp.c_str(), backupFile().c_str());
+        const bool kept =
+            ::link(file_.c_str(), backupTmp.c_str()) == 0 && ::rename(backupTmp.c_str(), backupFile().c_str()) == 0;
+        // The save goes on, but a damaged store would fall back to an older copy than the player thinks.
+        if (!kept && !backupFailureReported_)
+            std::cerr << "murkhollow: cannot keep the last good copy of " << file_.string() << " ("
+                      << std::strerror(errno) << "); the older one stays\n";
+        backupFailureReported_ = !kept;
     }
     if (::rename(tmp.c_str(), file_.c_str()) != 0) {
         std::string reason = std::strerror(errno);
