@@ -1,6 +1,7 @@
 #include "ambient/TorchAnimate.h"
 
 #include "scene/BehaviourRegistry.h"
+#include "scene/SceneTree.h"
 
 #include <array>
 #include <stdexcept>
@@ -27,6 +28,8 @@ void TorchAnimate::fixedUpdate()
     Currently = true;
     startSequence(UpdateTexture());
 }
+
+double TorchAnimate::secondsUntilDue() { return Currently ? kNeverDue : tree().secondsUntilFixedStep(); }
 
 Image& TorchAnimate::flame(const char* name) const
 {

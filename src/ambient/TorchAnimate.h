@@ -12,7 +12,7 @@ public:
 
     void fixedUpdate() override;
     // While a flame step runs its wait says when; between steps the next fixed step starts one.
-    double secondsUntilDue() override { return Currently ? kNeverDue : 0.0; }
+    double secondsUntilDue() override;
 
 private:
     Sequence UpdateTexture();

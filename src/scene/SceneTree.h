@@ -4,6 +4,7 @@
 #include "scene/RectMath.h"
 #include "scene/SequenceScheduler.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ public:
     double secondsUntilDue();
     // Real seconds until the tree's clock reaches `treeTime` (never negative).
     double realSecondsUntil(double treeTime) const;
+    // Real seconds of frames until the next fixed step is taken.
+    double secondsUntilFixedStep() const { return std::max(0.0, kFixedStep - fixedAccumulator_ - 1e-9); }
 
     // Queued for the input phase of the next frame. Inactive or non-interactable targets are ignored.
     void click(Node* node);
