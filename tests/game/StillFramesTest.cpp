@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 // Between frames the tree says how long nothing will change; the window and the page sleep that
@@ -168,19 +170,79 @@ TEST_P(StillFrames, AFrameThatWasNotDueChangesNothing)
     RecordProperty("framesLeftOut", leftOut);
 }
 
-// Everything a behaviour's per-frame work could change: every node, element and public field,
-// the store and the sequences running.
-struct GameState {
-    nlohmann::json tree;
-    StoreValues store;
-    std::size_t sequences;
-    bool operator==(const GameState&) const = default;
-};
+// Everything a behaviour's per-frame work could change, written out flat: every node, element and
+// public field, the store's values and the sequences running. Cheap enough to take twice a frame.
+class Fingerprint final : public FieldVisitor {
+public:
+    explicit Fingerprint(GameSession& session)
+    {
+        node(*session.tree().root());
+        for (const auto& [key, value] : session.prefs().values()) {
+            out_ += key;
+            std::visit([this](const auto& v) { add(v); }, value);
+        }
+        add(static_cast<int>(session.tree().runningSequences()));
+    }
+    const std::string& text() const { return out_; }
 
-GameState stateOf(GameSession& session)
-{
-    return {dumpTree(*session.tree().root()), session.prefs().values(), session.tree().runningSequences()};
-}
+    void field(std::string_view name, int& v) override { named(name, v); }
+    void field(std::string_view name, float& v) override { named(name, v); }
+    void field(std::string_view name, bool& v) override { named(name, static_cast<int>(v)); }
+    void field(std::string_view name, std::string& v) override { named(name, v); }
+    void field(std::string_view name, Color& v) override { named(name, v); }
+    void field(std::string_view name, std::vector<std::string>& v) override { list(name, v); }
+    void field(std::string_view name, std::vector<int>& v) override { list(name, v); }
+    void field(std::string_view name, std::vector<float>& v) override { list(name, v); }
+    void field(std::string_view name, NodeRef& v, RefRequirement) override { named(name, v.get()); }
+    void field(std::string_view name, std::vector<NodeRef>& v, RefRequirement) override
+    {
+        out_ += name;
+        for (const NodeRef& r : v) add(r.get());
+    }
+
+private:
+    void add(int v) { out_ += std::to_string(v) + ' '; }
+    void add(float v) { out_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void add(const std::string& v) { out_ += v + '\0'; }
+    void add(const Color& v)
+    {
+        for (float c : {v.r, v.g, v.b, v.a}) add(c);
+    }
+    void add(Vec2 v) { add(v.x), add(v.y); }
+    void add(const Node* v) { out_ += std::to_string(reinterpret_cast<std::uintptr_t>(v)) + ' '; }
+    template <typename T>
+    void named(std::string_view name, const T& v)
+    {
+        out_ += name;
+        add(v);
+    }
+    template <typename T>
+    void list(std::string_view name, const std::vector<T>& v)
+    {
+        out_ += name;
+        for (const T& item : v) add(item);
+    }
+    void node(Node& n)
+    {
+        add(n.name());
+        add(static_cast<int>(n.activeSelf()));
+        const RectLayout& r = n.rect;
+        add(r.anchorMin), add(r.anchorMax), add(r.offsetMin), add(r.offsetMax);
+        const Vec3 e = r.eulerAngles();
+        for (float v : {e.x, e.y, e.z, r.scale.x, r.scale.y, r.scale.z}) add(v);
+        if (const Text* t = n.text()) add(t->text), add(t->color);
+        if (const Image* i = n.image()) add(i->color), add(i->sprite), add(i->fillAmount);
+        if (const Button* b = n.button()) add(static_cast<int>(b->interactable));
+        if (const Toggle* t = n.toggle()) add(static_cast<int>(t->isOn()));
+        if (const AudioSource* a = n.audio()) add(a->clip), add(a->volume), add(a->pitch);
+        for (const auto& b : n.behaviours()) {
+            out_ += b->typeName();
+            b->fields(*this);
+        }
+        for (std::size_t i = 0; i < n.childCount(); ++i) node(*n.child(i));
+    }
+    std::string out_;
+};
 
 void collectStarted(Node& node, std::vector<Behaviour*>& out)
 {
@@ -190,43 +252,74 @@ void collectStarted(Node& node, std::vector<Behaviour*>& out)
     for (std::size_t i = 0; i < node.childCount(); ++i) collectStarted(*node.child(i), out);
 }
 
+// The behaviours that say they can wait past the next frame. A rock moves a little every frame
+// by design: the picture test holds it to less than a pixel a frame.
+std::vector<Behaviour*> waitingBehaviours(GameSession& session)
+{
+    std::vector<Behaviour*> behaviours;
+    collectStarted(*session.tree().root(), behaviours);
+    std::erase_if(behaviours,
+                  [](Behaviour* b) { return b->typeName() == "Bounce" || b->secondsUntilDue() <= kFrame + 1e-9; });
+    return behaviours;
+}
+
+void callPerFrameWork(Behaviour& b)
+{
+    b.update();
+    b.fixedUpdate();
+}
+
+// The script played up to the end of frame `last`.
+struct Played {
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<ScriptPlayer> script;
+};
+void playFrame(Played& p)
+{
+    p.script->beforeFrame(p.session->tree());
+    p.session->frame(kFrame);
+    p.script->afterFrame(kFrame);
+}
+
+// Which behaviour it was, by playing the seeded game again to that frame and calling them one by one.
+std::string whoChanged(const StillFrameCase& c, int frame)
+{
+    Played p{sessionFor(c), std::make_unique<ScriptPlayer>(loadScript(scriptPath(c.script)))};
+    for (int i = 0; i < frame; ++i) playFrame(p);
+    std::string found;
+    for (Behaviour* b : waitingBehaviours(*p.session)) {
+        const nlohmann::json before = dumpTree(*p.session->tree().root());
+        callPerFrameWork(*b);
+        const nlohmann::json after = dumpTree(*p.session->tree().root());
+        if (after != before)
+            found += std::string(b->typeName()) + " on '" + b->node()->path() +
+                     "': " + nlohmann::json::diff(before, after).dump() + "; ";
+    }
+    return found.empty() ? "(the store or the sequences)" : found;
+}
+
+class StillBehaviours : public StillFrames {};
+
 // Behaviour by behaviour: one that says it can wait past the next frame is called anyway, between
 // frames, and must leave the game as it was. This catches an idle claim that another behaviour's
 // work in the same frames would hide from the picture.
-class StillBehaviours : public StillFrames {};
-
 TEST_P(StillBehaviours, ABehaviourThatSaysItWaitsWouldChangeNothing)
 {
-    std::unique_ptr<GameSession> game = sessionFor(GetParam());
-    GameSession& session = *game;
-    ScriptPlayer script(loadScript(scriptPath(GetParam().script)));
+    Played p{sessionFor(GetParam()), std::make_unique<ScriptPlayer>(loadScript(scriptPath(GetParam().script)))};
     int frame = 0, tail = 60;
-    std::vector<Behaviour*> behaviours;
     while (tail > 0) {
-        script.beforeFrame(session.tree());
-        session.frame(kFrame);
-        script.afterFrame(kFrame);
+        playFrame(p);
         ++frame;
-        if (script.finished()) --tail;
-        behaviours.clear();
-        collectStarted(*session.tree().root(), behaviours);
-        std::erase_if(behaviours, [](Behaviour* b) {
-            // A rock moves a little every frame by design; the picture test holds it to less than
-            // a pixel a frame.
-            return b->typeName() == "Bounce" || b->secondsUntilDue() <= kFrame + 1e-9;
-        });
-        const GameState before = stateOf(session);
-        for (Behaviour* b : behaviours) {
-            b->update();
-            b->fixedUpdate();
+        if (p.script->finished()) --tail;
+        const std::vector<Behaviour*> waiting = waitingBehaviours(*p.session);
+        const Fingerprint before(*p.session);
+        for (Behaviour* b : waiting) callPerFrameWork(*b);
+        if (Fingerprint(*p.session).text() != before.text()) {
+            ADD_FAILURE() << "frame " << frame << " of " << GetParam().script
+                          << ": behaviours that said they could wait changed the game: "
+                          << whoChanged(GetParam(), frame);
+            return;
         }
-        const GameState after = stateOf(session);
-        if (after == before) continue;
-        ADD_FAILURE() << "frame " << frame << " of " << GetParam().script << ": behaviours that said they could wait "
-                      << "changed the game: " << nlohmann::json::diff(before.tree, after.tree).dump()
-                      << (after.store == before.store ? "" : " and the store")
-                      << (after.sequences == before.sequences ? "" : " and started sequences");
-        return;
         ASSERT_LT(frame, 60 * 120) << "the script did not end";
     }
 }
@@ -261,17 +354,6 @@ const StillFrameCase kCases[] = {
     {"scripts/tutorial_round_trip.txt", true, "Title", true},
 };
 
-// The behaviour by behaviour check dumps the whole game twice a frame: a screen of each kind.
-const StillFrameCase kBehaviourCases[] = {
-    {"03-tutorial.txt", true},
-    {"10-map.txt", true},
-    {"12-shop.txt", true},
-    {"13-inventory.txt", true},
-    {"17-settings.txt", true},
-    {"44-death-screen.txt", true},
-    {"scripts/fight_first_floor.txt", true, "Game"},
-};
-
 std::string caseName(const ::testing::TestParamInfo<StillFrameCase>& info)
 {
     std::string name = info.param.script;
@@ -281,7 +363,7 @@ std::string caseName(const ::testing::TestParamInfo<StillFrameCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(TourAndFights, StillFrames, ::testing::ValuesIn(kCases), caseName);
-INSTANTIATE_TEST_SUITE_P(TourAndFights, StillBehaviours, ::testing::ValuesIn(kBehaviourCases), caseName);
+INSTANTIATE_TEST_SUITE_P(TourAndFights, StillBehaviours, ::testing::ValuesIn(kCases), caseName);
 
 }  // namespace
 }  // namespace mh::test
