@@ -52,25 +52,26 @@ bool isSavedRunKey(std::string_view key)
     return std::find(others.begin(), others.end(), key) == others.end();
 }
 
-StoreValues savedRunOf(const StoreValues& store)
+// Whether the store holds the same saved run as `checked`, a copy of the store when its run was
+// checked last: the keys the run is saved under must agree, the others may differ. Both walk in
+// key order; an entry the two share is passed without asking what kind of key it is.
+bool holdsSavedRun(const StoreValues& store, const StoreValues& checked)
 {
-    StoreValues run;
-    for (const auto& entry : store)
-        if (isSavedRunKey(entry.first)) run.insert(entry);
-    return run;
-}
-
-// Whether the store holds exactly the saved run `run`, without copying it: most flushes do not
-// come with a new save.
-bool holdsSavedRun(const StoreValues& store, const StoreValues& run)
-{
-    auto expected = run.begin();
-    for (const auto& entry : store) {
-        if (!isSavedRunKey(entry.first)) continue;
-        if (expected == run.end() || *expected != entry) return false;
-        ++expected;
+    auto now = store.begin();
+    auto then = checked.begin();
+    while (now != store.end() || then != checked.end()) {
+        if (now != store.end() && then != checked.end() && *now == *then) {
+            ++now;
+            ++then;
+        } else if (now != store.end() && !isSavedRunKey(now->first)) {
+            ++now;
+        } else if (then != checked.end() && !isSavedRunKey(then->first)) {
+            ++then;
+        } else {
+            return false;
+        }
     }
-    return expected == run.end();
+    return true;
 }
 
 }  // namespace
@@ -204,7 +205,7 @@ std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences&
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData)) return violation_;
     if (holdsSavedRun(store.values(), checkedSave_)) return violation_;
-    checkedSave_ = savedRunOf(store.values());
+    checkedSave_ = store.values();  // assigned over the last copy, whose entries it reuses
     violation_ = restores_->check(store.values());
     return violation_;
 }
