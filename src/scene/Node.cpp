@@ -20,10 +20,15 @@ NodeRef::NodeRef(Node* node)
       generation_(node ? node->slots_->generation(node->slot_) : 0)
 {}
 
-Node::Node(std::string name) : Node(std::move(name), 0) { nameKey_ = mh::nameKey(name_); }
-
-Node::Node(std::string name, std::uint32_t nameKey)
+Node::Node(std::string name)
     : name_(std::move(name)),
+      nameKey_(mh::nameKey(name_)),
+      slots_(&NodeSlots::forThisThread()),
+      slot_(slots_->acquire(this))
+{}
+
+Node::Node(const std::string& name, std::uint32_t nameKey)
+    : name_(name),
       nameKey_(nameKey),
       slots_(&NodeSlots::forThisThread()),
       slot_(slots_->acquire(this))

@@ -97,7 +97,7 @@ private:
     friend class NodeRef;
 
     // A copy's node: the name's key comes with the name instead of being worked out again.
-    Node(std::string name, std::uint32_t nameKey);
+    Node(const std::string& name, std::uint32_t nameKey);
     Node* childWithKey(std::string_view name, std::uint32_t key) const;
     std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map) const;
     void structureChanged() const;
