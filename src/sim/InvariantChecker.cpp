@@ -74,6 +74,23 @@ bool holdsSavedRun(const StoreValues& store, const StoreValues& checked)
     return true;
 }
 
+// What restoring `saved` and saving it again changed, if anything.
+std::optional<std::string> differenceAfterRestore(const StoreValues& saved, const StoreValues& again)
+{
+    if (again == saved) return std::nullopt;
+    for (const auto& [key, value] : saved) {
+        auto it = again.find(key);
+        if (it == again.end()) return "restoring the saved run lost the key " + key;
+        if (it->second != value)
+            return "restoring the saved run and saving it again changed " + key + " from " + describe(value) + " to " +
+                   describe(it->second);
+    }
+    for (const auto& [key, value] : again)
+        if (!saved.count(key))
+            return "restoring the saved run and saving it again added " + key + " = " + describe(value);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> checkRunState(const GameView& view)
@@ -162,20 +179,10 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
     session_->start(scene_.clone(), "Game");
     session_->frame(SceneTree::kFixedStep);
     SaveScript::SaveGame(&session_->tree());
-
-    const auto& again = store_->values();
-    if (again == saved) return std::nullopt;
-    for (const auto& [key, value] : saved) {
-        auto it = again.find(key);
-        if (it == again.end()) return "restoring the saved run lost the key " + key;
-        if (it->second != value)
-            return "restoring the saved run and saving it again changed " + key + " from " + describe(value) + " to " +
-                   describe(it->second);
-    }
-    for (const auto& [key, value] : again)
-        if (!saved.count(key))
-            return "restoring the saved run and saving it again added " + key + " = " + describe(value);
-    return std::nullopt;
+    auto found = differenceAfterRestore(saved, store_->values());
+    // Dropped while its memory is still warm; the next check starts from a fresh copy anyway.
+    session_->tree().setRoot(nullptr);
+    return found;
 }
 
 std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
