@@ -17,12 +17,10 @@
 
 namespace mh {
 
-namespace {
 std::filesystem::path preferencesFile(const CommandLine& cl)
 {
     return cl.prefsPath ? std::filesystem::path(*cl.prefsPath) : FilePreferences::defaultLocation();
 }
-}  // namespace
 
 std::unique_ptr<Preferences> openPreferences(const CommandLine& cl)
 {

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ class SceneTree;
 // Draws the tree as it stands into a PNG file; false when it could not.
 using ScreenshotWriter = std::function<bool(SceneTree&, const std::string&)>;
 
+// The preferences file the command line names: --prefs PATH or the default location.
+std::filesystem::path preferencesFile(const CommandLine& cl);
 // The preferences store the command line asks for: --prefs PATH or the default location, locked for
 // the life of the game and loaded with its damage handling (see openStore).
 std::unique_ptr<Preferences> openPreferences(const CommandLine& cl);

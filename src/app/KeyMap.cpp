@@ -132,14 +132,15 @@ Node* topmostClose(Node& root)
     return nullptr;
 }
 
-// The panel drawn on top of the others, if one is open: the shop, the inventory or the settings.
+// The panel drawn on top of the others, if one is open: the shop, the inventory, the settings or
+// the records.
 Node* topmostPanel(Node& root)
 {
     auto nodes = drawOrder(root);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Node* n = *it;
         if (n->behaviourByType("ShopManager") || n->behaviourByType("InventoryManager") ||
-            n->behaviourByType("SettingsManager"))
+            n->behaviourByType("SettingsManager") || n->behaviourByType("RecordsScreen"))
             return n;
     }
     return nullptr;
@@ -241,6 +242,9 @@ Candidates candidatesFor(const std::string& key)
                 [](Node& r) { return behaviourField(r, "Tutorial", "Screen"); },
                 [](Node& r) { return behaviourField(r, "ManageTitleScreen", "EndlessMode"); }};
     if (key == "T") return {[](Node& r) { return behaviourField(r, "ManageTitleScreen", "StoryMode"); }};
+    // The records' pages turn as they lie: newer to the left, older to the right.
+    if (key == "Left") return {[](Node& r) { return shownPath(r, "Records", "Previous"); }};
+    if (key == "Right") return {[](Node& r) { return shownPath(r, "Records", "Next"); }};
     return {};
 }
 
@@ -253,6 +257,8 @@ std::string canonicalKey(std::string_view name)
     if (lower == "space") return "Space";
     if (lower == "escape" || lower == "esc") return "Escape";
     if (lower == "return" || lower == "enter") return "Return";
+    if (lower == "left" || lower == "arrowleft") return "Left";
+    if (lower == "right" || lower == "arrowright") return "Right";
     if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9') return lower;
     static const std::string letters = "qwercimtd";
     if (lower.size() == 1 && letters.find(lower[0]) != std::string::npos)
@@ -298,7 +304,9 @@ const std::vector<KeyBinding>& keyBindings()
     static const std::vector<KeyBinding> bindings = {
         {"1-5", "play the card in that place, counted from the left"},
         {"1-6", "on the map: take that door"},
-        {"1-9, 0", "in the shop, the inventory or the settings: that button, in reading order (0 the tenth)"},
+        {"1-9, 0",
+         "in the shop, the inventory, the settings or the records: that button, in reading order (0 the tenth)"},
+        {"Left Right", "records: newer and older runs"},
         {"0-9", "title, seed entry: type the seed code's digits (Enter starts the run)"},
         {"Q W E R", "target the enemy in that place of the row"},
         {"C", "ready the crossbow"},

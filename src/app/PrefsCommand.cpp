@@ -11,10 +11,13 @@
 namespace mh {
 
 namespace {
-void printValue(std::ostream& out, const PrefValue& v)
+// `get` prints a string as it is stored, for scripts; `list` escapes it, so a value holding a
+// line break or a terminal control sequence stays on its own line and cannot drive the terminal.
+void printValue(std::ostream& out, const PrefValue& v, bool escaped)
 {
     if (auto* i = std::get_if<std::int32_t>(&v)) out << "int\t" << *i;
     else if (auto* f = std::get_if<float>(&v)) out << "float\t" << *f;
+    else if (escaped) out << "string\t" << printable(std::get<std::string>(v), std::string::npos);
     else out << "string\t" << std::get<std::string>(v);
 }
 }  // namespace
@@ -47,8 +50,8 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     FilePreferences& prefs = *store;
     if (verb == "list" && args.size() == 1) {
         for (const auto& [key, value] : prefs.values()) {
-            out << key << '\t';
-            printValue(out, value);
+            out << printable(key, std::string::npos) << '\t';
+            printValue(out, value, true);
             out << '\n';
         }
         return 0;
@@ -59,7 +62,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             err << "murkhollow: no key '" << printable(args[1]) << "' in " << printable(file.string(), 400) << "\n";
             return 1;
         }
-        printValue(out, it->second);
+        printValue(out, it->second, false);
         out << '\n';
         return 0;
     }

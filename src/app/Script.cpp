@@ -70,7 +70,7 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         } else if (verb == "key") {
             step.kind = ScriptStep::Kind::Key;
             if (canonicalKey(arg).empty())
-                fail("key needs a mapped key (0-9, Q W E R, C, D, I, M, T, Space, Escape, Return), found '" + arg + "'");
+                fail("key needs a mapped key (0-9, Q W E R, C, D, I, M, T, Space, Escape, Return, Left, Right), found '" + arg + "'");
             step.argument = canonicalKey(arg);
         } else if (verb == "touch") {
             step.kind = ScriptStep::Kind::Touch;

@@ -11,6 +11,7 @@
 #include "client/Painter.h"
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"
+#include "client/StoreInUse.h"
 #include "draw/Letterbox.h"
 #include "platform/Clock.h"
 #include "platform/desktop/SystemLinkOpener.h"
@@ -180,7 +181,9 @@ struct SdlVideo {
 int runWindowOrThrow(const CommandLine& cl)
 {
     // First of all: a second game on the same store waits here for the first to quit, before it
-    // shows a window that could not play.
+    // shows a window that could not play. Played by a person, it asks what to do meanwhile.
+    const bool byAPerson = !cl.script && !cl.frames;
+    if (byAPerson && !storeFreeOrPlayerWaits(preferencesFile(cl), askInAMessageBox)) return 0;
     std::unique_ptr<Preferences> prefs = openPreferences(cl);
     SdlVideo video;
     SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
@@ -207,7 +210,7 @@ int runWindowOrThrow(const CommandLine& cl)
     config.ads = !cl.noAds;
     config.audio = std::make_unique<SdlAudio>(sounds);
     config.speed = cl.speed;
-    config.speedFromSetting = !cl.script && !cl.frames;  // scripted runs keep their timing
+    config.speedFromSetting = byAPerson;  // scripted runs keep their timing
     // The window is where a player taps a link: it opens in the desktop's browser.
     config.links = std::make_unique<SystemLinkOpener>();
     GameSession session(std::move(config));

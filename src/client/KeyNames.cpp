@@ -14,6 +14,8 @@ std::string keyName(SDL_Keycode key)
     case SDLK_AC_BACK: return "Escape";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "Return";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
     default: return {};
     }
 }

@@ -196,11 +196,13 @@ bool StoreFile::writeText(const std::string& data)
     }
 
     // The current file becomes the last good copy by a hard link, so the main name never vanishes.
+    std::string lastGoodFault;
     if (std::filesystem::exists(file_, ec)) {
         auto backupTmp = backupFile();
         backupTmp += ".tmp";
         ::unlink(backupTmp.c_str());
-        if (::link(file_.c_str(), backupTmp.c_str()) == 0) ::rename(backupTmp.c_str(), backupFile().c_str());
+        if (::link(file_.c_str(), backupTmp.c_str()) != 0 || ::rename(backupTmp.c_str(), backupFile().c_str()) != 0)
+            lastGoodFault = std::strerror(errno);
     }
     if (::rename(tmp.c_str(), file_.c_str()) != 0) {
         std::string reason = std::strerror(errno);
@@ -208,6 +210,11 @@ bool StoreFile::writeText(const std::string& data)
         return writeFailed("cannot replace " + file_.string() + ": " + reason);
     }
     fsyncDirectory(file_.parent_path().empty() ? "." : file_.parent_path());
+    // The save is made, but a damaged store would fall back to an older copy than the player thinks.
+    if (!lastGoodFault.empty() && !lastGoodFailureReported_)
+        std::cerr << "murkhollow: cannot keep the last good copy of " << file_.string() << " (" << lastGoodFault
+                  << "); the older one stays\n";
+    lastGoodFailureReported_ = !lastGoodFault.empty();
     writeFailureReported_ = false;
     return true;
 }

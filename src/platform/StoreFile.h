@@ -62,9 +62,10 @@ private:
     std::string what_;
     std::size_t maxBytes_;
     std::optional<std::filesystem::path> keptDamaged_;
-    std::optional<StoreLock> lock_;      // before writer_: released only once the last write is done
-    bool writeFailureReported_ = false;  // touched only by the one write that runs at a time
-    LatestWriter writer_;                // last: its thread ends before the members it writes with
+    std::optional<StoreLock> lock_;         // before writer_: released only once the last write is done
+    bool writeFailureReported_ = false;     // touched only by the one write that runs at a time
+    bool lastGoodFailureReported_ = false;  // the same, for the last good copy
+    LatestWriter writer_;                   // last: its thread ends before the members it writes with
 };
 
 }  // namespace mh

@@ -127,6 +127,20 @@ std::unique_ptr<Node> savedEnemy(Preferences& prefs, TemplateLibrary& templates,
     }
 }
 
+// Why the saved card `name` cannot be dealt, or empty when it can: there is no card of that name,
+// or its file does not load (said with the file and the fault, as for an enemy).
+std::string actionCardProblem(TemplateLibrary& templates, const std::string& name)
+{
+    const std::string path = "Cards/Actions/" + name;
+    if (!templates.hasFile(path)) return "no action card '" + printable(name) + "'";
+    try {
+        templates.instantiate(path);
+    } catch (const SceneError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)
 {
     std::vector<std::unique_ptr<Node>> places;
@@ -288,8 +302,8 @@ void SaveScript::ResumeRun(FightManager& fight)
     for (int i = keys::CardSlots - 1; i >= 0; --i) {
         if (i >= static_cast<int>(slots.size()) || !slots[static_cast<std::size_t>(i)]) continue;
         std::string name = prefs.getString(keys::card(i));
-        if (!templates.exists("Cards/Actions/" + name)) {
-            std::cerr << "murkhollow: saved run: no action card '" << printable(name) << "' under " << keys::card(i)
+        if (const std::string problem = actionCardProblem(templates, name); !problem.empty()) {
+            std::cerr << "murkhollow: saved run: " << problem << " under " << keys::card(i)
                       << "; a new card is drawn in its place\n";
             name = "None";
         }

@@ -28,6 +28,8 @@ TEST(KeyNames, EveryBoundKeyReachesTheKeyMapFromTheWindow)
         {SDLK_AC_BACK, "Escape"},
         {SDLK_RETURN, "Return"},
         {SDLK_KP_ENTER, "Return"},
+        {SDLK_LEFT, "Left"},
+        {SDLK_RIGHT, "Right"},
         {SDLK_9, "9"},
         {SDLK_0, "0"},
         {SDLK_KP_0, "0"},

@@ -238,6 +238,14 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
               "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\nCard0\tstring\tPoison Stab\n");
     EXPECT_EQ(prefsCommand({"delete", "Card0"}).code, 0);
 
+    // A value with a line break and a terminal's control sequence: one escaped line in the list,
+    // the exact bytes from get.
+    EXPECT_EQ(prefsCommand({"set", "Note", "string", "two\nlines\x1b[2J"}).code, 0);
+    EXPECT_EQ(prefsCommand({"get", "Note"}).out, "string\ttwo\nlines\x1b[2J\n");
+    EXPECT_EQ(prefsCommand({"list"}).out,
+              "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\nNote\tstring\ttwo\\x0alines\\x1b[2J\n");
+    EXPECT_EQ(prefsCommand({"delete", "Note"}).code, 0);
+
     auto missing = prefsCommand({"get", "Card0"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.errLines(), 1) << missing.err;

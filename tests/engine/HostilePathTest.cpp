@@ -101,6 +101,12 @@ std::vector<HostileCase> hostileCases()
              return kPlay;
          },
          true, "", victimUntouched},
+        {"FolderWhereTheLastGoodCopyIsMade",
+         [](Fixture& f) {
+             f.dir.write("preferences.json.last-good.tmp/keep.txt", "mine");
+             return kPlay;
+         },
+         true, "cannot keep the last good copy", storeStillThere},
         {"LinkWhereTheLockGoes",
          [](Fixture& f) {
              f.link(f.victim, f.dir / "preferences.json.lock");

@@ -31,8 +31,8 @@ std::vector<std::string> lines(const std::string& text)
 
 // A saved run whose enemies and cards were edited by someone who meant harm: enemies whose
 // templates exist but do not load, a name with escape codes a megabyte long, a card name that
-// would retitle the terminal. The game must start, say what is wrong with each in one line of
-// its own, print none of it raw, and play the rest of the run.
+// would retitle the terminal, a card whose file is cut short. The game must start, say what is wrong with each in one
+// line of its own, print none of it raw, and play the rest of the run.
 TEST(SavedRunFromAHostileStore, EachBrokenPieceIsReportedInOneSafeLineAndTheRunPlaysOn)
 {
     TempDir dir;
@@ -41,6 +41,7 @@ TEST(SavedRunFromAHostileStore, EachBrokenPieceIsReportedInOneSafeLineAndTheRunP
     dir.write("assets/templates/Cards/Enemies/Loop.json",
               R"({"name": "Loop", "children": [{"name": "Again", "template": "Cards/Enemies/Loop"}]})");
     dir.write("assets/templates/Cards/Enemies/Deep.json", nestedNodes("Deep", 8000));
+    dir.write("assets/templates/Cards/Actions/Cracked.json", R"({"name": "Cracked", "children": [)");
 
     const fs::path store = dir / "preferences.json";
     const std::vector<std::string> play = {"--headless", "--no-ads", "--assets", assets.string(), "--scene",
@@ -62,6 +63,7 @@ TEST(SavedRunFromAHostileStore, EachBrokenPieceIsReportedInOneSafeLineAndTheRunP
         prefs.setString("Enemy3", "Slime");
         prefs.setInt("Enemy3_Health", 5);
         prefs.setString("Card0", "\x1b]0;owned\x07");
+        prefs.setString("Card1", "Cracked");
         ASSERT_TRUE(prefs.flush());
     }
 
@@ -73,7 +75,7 @@ TEST(SavedRunFromAHostileStore, EachBrokenPieceIsReportedInOneSafeLineAndTheRunP
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "an escape byte reached the terminal";
     EXPECT_EQ(run.err.find('\x07'), std::string::npos);
     const auto said = lines(run.err);
-    ASSERT_EQ(said.size(), 4u) << run.err.substr(0, 2000);
+    ASSERT_EQ(said.size(), 5u) << run.err.substr(0, 2000);
     for (const auto& line : said) EXPECT_LT(line.size(), 600u) << line.substr(0, 200);
 
     EXPECT_NE(said[0].find((assets / "templates/Cards/Enemies/Loop.json").string()), std::string::npos) << said[0];
@@ -83,7 +85,10 @@ TEST(SavedRunFromAHostileStore, EachBrokenPieceIsReportedInOneSafeLineAndTheRunP
         << said[1];
     EXPECT_NE(said[2].find("'\\x1b[2Jxxxx"), std::string::npos) << said[2];
     EXPECT_NE(said[2].find("(" + std::to_string(longName.size()) + " bytes)"), std::string::npos) << said[2];
-    EXPECT_NE(said[3].find("'\\x1b]0;owned\\x07'"), std::string::npos) << said[3];
+    // The hand is dealt from the last slot to the first.
+    EXPECT_NE(said[3].find((assets / "templates/Cards/Actions/Cracked.json").string()), std::string::npos) << said[3];
+    EXPECT_NE(said[3].find("under Card1; a new card is drawn in its place"), std::string::npos) << said[3];
+    EXPECT_NE(said[4].find("'\\x1b]0;owned\\x07'"), std::string::npos) << said[4];
 
     // The Slime of the last place comes back; the rest of the run with it.
     const std::string tree = TempDir::read(dir / "tree.json");

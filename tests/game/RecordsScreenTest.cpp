@@ -68,6 +68,22 @@ TEST_F(RecordsScreen, PagesThroughEveryRunAndGoesBackToTheTitle)
     EXPECT_EQ(h->tree().sceneName(), "Title");
 }
 
+TEST_F(RecordsScreen, KeysTurnThePages)
+{
+    struct Case {
+        const char* key;
+        const char* page;
+    };
+    // The panel's digits count Newer then Older in reading order; the arrows turn as the pages lie.
+    for (const Case& c : {Case{"2", "Page 2 of 8"}, Case{"Right", "Page 3 of 8"}, Case{"1", "Page 2 of 8"},
+                          Case{"Left", "Page 1 of 8"}, Case{"Left", "Page 1 of 8"}}) {
+        EXPECT_NE(applyKey(h->tree(), c.key).kind, KeyAction::Kind::None) << c.key;
+        h->frames(1);
+        EXPECT_EQ(label("Page"), c.page) << "after " << c.key;
+    }
+    EXPECT_EQ(applyKey(h->tree(), "3").kind, KeyAction::Kind::None) << "the page has two buttons besides Back";
+}
+
 TEST_F(RecordsScreen, EscapeGoesBackToTheTitle)
 {
     EXPECT_EQ(applyKey(h->tree(), "Escape").target, h->node("Close"));

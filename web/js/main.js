@@ -37,6 +37,8 @@ function keyName(event) {
   if (event.key === ' ') return 'Space';
   if (event.key === 'Enter') return 'Return';
   if (event.key === 'Escape') return 'Escape';
+  if (event.key === 'ArrowLeft') return 'Left';
+  if (event.key === 'ArrowRight') return 'Right';
   if (event.key.length === 1) return event.key.toUpperCase();
   return null;
 }
@@ -126,6 +128,7 @@ class Game {
       this.exports.mh_pointer_move(e.pointerId, ...this.at(e));
     });
     c.addEventListener('pointerup', (e) => {
+      this.sound.unlock();
       if (!pressed.delete(e.pointerId)) return;
       this.exports.mh_pointer_up(e.pointerId, ...this.at(e), e.pointerType === 'mouse' ? 0 : 1);
     });

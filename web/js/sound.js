@@ -3,23 +3,37 @@
 // locked until the player touches the page, so nothing is heard before the first touch.
 
 const MAX_VOICES = 32;  // as many as the desktop mixes; the oldest gives way
+// A press heard while the sound wakes is played once it is awake, if that is soon enough to still
+// belong to the press; later it would be a sound out of nowhere.
+const LATE_START_MS = 250;
 
 export class PageSound {
   // `clip(name)` returns {rate, samples: Float32Array} or null.
   constructor(clip) {
     this.clip = clip;
     this.context = null;
+    this.waking = null;  // the resume under way, if any
     this.buffers = new Map();
     this.voices = [];
     this.played = 0;  // clips started, for the phone test
   }
 
-  // Called from the first touch, click or key: the one moment a browser lets sound start.
+  // Called from every touch, click and key: the moments a browser lets sound start. Safari counts
+  // only the end of a touch, and may stop the sound again ("interrupted": a call, the tab hidden).
   unlock() {
     const Context = globalThis.AudioContext ?? globalThis.webkitAudioContext;
     if (!Context) return;
     if (!this.context) this.context = new Context();
-    if (this.context.state === 'suspended') this.context.resume();
+    if (this.context.state !== 'running' && this.context.state !== 'closed') this.waking ??= this.wake();
+  }
+
+  async wake() {
+    try {
+      await this.context.resume();
+    } catch {
+      // Refused outside a touch: the next one tries again.
+    }
+    this.waking = null;
   }
 
   buffer(name) {
@@ -35,7 +49,19 @@ export class PageSound {
   }
 
   play(name, volume, pitch) {
-    if (!this.context || this.context.state !== 'running') return;
+    if (!this.context) return;
+    if (this.context.state !== 'running') {
+      if (!this.waking) return;
+      const asked = performance.now();
+      this.waking.then(() => {
+        if (this.context.state === 'running' && performance.now() - asked <= LATE_START_MS) this.start(name, volume, pitch);
+      });
+      return;
+    }
+    this.start(name, volume, pitch);
+  }
+
+  start(name, volume, pitch) {
     const buffer = this.buffer(name);
     if (!buffer) return;
     const source = this.context.createBufferSource();
