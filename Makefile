@@ -64,7 +64,7 @@ bench: deps
 
 # The window's steady CPU next to a bare SDL2 loop, on a private Xvfb display (bench/window-cpu.sh).
 bench-window: deps
-	$(call install_missing,xvfb)
+	$(call install_missing,xvfb xdotool)
 	cmake --preset default -DMURKHOLLOW_BENCH=ON
 	cmake --build build -j $(JOBS)
 	bench/window-cpu.sh build

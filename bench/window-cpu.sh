@@ -5,8 +5,9 @@
 #
 # Each round runs every case once, taking turns, in a 720 x 1280 window on a private Xvfb display:
 # the bare loop, the title, a fight waiting for the player, the settings open over a fight, and a
-# still screen (the tutorial's first message: nothing on it moves).
-# A case is left 4 s to start, then its processor time (all threads, user and system, from
+# still screen (the tutorial's opening screen: nothing on it moves).
+# The settings are opened as a player would, by the Esc key (xdotool), so that the window plays as
+# it does by hand. A case is left 4 s to start, then its processor time (all threads, user and system, from
 # /proc) is read over SECONDS of wall time. Prints each case's median share of one core and its
 # ratio to the bare loop. SDL_RENDER_DRIVER (opengl, software) picks the driver for all of them.
 set -euo pipefail
@@ -20,6 +21,7 @@ for program in "$game" "$bare"; do
   [ -x "$program" ] || { echo "window-cpu: no $program (build with -DMURKHOLLOW_BENCH=ON)" >&2; exit 1; }
 done
 command -v Xvfb > /dev/null || { echo "window-cpu: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
+command -v xdotool > /dev/null || { echo "window-cpu: xdotool is missing (apt-get install xdotool)" >&2; exit 1; }
 
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 400))
@@ -29,20 +31,25 @@ trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
-printf 'wait 2.5\nkey Escape\n' > "$work/settings.txt"
 ticks=$(getconf CLK_TCK)
 
 cpu_of() {  # user + system ticks of a process and all its threads
   awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-run_case() {  # name, then the command; prints the share of one core in percent
-  local name=$1
-  shift
+run_case() {  # name, a key to press 3 s in ("" for none), then the command; prints the share of one core in percent
+  local name=$1 key=$2
+  shift 2
   rm -f "$work/prefs"
   "$@" > "$work/$name.log" 2>&1 &
   local pid=$!
-  sleep 4
+  if [ -n "$key" ]; then
+    sleep 3
+    xdotool windowfocus --sync "$(xdotool search --sync --pid $pid | head -n 1)" key "$key"
+    sleep 1
+  else
+    sleep 4
+  fi
   local before after
   before=$(cpu_of $pid)
   sleep "$seconds"
@@ -55,11 +62,11 @@ run_case() {  # name, then the command; prints the share of one core in percent
 window=(--window 720x1280 --no-ads --prefs "$work/prefs" --seed 5)
 cases=(bare title fight settings still)
 for ((r = 1; r <= rounds; ++r)); do
-  run_case bare "$bare" 720x1280 >> "$work/bare.cpu"
-  run_case title "$game" "${window[@]}" --scene Title >> "$work/title.cpu"
-  run_case fight "$game" "${window[@]}" --scene Game >> "$work/fight.cpu"
-  run_case settings "$game" "${window[@]}" --scene Game --script "$work/settings.txt" --frames 100000000 >> "$work/settings.cpu"
-  run_case still "$game" "${window[@]}" --scene Tutorial >> "$work/still.cpu"
+  run_case bare "" "$bare" 720x1280 >> "$work/bare.cpu"
+  run_case title "" "$game" "${window[@]}" --scene Title >> "$work/title.cpu"
+  run_case fight "" "$game" "${window[@]}" --scene Game >> "$work/fight.cpu"
+  run_case settings Escape "$game" "${window[@]}" --scene Game >> "$work/settings.cpu"
+  run_case still "" "$game" "${window[@]}" --scene Tutorial >> "$work/still.cpu"
   echo "round $r: $(for c in "${cases[@]}"; do printf '%s %s%%  ' "$c" "$(tail -n 1 "$work/$c.cpu")"; done)"
 done
 

@@ -1,7 +1,12 @@
 #include "ambient/Bounce.h"
 
 #include "scene/BehaviourRegistry.h"
+#include "scene/RectMath.h"
 #include "scene/SceneTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace mh {
 
@@ -11,6 +16,22 @@ void Bounce::fields(FieldVisitor& visitor)
 {
     visitor("Speed", Speed);
     visitor("MaxRotation", MaxRotation);
+}
+
+double Bounce::secondsUntilDue()
+{
+    const NodeBox box = boxOf(*node());
+    const Vec2 centre = box.centre();
+    float reach = 0;
+    auto farthest = [&](const NodeBox& b) {
+        for (Vec2 c : {b.corner(0, 0), b.corner(1, 0), b.corner(0, 1), b.corner(1, 1)})
+            reach = std::max(reach, std::hypot(c.x - centre.x, c.y - centre.y));
+    };
+    farthest(box);
+    for (std::size_t i = 0; i < node()->childCount(); ++i) farthest(boxOf(*node()->child(i)));
+    constexpr float kStepPixels = 0.25f;
+    const float pixelsPerSecond = reach * std::abs(Speed) * std::numbers::pi_v<float> / 180.0f;
+    return pixelsPerSecond > 0 ? kStepPixels / pixelsPerSecond : kNeverDue;
 }
 
 void Bounce::update()

@@ -14,6 +14,9 @@ public:
     float MaxRotation = 10;
 
     void update() override;
+    // The rock is continuous: due when its farthest corner has moved a quarter of a pixel, which
+    // is under half an output pixel on screens up to twice the design size.
+    double secondsUntilDue() override;
     void fields(FieldVisitor& visitor) override;
 
 private:

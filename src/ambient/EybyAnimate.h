@@ -11,6 +11,8 @@ public:
     static constexpr const char* TypeName = "EybyAnimate";
 
     void update() override;
+    // A running spell's waits say when it moves on; the frame after it ends starts the next.
+    double secondsUntilDue() override { return Animating ? kNeverDue : 0.0; }
 
     // One flap of the mouth pictures; started by a spell of talking.
     Sequence TalkingAnimation();

@@ -11,6 +11,8 @@ public:
     static constexpr const char* TypeName = "TorchAnimate";
 
     void fixedUpdate() override;
+    // While a flame step runs its wait says when; between steps the next fixed step starts one.
+    double secondsUntilDue() override { return Currently ? kNeverDue : 0.0; }
 
 private:
     Sequence UpdateTexture();

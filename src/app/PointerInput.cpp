@@ -1,8 +1,11 @@
 #include "app/PointerInput.h"
 
 #include "run/DetailsPanel.h"
+#include "scene/Behaviour.h"
 #include "scene/PointerHit.h"
 #include "scene/SceneTree.h"
+
+#include <algorithm>
 
 namespace mh {
 
@@ -82,6 +85,12 @@ void PointerInput::update(double seconds)
         if (details(pressPoint_)) return;
     }
     heldFor_ = -1e9;  // asked once per press
+}
+
+double PointerInput::secondsUntilDue() const
+{
+    if (!pressed_ || heldFor_ < 0) return kNeverDue;
+    return std::max(0.0, kLongPressSeconds - heldFor_);
 }
 
 void PointerInput::leave()

@@ -27,6 +27,8 @@ public:
     // the details of what it is on, as a right click does.
     void update(double seconds);
     static constexpr double kLongPressSeconds = 0.5;
+    // Real seconds until a press held still opens its details; infinite with no press to time.
+    double secondsUntilDue() const;
     // A whole tap the way a finger makes one: arrive, press, release, lift.
     Node* tap(Vec2 point);
 

@@ -10,7 +10,7 @@ void ScriptPlayer::beforeFrame(SceneTree& tree)
 {
     // Frames run far faster than real time here: a load must not race the script's waits.
     tree.waitForPendingLoad();
-    if (waitFrames_ > 0 || waitSeconds_ > 1e-9) return;
+    if (waiting()) return;
     while (next_ < steps_.size()) {
         const ScriptStep& step = steps_[next_++];
         switch (step.kind) {

@@ -22,7 +22,9 @@ public:
     // Throws ScriptError when a step names a node that does not exist.
     void beforeFrame(SceneTree& tree);
     void afterFrame(double seconds);
-    bool finished() const { return next_ >= steps_.size() && waitFrames_ <= 0 && waitSeconds_ <= 1e-9; }
+    bool finished() const { return next_ >= steps_.size() && !waiting(); }
+    // Counting a wait down: the next frame gets no step of the script.
+    bool waiting() const { return waitFrames_ > 0 || waitSeconds_ > 1e-9; }
 
     // Called for a screenshot step with its file name; without one the step is skipped.
     std::function<void(const std::string&)> onScreenshot;

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 #include "client/KeyNames.h"
 
+#include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/KeyMap.h"
@@ -20,6 +21,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -30,6 +33,10 @@
 namespace mh {
 
 namespace {
+
+// The longest the window sleeps on one answer: it looks again four times a second whatever the
+// game said, so nothing it cannot see (a clock that jumps, a lost event) keeps it asleep for long.
+constexpr double kLongestIdleSeconds = 0.25;
 
 // Pictures and sounds come from --assets when that folder has them, else from the build's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
@@ -240,6 +247,7 @@ int runWindowOrThrow(const CommandLine& cl)
     const bool endsByItself = cl.script || cl.frames;
     long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
     SteadyClock clock;
+    FramePacer pacer;
     // The finger that plays; the others rest on the screen. Touch ids are never negative.
     SDL_FingerID finger = -1;
     bool running = true;
@@ -299,7 +307,7 @@ int runWindowOrThrow(const CommandLine& cl)
             }
         }
 
-        const double dt = clock.nextFrameSeconds();
+        const double dt = pacer.frameSeconds(clock.elapsedSeconds());
         // The script player holds each frame until a background load is done, so a script lands
         // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
         if (cl.script) script.beforeFrame(session.tree());
@@ -320,9 +328,12 @@ int runWindowOrThrow(const CommandLine& cl)
         if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;
 
         // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is
-        // any, paces the presents too), which is what keeps an idle game off the processor.
+        // any, paces the presents too). Played by hand, a game with nothing due sleeps on until
+        // its next step or an event; a script keeps its 16 ms frames so it lands where it did.
+        const double idle = endsByItself ? 0.0 : pacer.idleSeconds(session.tree(), pointer, kLongestIdleSeconds);
+        const auto wait = static_cast<Uint64>(std::ceil(std::max(idle, 0.016) * 1000));
         const Uint64 spent = SDL_GetTicks64() - frameStart;
-        if (spent < 16) SDL_WaitEventTimeout(nullptr, static_cast<int>(16 - spent));
+        if (spent < wait) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - spent));
     }
     if (cl.screenshot) screenshot(*cl.screenshot);
     session.quit();

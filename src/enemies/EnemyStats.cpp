@@ -96,38 +96,55 @@ Sequence EnemyStats::GrowThis(NodeRef card, int Negative)
 
 void EnemyStats::update()
 {
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double EnemyStats::secondsUntilDue()
+{
+    if (Health < 1) return 0;
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+// The health label is written before the death's line and rewards, as a player would read it.
+void EnemyStats::refresh(Refresh& r)
+{
     Node* healthLabel = node()->child("Health");
     Text* healthText = healthLabel ? healthLabel->text() : nullptr;
-    if (healthText) healthText->text = std::to_string(Health) + "/" + std::to_string(MaxHealth) + " HP";
+    if (healthText) r.setJoined(healthText->text, Health, "/", MaxHealth, " HP");
 
-    Node* player = playerOf(node());
-    if (Health < 1) {
-        if (Node* died = player ? findPath(player, "Music/EnemyDied") : nullptr; died && died->audio()) {
-            died->audio()->pitch = randomPitch(presentationRandom(services()));
-            died->playAudio();
-        }
-        // Started on the player node so the line outlives this card, removed at the end of the frame.
-        if (auto* stats = player ? player->get<PlayerStats>() : nullptr)
-            stats->startSequence(PlayerStats::Action(&tree(), node()->name() + " has died!", feed::Green));
-        giveRewards(*this);
-        tree().destroy(node());
-    }
+    if (Health < 1 && r.writes()) die();
 
     if (Node* fire = node()->child("Fire"); fire && fire->image())
-        fire->image()->color = {1, 1, 1, static_cast<float>(OnFire) / 5.0f};
+        r.set(fire->image()->color, Color{1, 1, 1, static_cast<float>(OnFire) / 5.0f});
     if (Node* poison = node()->child("Poison"); poison && poison->image())
-        poison->image()->color = {1, 1, 1, static_cast<float>(Poisoned) / 3.0f};
-    if (MaxHealth == 0 && healthText) healthText->text = std::to_string(Health) + " HP";
+        r.set(poison->image()->color, Color{1, 1, 1, static_cast<float>(Poisoned) / 3.0f});
+    if (MaxHealth == 0 && healthText) r.setJoined(healthText->text, Health, " HP");
 
+    Node* player = playerOf(node());
     auto* attack = player ? player->get<AttackScript>() : nullptr;
     bool targeted = attack && attack->Target == node();
-    if (Image* face = node()->image()) {
-        face->color = targeted ? Color{1, 0.9f, 0.9f, 1} : Color{1, 1, 1, 1};
-        if (Boss) face->color = {1, 0.4f, 0.85f, 1};
-    }
+    if (Image* face = node()->image())
+        r.set(face->color, Boss ? Color{1, 0.4f, 0.85f, 1} : targeted ? Color{1, 0.9f, 0.9f, 1} : Color{1, 1, 1, 1});
     // The faint tint alone is easy to miss on a phone, so the card also lights its own frame.
     if (Node* marker = node()->child("Targeted"); marker && marker->image())
-        marker->image()->color.a = targeted ? 1 : 0;
+        r.set(marker->image()->color.a, targeted ? 1.0f : 0.0f);
+}
+
+void EnemyStats::die()
+{
+    Node* player = playerOf(node());
+    if (Node* died = player ? findPath(player, "Music/EnemyDied") : nullptr; died && died->audio()) {
+        died->audio()->pitch = randomPitch(presentationRandom(services()));
+        died->playAudio();
+    }
+    // Started on the player node so the line outlives this card, removed at the end of the frame.
+    if (auto* stats = player ? player->get<PlayerStats>() : nullptr)
+        stats->startSequence(PlayerStats::Action(&tree(), node()->name() + " has died!", feed::Green));
+    giveRewards(*this);
+    tree().destroy(node());
 }
 
 }  // namespace mh

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -27,6 +28,8 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due on the frame the card falls below 1 health, else only while its look is out of date.
+    double secondsUntilDue() override;
 
     void TakeDamage(int Amount);
     // Started by the caller on one of its own behaviours; the card may vanish while it runs.
@@ -37,6 +40,8 @@ public:
 
 private:
     void TargetThis();
+    void refresh(Refresh& r);
+    void die();
 };
 
 }  // namespace mh

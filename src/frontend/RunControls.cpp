@@ -40,10 +40,24 @@ void RunControls::start()
     bind(node(), node()->child("Abandon"), [this] { Abandon(); });
 }
 
-void RunControls::update()
+void RunControls::refresh(Refresh& r)
 {
     if (Text* label = AbandonText.get())
-        label->text = tree().time() < confirmUntil_ ? "Tap again to abandon the run" : "Abandon the run";
+        r.set(label->text, tree().time() < confirmUntil_ ? "Tap again to abandon the run" : "Abandon the run");
+}
+
+void RunControls::update()
+{
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double RunControls::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    if (r.changed()) return 0;
+    return tree().time() < confirmUntil_ ? tree().realSecondsUntil(confirmUntil_) : kNeverDue;
 }
 
 void RunControls::QuitToTitle() { tree().loadScene("Title"); }

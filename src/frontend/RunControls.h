@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -18,12 +19,15 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due while the label is out of date, and when the "again?" of an abandon runs out.
+    double secondsUntilDue() override;
 
     void QuitToTitle();
     void ReplayTutorial();
     void Abandon();
 
 private:
+    void refresh(Refresh& r);
     double confirmUntil_ = -1;  // the abandon button asks "again?" until then
 };
 

@@ -51,11 +51,24 @@ void SoundSettings::start()
     bind(node(), node()->child("Mute"), [this] { ToggleMute(); });
 }
 
-void SoundSettings::update()
+void SoundSettings::refresh(Refresh& r)
 {
     const AudioOutput* audio = services().audio;
-    if (Text* t = VolumeText.get()) t->text = "Volume: " + std::to_string(storedPercent(*services().prefs)) + "%";
-    if (Text* t = MuteText.get()) t->text = audio && audio->muted() ? "Sound: muted" : "Sound: on";
+    if (Text* t = VolumeText.get()) r.setJoined(t->text, "Volume: ", storedPercent(*services().prefs), "%");
+    if (Text* t = MuteText.get()) r.set(t->text, audio && audio->muted() ? "Sound: muted" : "Sound: on");
+}
+
+void SoundSettings::update()
+{
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double SoundSettings::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
 }
 
 void SoundSettings::NextVolume()

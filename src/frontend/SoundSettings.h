@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -26,9 +27,14 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due only while a refresh would change what is shown.
+    double secondsUntilDue() override;
 
     void NextVolume();
     void ToggleMute();
+
+private:
+    void refresh(Refresh& r);
 };
 
 }  // namespace mh

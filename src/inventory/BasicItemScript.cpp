@@ -24,10 +24,23 @@ void BasicItemScript::fields(FieldVisitor& v)
     v("MaxAmount", MaxAmount);
 }
 
-void BasicItemScript::fixedUpdate()
+void BasicItemScript::refresh(Refresh& r)
 {
     if (Node* label = node()->child("ItemAmount"); label && label->text())
-        label->text()->text = shortFloat(Amount) + "/" + shortFloat(MaxAmount);
+        r.set(label->text()->text, shortFloat(Amount) + "/" + shortFloat(MaxAmount));
+}
+
+void BasicItemScript::fixedUpdate()
+{
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double BasicItemScript::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
 }
 
 }  // namespace mh

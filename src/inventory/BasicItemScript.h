@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -15,6 +16,11 @@ public:
 
     void fields(FieldVisitor& v) override;
     void fixedUpdate() override;
+    // Due only while a refresh would change what is shown.
+    double secondsUntilDue() override;
+
+private:
+    void refresh(Refresh& r);
 };
 
 }  // namespace mh

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Node.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -9,13 +10,11 @@ namespace mh {
 // cell of a row starts at 0.725 and does not wrap early.
 class GridLayout {
 public:
-    void place(Node& cell)
+    void place(Refresh& r, Node& cell)
     {
-        cell.rect.anchorMin = {x_, y_};
+        const Vec2 min{x_, y_};
         x_ += 0.225f;
-        cell.rect.anchorMax = {x_, y_ + 0.15f};
-        cell.rect.offsetMin = {0, 0};
-        cell.rect.offsetMax = {0, 0};
+        r.setAnchors(cell.rect, min, {x_, y_ + 0.15f});
         if (x_ > 0.725f) {
             y_ -= 0.15f;
             x_ = 0.05f;

@@ -205,36 +205,55 @@ void InventoryManager::SelectCrossbow(Node* Crossbow)
 
 void InventoryManager::CheckCrossbows()
 {
+    Refresh r = Refresh::writing();
+    showCrossbowLocks(r);
+}
+
+void InventoryManager::showCrossbowLocks(Refresh& r)
+{
     Preferences& prefs = *services().prefs;
     if (!prefs.hasKey("BETA_SaveData")) return;
     for (const char* key : CrossbowKeys)
         if (Node* entry = Crossbows->child(key); entry && entry->image())
-            entry->image()->color = {0.5f, 0.5f, 0.5f, static_cast<float>(prefs.getInt(key))};
+            r.set(entry->image()->color, Color{0.5f, 0.5f, 0.5f, static_cast<float>(prefs.getInt(key))});
 }
 
 void InventoryManager::update()
 {
-    CheckCrossbows();
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double InventoryManager::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+void InventoryManager::refresh(Refresh& r)
+{
+    showCrossbowLocks(r);
 
     if (Node* label = node()->child("CoinCount"); label && label->text()) {
         int coins = 0;
         if (auto* fight = PStats ? PStats->node()->get<FightManager>() : nullptr)
             if (auto* shop = fight->Shop ? fight->Shop->get<ShopManager>() : nullptr) coins = shop->Coins;
-        label->text()->text = std::to_string(coins) + " Coins";
+        r.setJoined(label->text()->text, coins, " Coins");
     }
 
     GridLayout items;
     for (std::size_t i = 0; i < ItemInventory->childCount(); ++i) {
         Node* slot = ItemInventory->child(i);
-        if (slot->name() != "Exit") items.place(*slot);
+        if (slot->name() != "Exit") items.place(r, *slot);
     }
     GridLayout bows;
     for (std::size_t i = 0; i < Crossbows->childCount(); ++i) {
         Node* entry = Crossbows->child(i);
         if (entry->name() == "Exit") continue;
         // A locked crossbow is moved off the page, so it can be neither seen nor tapped.
-        if (entry->image() && entry->image()->color.a <= 0) entry->rect.setAnchors({2, 2}, {3, 3});
-        else bows.place(*entry);
+        if (entry->image() && entry->image()->color.a <= 0) r.setAnchors(entry->rect, {2, 2}, {3, 3});
+        else bows.place(r, *entry);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 #include <array>
 
@@ -15,9 +16,8 @@ public:
     static constexpr const char* TypeName = "InventoryManager";
 
     // The crossbow entries, named by their preferences keys, in the order the store is read.
-    static constexpr std::array<const char*, 6> CrossbowKeys = {"BasicCrossbow", "StrongCrossbow",
-                                                                "DoubleCrossbow", "SmallCrossbow",
-                                                                "FireCrossbow",  "PoisonousCrossbow"};
+    static constexpr std::array<const char*, 6> CrossbowKeys = {"BasicCrossbow", "StrongCrossbow", "DoubleCrossbow",
+                                                                "SmallCrossbow", "FireCrossbow",   "PoisonousCrossbow"};
 
     NodeRef Main;
     NodeRef Crossbows;
@@ -30,6 +30,8 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due only while a refresh would change what is shown.
+    double secondsUntilDue() override;
 
     void OpenCrossbows();
     void OpenCardInventory();
@@ -47,6 +49,8 @@ public:
     void CheckCrossbows();
 
 private:
+    void refresh(Refresh& r);
+    void showCrossbowLocks(Refresh& r);
     void bind(Node* button, void (InventoryManager::*operation)());
     void replaceBow(Node* chosen, Node* holder);
 };

@@ -15,10 +15,23 @@ void ItemNotes::fields(FieldVisitor& v)
 
 void ItemNotes::update()
 {
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double ItemNotes::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+void ItemNotes::refresh(Refresh& r)
+{
     Text* notes = Notes.get();
     if (!notes) return;
     const bool shown = ItemPage && ItemPage->activeSelf();
-    Notes.node->setActive(shown);
+    r.setActive(*Notes.node.get(), shown);
     if (!shown) return;
     std::string text;
     for (std::size_t i = 0; i < ItemPage->childCount(); ++i) {
@@ -30,7 +43,7 @@ void ItemNotes::update()
         if (!text.empty()) text += "\n";
         text += name->text()->text + ": " + effect;
     }
-    notes->text = std::move(text);
+    r.set(notes->text, text);
 }
 
 }  // namespace mh

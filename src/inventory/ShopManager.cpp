@@ -26,10 +26,10 @@ const Good kGoods[] = {
     {"BulkBolts", [](ShopManager& s) { s.PurchaseBolts(5); }},
 };
 
-void setText(Node* holder, const std::string& text)
+void setText(Refresh& r, Node* holder, const std::string& text)
 {
     Node* label = holder ? holder->child("Text") : nullptr;
-    if (label && label->text()) label->text()->text = text;
+    if (label && label->text()) r.set(label->text()->text, text);
 }
 }  // namespace
 
@@ -138,10 +138,23 @@ void ShopManager::Leave() { node()->setActive(false); }
 
 void ShopManager::update()
 {
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double ShopManager::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+void ShopManager::refresh(Refresh& r)
+{
     auto* attack = Game->get<AttackScript>();
-    setText(MiniInventory->child("Bolts"),
+    setText(r, MiniInventory->child("Bolts"),
             std::to_string(attack->Bolts) + "/" + std::to_string(attack->MaxBolts) + " Bolts");
-    setText(MiniInventory->child("Coins"), std::to_string(Coins) + " Coins");
+    setText(r, MiniInventory->child("Coins"), std::to_string(Coins) + " Coins");
 }
 
 }  // namespace mh

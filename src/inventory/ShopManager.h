@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 #include "scene/Sequence.h"
 
 #include <string>
@@ -23,6 +24,8 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due only while a refresh would change what is shown.
+    double secondsUntilDue() override;
 
     void PurchaseRestoritive(std::string Type);
     void PurchaseBolts(int Amount);
@@ -30,6 +33,7 @@ public:
     void Leave();
 
 private:
+    void refresh(Refresh& r);
     Sequence ShowRefused(NodeRef good, Color normal);
 };
 

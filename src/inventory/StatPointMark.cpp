@@ -13,10 +13,23 @@ void StatPointMark::fields(FieldVisitor& v)
     v("Mark", Mark);
 }
 
-void StatPointMark::update()
+void StatPointMark::refresh(Refresh& r)
 {
     const auto* stats = Stats ? Stats->get<StatsManagerScript>() : nullptr;
-    if (Mark) Mark->setActive(stats && stats->SP > 0);
+    if (Mark) r.setActive(*Mark.get(), stats && stats->SP > 0);
+}
+
+void StatPointMark::update()
+{
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double StatPointMark::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
 }
 
 }  // namespace mh

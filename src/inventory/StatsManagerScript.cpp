@@ -30,8 +30,8 @@ const UpgradeRow kRows[] = {
     // The shield may be raised while it is at most 5, so it tops out at 6.
     {"MaxShield", "Max Shield : ", 1, 2, 1, [](PlayerStats& p, AttackScript&) -> int& { return p.MaxShield; },
      [](int v) { return v <= 5; }},
-    {"MaxWillpower", "Max Willpower : ", 3, 20, 3,
-     [](PlayerStats& p, AttackScript&) -> int& { return p.MaxWillpower; }, [](int v) { return v < 50; }},
+    {"MaxWillpower", "Max Willpower : ", 3, 20, 3, [](PlayerStats& p, AttackScript&) -> int& { return p.MaxWillpower; },
+     [](int v) { return v < 50; }},
     {"QuiverSize", "Quiver Size : ", 2, 10, 2, [](PlayerStats&, AttackScript& a) -> int& { return a.MaxBolts; },
      [](int v) { return v < 20; }},
 };
@@ -83,6 +83,12 @@ void StatsManagerScript::Upgrade(Node* Upgrade)
 
 void StatsManagerScript::ParseFilling(Node* Upgrade)
 {
+    Refresh r = Refresh::writing();
+    fillRow(r, Upgrade);
+}
+
+void StatsManagerScript::fillRow(Refresh& r, Node* Upgrade)
+{
     Node* rowNode = Upgrade->parent();
     const UpgradeRow* row = rowNode ? rowNamed(rowNode->name()) : nullptr;
     for (std::size_t i = 0; i < Upgrade->childCount(); ++i) {
@@ -91,49 +97,60 @@ void StatsManagerScript::ParseFilling(Node* Upgrade)
             int value = row->stat(*PStats.get(), *Attack.get());
             filled = (value - row->base) / row->perPip;
             if (Node* text = rowNode->child("Text"); text && text->text())
-                text->text()->text = row->caption + std::to_string(value);
+                r.set(text->text()->text, row->caption + std::to_string(value));
         }
         Node* fill = Upgrade->child(i)->child("Fill");
         if (!fill || !fill->image()) continue;
         auto position = static_cast<int>(i) + 1;
         Color colour = position > filled + SP ? Color::fromBytes(80, 80, 80) : Color::fromBytes(0, 255, 0);
         if (position <= filled) colour = Color::fromBytes(251, 193, 39);
-        fill->image()->color = colour;
+        r.set(fill->image()->color, colour);
     }
 }
 
 void StatsManagerScript::update()
 {
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double StatsManagerScript::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+void StatsManagerScript::refresh(Refresh& r)
+{
     PlayerStats& p = *PStats.get();
     if (Node* bar = node()->child("ExperienceBar"))
         if (Node* fill = bar->child("Fill"))
-            fill->rect.scale = {p.Experience / static_cast<float>(p.Level * 20 + 30), 1, 1};
+            r.set(fill->rect.scale, Vec3{p.Experience / static_cast<float>(p.Level * 20 + 30), 1, 1});
     if (Node* level = node()->child("Level"); level && level->text())
-        level->text()->text = "Level : " + std::to_string(p.Level);
+        r.setJoined(level->text()->text, "Level : ", p.Level);
     Node* upgrades = node()->child("Upgrade");
     if (Node* points = upgrades ? upgrades->child("StatPoints") : nullptr; points && points->text())
-        points->text()->text = "Stat Points : " + std::to_string(SP);
+        r.setJoined(points->text()->text, "Stat Points : ", SP);
 
     struct Resistance {
         const char* node;
         int value;
     };
-    const Resistance resistances[] = {{"WR", p.WindResistance},
-                                      {"FR", p.FireResistance},
-                                      {"WaR", p.WaterResistance},
-                                      {"PR", p.PoisonResistance}};
+    const Resistance resistances[] = {
+        {"WR", p.WindResistance}, {"FR", p.FireResistance}, {"WaR", p.WaterResistance}, {"PR", p.PoisonResistance}};
     Node* panel = node()->child("Resistances");
-    for (const Resistance& r : resistances) {
-        Node* entry = panel ? panel->child(r.node) : nullptr;
+    for (const Resistance& resistance : resistances) {
+        Node* entry = panel ? panel->child(resistance.node) : nullptr;
         Node* percent = entry ? entry->child("Percent") : nullptr;
         if (!percent || !percent->text()) continue;
-        percent->text()->text = std::to_string(r.value) + "%";
-        percent->text()->color = resistanceColour(r.value);
+        r.setJoined(percent->text()->text, resistance.value, "%");
+        r.set(percent->text()->color, resistanceColour(resistance.value));
     }
 
     for (const UpgradeRow& row : kRows)
-        if (Node* r = upgrades ? upgrades->child(row.name) : nullptr)
-            if (Node* level = r->child("Level")) ParseFilling(level);
+        if (Node* rowNode = upgrades ? upgrades->child(row.name) : nullptr)
+            if (Node* level = rowNode->child("Level")) fillRow(r, level);
 }
 
 }  // namespace mh

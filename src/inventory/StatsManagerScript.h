@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -20,9 +21,15 @@ public:
     void fields(FieldVisitor& v) override;
     void start() override;
     void update() override;
+    // Due only while a refresh would change what is shown.
+    double secondsUntilDue() override;
 
     void Upgrade(Node* Upgrade);
     void ParseFilling(Node* Upgrade);
+
+private:
+    void refresh(Refresh& r);
+    void fillRow(Refresh& r, Node* Upgrade);
 };
 
 }  // namespace mh

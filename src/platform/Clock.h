@@ -28,13 +28,15 @@ private:
 // Real elapsed time, capped.
 class SteadyClock final : public Clock {
 public:
-    double nextFrameSeconds() override
+    double nextFrameSeconds() override { return cappedFrameSeconds(elapsedSeconds()); }
+    // The time since the last call, uncapped, for a loop that caps it itself.
+    double elapsedSeconds()
     {
         auto now = std::chrono::steady_clock::now();
         double dt = first_ ? 1.0 / 60.0 : std::chrono::duration<double>(now - last_).count();
         first_ = false;
         last_ = now;
-        return cappedFrameSeconds(dt);
+        return dt;
     }
 
 private:

@@ -80,7 +80,16 @@ void AttackScript::start()
         crossbow->button()->onClick.addListener(node(), [this] { SelectCrossbow(); });
 }
 
-void AttackScript::update() { startSequence(CheckThrough()); }
+bool AttackScript::resolutionPossible() const
+{
+    const auto* fight = node()->get<FightManager>();
+    return fight && node()->get<PlayerStats>() && fight->CurrentTurn == "Player" && ActiveCard;
+}
+
+void AttackScript::update()
+{
+    if (resolutionPossible()) startSequence(CheckThrough());
+}
 
 void AttackScript::SelectCrossbow()
 {

@@ -30,6 +30,8 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due while a card or the crossbow is selected in the player's turn: each frame may resolve it.
+    double secondsUntilDue() override { return resolutionPossible() ? 0.0 : kNeverDue; }
 
     // Builds the card `Card` ("None": a weighted random draw) in the place of the slot `Replacement`.
     // Returns the new card, or none when it could not be built (the old card then stays).
@@ -48,6 +50,9 @@ public:
 private:
     void SelectCrossbow();
     Sequence CheckThrough();
+    // The player's turn with a card or the crossbow selected: otherwise a resolution only waits a
+    // frame and ends.
+    bool resolutionPossible() const;
     bool resolveCard(Node* card);
     void shoot(Node* target);
     std::string drawCardName();

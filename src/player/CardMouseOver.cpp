@@ -38,6 +38,19 @@ void CardMouseOver::Shine(int Negative) { startSequence(ShineStart(Negative)); }
 
 void CardMouseOver::update()
 {
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double CardMouseOver::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+void CardMouseOver::refresh(Refresh& r)
+{
     if (!AttackScriptDependent) return;
     AttackScript* attack = nullptr;
     // The crossbow sits two levels below the player node, an action card three.
@@ -47,7 +60,7 @@ void CardMouseOver::update()
         attack = up3->get<AttackScript>();
     }
     const bool active = attack && attack->ActiveCard == node();
-    if (Image* image = node()->image()) image->color = active ? kSelectedTint : kPlainTint;
+    if (Image* image = node()->image()) r.set(image->color, active ? kSelectedTint : kPlainTint);
 }
 
 void CardMouseOver::grow(float amount) const

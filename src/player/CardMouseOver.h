@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -14,6 +15,8 @@ public:
     bool AttackScriptDependent = true;
 
     void update() override;
+    // Due only while the tint is out of date; the bulges and shines are sequences of their own.
+    double secondsUntilDue() override;
     void fields(FieldVisitor& visitor) override;
     // Bulge and Shine are the pointer's entry points; StartBulge and ShineStart are called by name.
     void methods(MethodVisitor& visitor) override;
@@ -27,6 +30,7 @@ public:
     Sequence ShineStart(int Negative);
 
 private:
+    void refresh(Refresh& r);
     void grow(float amount) const;
     void colourWillText(Color colour) const;
 };

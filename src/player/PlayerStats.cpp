@@ -90,36 +90,49 @@ void PlayerStats::OpenInventory()
 
 void PlayerStats::update()
 {
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double PlayerStats::secondsUntilDue()
+{
+    Refresh r = Refresh::checking();
+    refresh(r);
+    return r.secondsUntilDue();
+}
+
+void PlayerStats::refresh(Refresh& r)
+{
     Text* health = HealthText.get();
     Node* healthBar = HealthText.node ? HealthText.node->parent() : nullptr;
     if (health) {
-        setJoined(health->text, Health, "/", MaxHealth, "          HP");
-        if (OnFire > 0 || Poisoned > 0) health->color = {1, 0, 1, 1};
-        else if (Shield >= 1) health->color = {1, 0.5f, 0, 1};
-        else health->color = {1, 0, 0, 1};
+        r.setJoined(health->text, Health, "/", MaxHealth, "          HP");
+        if (OnFire > 0 || Poisoned > 0) r.set(health->color, Color{1, 0, 1, 1});
+        else if (Shield >= 1) r.set(health->color, Color{1, 0.5f, 0, 1});
+        else r.set(health->color, Color{1, 0, 0, 1});
     }
     if (healthBar) {
         if (Node* fill = healthBar->child("Filled"); fill && fill->image())
-            fill->image()->fillAmount = static_cast<float>(Health) / static_cast<float>(MaxHealth);
+            r.set(fill->image()->fillAmount, static_cast<float>(Health) / static_cast<float>(MaxHealth));
         if (Node* fire = healthBar->child("Fire"); fire && fire->image())
-            fire->image()->color = {1, 1, 1, static_cast<float>(OnFire) / 5.0f};
+            r.set(fire->image()->color, Color{1, 1, 1, static_cast<float>(OnFire) / 5.0f});
         if (Node* poison = healthBar->child("Poison"); poison && poison->image())
-            poison->image()->color = {1, 1, 1, static_cast<float>(Poisoned) / 3.0f};
+            r.set(poison->image()->color, Color{1, 1, 1, static_cast<float>(Poisoned) / 3.0f});
         if (Node* pips = healthBar->child("ShieldPoints")) {
             for (int i = 0; i < 6; ++i) {
                 Node* pip = pips->child(static_cast<std::size_t>(i));
-                if (pip && pip->image()) pip->image()->color = pipColor(i, Shield, MaxShield);
+                if (pip && pip->image()) r.set(pip->image()->color, pipColor(i, Shield, MaxShield));
             }
         }
     }
     if (Text* will = WillText.get()) {
-        setJoined(will->text, Willpower, "/", MaxWillpower, "          Will");
+        r.setJoined(will->text, Willpower, "/", MaxWillpower, "          Will");
         Node* willBar = WillText.node->parent();
         if (Node* fill = willBar ? willBar->child("Filled") : nullptr; fill && fill->image())
-            fill->image()->fillAmount = static_cast<float>(Willpower) / static_cast<float>(MaxWillpower);
+            r.set(fill->image()->fillAmount, static_cast<float>(Willpower) / static_cast<float>(MaxWillpower));
     }
     if (Node* floors = node()->child("FloorCount"); floors && floors->text())
-        setJoined(floors->text()->text, "Floors Cleared : ", FloorCount);
+        r.setJoined(floors->text()->text, "Floors Cleared : ", FloorCount);
 }
 
 Sequence PlayerStats::WaitTurn()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 #include <string>
 
@@ -39,6 +40,8 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due only while a refresh would change what is shown.
+    double secondsUntilDue() override;
 
     void OpenSettings();
     void OpenInventory();
@@ -51,6 +54,7 @@ public:
     static Sequence DamagePlayer(SceneTree* tree);
 
 private:
+    void refresh(Refresh& r);
     Sequence WaitTurn();
 };
 

@@ -77,14 +77,24 @@ void UseActionCard::update()
     if (SuperCharged) standChargedFaceUpright();
 }
 
+Node* UseActionCard::chargedFace() const { return node()->child(std::size_t{3}); }
+
+// Cancels the tilt of everything above the face.
+float UseActionCard::uprightAngle() const { return RectLayout::wrapDegrees(-worldRotationZ(node())); }
+
 void UseActionCard::standChargedFaceUpright()
 {
-    Node* charged = node()->child(std::size_t{3});
+    Node* charged = chargedFace();
     if (!charged) return;
-    // Cancel the tilt of everything above it.
-    const float upright = RectLayout::wrapDegrees(-worldRotationZ(node()));
+    const float upright = uprightAngle();
     Vec3 e = charged->rect.eulerAngles();
     if (e.z != upright) charged->rect.setEulerAngles({e.x, e.y, upright});
+}
+
+double UseActionCard::secondsUntilDue()
+{
+    const Node* charged = SuperCharged ? chargedFace() : nullptr;
+    return charged && charged->rect.eulerAngles().z != uprightAngle() ? 0.0 : kNeverDue;
 }
 
 }  // namespace mh

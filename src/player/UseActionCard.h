@@ -22,12 +22,17 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
+    // Due only while a charged face is out of upright.
+    double secondsUntilDue() override;
 
     void SuperCharge();
 
 private:
     void Action();
     void standChargedFaceUpright();
+    // The charged face and the angle that stands it upright; none before the card is charged.
+    Node* chargedFace() const;
+    float uprightAngle() const;
 };
 
 }  // namespace mh

@@ -117,20 +117,58 @@ void FightManager::refillShots()
 
 bool FightManager::shopOpen() const { return Shop && Shop->activeSelf(); }
 
+namespace {
+bool isEnemyTurn(const std::string& turn)
+{
+    return turn.size() == 6 && turn.rfind("Enemy", 0) == 0 && turn[5] >= '1' && turn[5] <= '4';
+}
+}  // namespace
+
+// While a floor is being dealt its row is empty only because the enemies are not placed yet;
+// a wait tapped meanwhile must not open the map over the new floor.
+bool FightManager::opensMap(std::size_t enemies) const
+{
+    return enemies == 0 && !Spawning && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
+           CurrentTurn != "ChoosingMap" && CurrentTurn != "None";
+}
+
+// The strength of this floor's blows and the bolt count: figures the rest of the fight reads.
+void FightManager::refreshFigures(Refresh& r)
+{
+    r.set(Strength, storebounds::readFloat(*services().prefs, "BETA_BabyMode", storebounds::Factor) * FloorDifficulty);
+    const AttackScript* attackScript = attack();
+    if (Node* ammo = HUD ? findPath(HUD.get(), "Crossbow/Ammo") : nullptr; ammo && ammo->text())
+        r.setJoined(ammo->text()->text, attackScript->Bolts, "/", attackScript->MaxBolts, " Bolts");
+}
+
+// Whether update() would change the turn, start one of its sequences or end the run.
+bool FightManager::turnMovesOn() const
+{
+    const std::size_t enemies = Enemies ? Enemies->childCount() : 0;
+    return CurrentTurn == "None" || (CurrentTurn == "PlayerDone" && enemies >= 1) || stats()->Health < 1 ||
+           (isEnemyTurn(CurrentTurn) && !TurnInPlay) || opensMap(enemies);
+}
+
+double FightManager::secondsUntilDue()
+{
+    if (!stats() || !attack()) return kNeverDue;
+    if (turnMovesOn()) return 0;
+    Refresh r = Refresh::checking();
+    refreshFigures(r);
+    layOutNotifications(r);
+    return r.secondsUntilDue();
+}
+
 void FightManager::update()
 {
-    Preferences& prefs = *services().prefs;
     auto* player = stats();
     auto* attackScript = attack();
     if (!player || !attackScript) return;
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
-    Strength = storebounds::readFloat(prefs, "BETA_BabyMode", storebounds::Factor) * FloorDifficulty;
-
-    if (Node* ammo = HUD ? findPath(HUD.get(), "Crossbow/Ammo") : nullptr; ammo && ammo->text())
-        ammo->text()->text =
-            std::to_string(attackScript->Bolts) + "/" + std::to_string(attackScript->MaxBolts) + " Bolts";
+    Refresh r = Refresh::writing();
+    refreshFigures(r);
 
     if (CurrentTurn == "None") {
         refillShots();
@@ -146,7 +184,7 @@ void FightManager::update()
         startSequence(CheckPlayerDamage());
     }
 
-    layOutNotifications();
+    layOutNotifications(r);
 
     if (player->Health < 1) resetAfterDeath();
 
@@ -157,25 +195,20 @@ void FightManager::update()
         }
     }
 
-    if (CurrentTurn.rfind("Enemy", 0) == 0 && CurrentTurn.size() == 6 && CurrentTurn[5] >= '1' &&
-        CurrentTurn[5] <= '4' && !TurnInPlay) {
+    if (isEnemyTurn(CurrentTurn) && !TurnInPlay) {
         CurrentTurn = "Player";
         refillShots();
     }
 
-    // While a floor is being dealt its row is empty only because the enemies are not placed yet;
-    // a wait tapped meanwhile must not open the map over the new floor.
-    if (enemyCount() == 0 && !Spawning && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
-        CurrentTurn != "ChoosingMap" && CurrentTurn != "None")
-        openMap();
+    if (opensMap(enemyCount())) openMap();
 }
 
-void FightManager::layOutNotifications()
+void FightManager::layOutNotifications(Refresh& r)
 {
     Node* notifications = node()->child("Notifications");
     for (std::size_t i = 0; notifications && i < notifications->childCount(); ++i) {
         float step = 0.05f * static_cast<float>(i);
-        notifications->child(i)->rect.setAnchors({0.01f, 0.65f + step}, {0.31f, 0.70f + step});
+        r.setAnchors(notifications->child(i)->rect, {0.01f, 0.65f + step}, {0.31f, 0.70f + step});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 #include <string>
 #include <utility>
@@ -49,6 +50,9 @@ public:
     void fields(FieldVisitor& v) override;
     void start() override;
     void update() override;
+    // Due while the turn is about to move on (a state to leave, a turn to start, a death, a cleared
+    // floor) or a shown figure is out of date; the turn's sequences say when they go on.
+    double secondsUntilDue() override;
 
     Sequence SpawnEnemies();
     Sequence CheckPlayerDamage();
@@ -71,7 +75,10 @@ private:
     RunJournal* journal() const;
     void resetAfterDeath();
     void openMap();
-    void layOutNotifications();
+    void layOutNotifications(Refresh& r);
+    void refreshFigures(Refresh& r);
+    bool turnMovesOn() const;
+    bool opensMap(std::size_t enemies) const;
 };
 
 }  // namespace mh

@@ -129,12 +129,9 @@ void RunJournal::update()
     if (Node* row = fm->Enemies.get()) {
         for (std::size_t i = 0; i < row->childCount(); ++i) {
             Node* enemy = row->child(i);
-            auto* e = enemy->get<EnemyStats>();
-            if (!e || e->Health >= 1) continue;
-            if (std::any_of(counted_.begin(), counted_.end(), [enemy](const NodeRef& r) { return r.get() == enemy; }))
-                continue;
+            if (!uncounted(*enemy)) continue;
             counted_.emplace_back(enemy);
-            ++Current.enemiesKilled[e->displayName()];
+            ++Current.enemiesKilled[enemy->get<EnemyStats>()->displayName()];
         }
     }
 
@@ -147,6 +144,30 @@ void RunJournal::update()
     const bool newFloor = stats->FloorCount != lastFloor_;
     lastFloor_ = stats->FloorCount;
     keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps);
+}
+
+bool RunJournal::uncounted(const Node& enemy) const
+{
+    const auto* e = enemy.get<EnemyStats>();
+    if (!e || e->Health >= 1) return false;
+    return std::none_of(counted_.begin(), counted_.end(), [&enemy](const NodeRef& r) { return r.get() == &enemy; });
+}
+
+double RunJournal::secondsUntilDue()
+{
+    FightManager* fm = fight();
+    const auto* attack = Player ? Player->get<AttackScript>() : nullptr;
+    const auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
+    if (!fm || !attack || !stats) return kNeverDue;
+    if (fm->CurrentTurn != lastTurn_ || attack->Bolts != lastBolts_ || stats->FloorCount != lastFloor_) return 0;
+    if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||
+        (easyModeOn(services()) && !Current.easyMode))
+        return 0;
+    if (const Node* row = fm->Enemies.get())
+        for (std::size_t i = 0; i < row->childCount(); ++i)
+            if (uncounted(*row->child(i))) return 0;
+    // The play time adds up whatever the frames, and the frame at this time keeps it.
+    return std::max(0.0, kSecondsBetweenKeeps - unsavedSeconds_);
 }
 
 void RunJournal::keepInPlay(bool now)

@@ -25,6 +25,8 @@ public:
     void fields(FieldVisitor& v) override;
     void start() override;
     void update() override;
+    // Due when the frame has something new to count, and when the run in play is next kept.
+    double secondsUntilDue() override;
 
     // A new run: the seed chosen on the title, or else one drawn from the game's own draws, becomes
     // the seed of every draw from here on.
@@ -36,6 +38,8 @@ private:
     FightManager* fight() const;
     void take(const RecordedRun& run);
     void keepInPlay(bool now);
+    // An enemy below 1 health, counted once as killed on the frame it is seen.
+    bool uncounted(const Node& enemy) const;
 
     bool begun_ = false;
     std::string lastTurn_;

@@ -19,6 +19,27 @@ void TurnIndicator::fields(FieldVisitor& v) { v("Player", Player); }
 
 void TurnIndicator::update()
 {
+    auto* fight = Player ? Player->get<FightManager>() : nullptr;
+    if (fight && fight->BusyTaps != tapsSeen_) {
+        tapsSeen_ = fight->BusyTaps;
+        flashUntil_ = tree().time() + kFlashSeconds;
+    }
+    Refresh r = Refresh::writing();
+    refresh(r);
+}
+
+double TurnIndicator::secondsUntilDue()
+{
+    auto* fight = Player ? Player->get<FightManager>() : nullptr;
+    if (fight && fight->BusyTaps != tapsSeen_) return 0;
+    Refresh r = Refresh::checking();
+    refresh(r);
+    if (r.changed()) return 0;
+    return tree().time() < flashUntil_ ? tree().realSecondsUntil(flashUntil_) : kNeverDue;
+}
+
+void TurnIndicator::refresh(Refresh& r)
+{
     Text* label = node()->text();
     auto* fight = Player ? Player->get<FightManager>() : nullptr;
     if (!label || !fight) return;
@@ -26,27 +47,22 @@ void TurnIndicator::update()
     const Node* row = fight->Enemies.get();
     const bool rowEmpty = !row || row->childCount() == 0;
     const bool enemiesAct = turn == "CheckingDamage" || (turn.size() == 6 && turn.rfind("Enemy", 0) == 0);
-
-    if (fight->BusyTaps != tapsSeen_) {
-        tapsSeen_ = fight->BusyTaps;
-        flashUntil_ = tree().time() + kFlashSeconds;
-    }
     const bool flashing = tree().time() < flashUntil_;
 
     if (fight->Spawning || turn == "ChoosingMap" || turn == "None") {
-        label->text.clear();
+        r.set(label->text, "");
     } else if (turn == "Player" && rowEmpty) {
         // The last enemy fell to a bolt (or its own burning): the map opens once this turn is spent.
-        label->text = "Tap the will bar to go on";
-        label->color = kFlash;
+        r.set(label->text, "Tap the will bar to go on");
+        r.set(label->color, kFlash);
     } else if (enemiesAct) {
-        label->text = flashing ? "Wait: the enemies are acting" : "Enemies' turn";
-        label->color = flashing ? kFlash : kBusy;
+        r.set(label->text, flashing ? "Wait: the enemies are acting" : "Enemies' turn");
+        r.set(label->color, flashing ? kFlash : kBusy);
     } else {
         // A flash left over from the enemies' turn has nothing more to say once the player may act.
         const bool waiting = flashing && turn != "Player";
-        label->text = waiting ? "Wait: your move is under way" : "Your turn";
-        label->color = waiting ? kFlash : kCalm;
+        r.set(label->text, waiting ? "Wait: your move is under way" : "Your turn");
+        r.set(label->color, waiting ? kFlash : kCalm);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Behaviour.h"
+#include "scene/Refresh.h"
 
 namespace mh {
 
@@ -15,8 +16,11 @@ public:
 
     void fields(FieldVisitor& v) override;
     void update() override;
+    // Due on a new busy tap, while the label is out of date, and when a flash runs out.
+    double secondsUntilDue() override;
 
 private:
+    void refresh(Refresh& r);
     int tapsSeen_ = 0;
     double flashUntil_ = -1;
 };

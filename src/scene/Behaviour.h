@@ -8,6 +8,7 @@
 #include "scene/Value.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,6 +135,9 @@ public:
     virtual void method(std::string_view name, const std::function<void(const Value&)>& call) = 0;
 };
 
+// The answer of a behaviour, a sequence or a tree that nothing will change until something happens.
+inline constexpr double kNeverDue = std::numeric_limits<double>::infinity();
+
 class Behaviour : public PoolAllocated {
 public:
     virtual ~Behaviour() = default;
@@ -146,10 +150,15 @@ public:
 
     // Called once, on the first frame the node is active in the hierarchy, before any update().
     virtual void start() {}
-    // Called every frame, in tree order.
-    virtual void update() {}
+    // Called every frame, in tree order. The base versions do nothing and note it, so a behaviour
+    // without per-frame work never keeps the frame loop awake.
+    virtual void update() { noUpdate_ = true; }
     // Called for every whole fixed step (0.02 s) that the frame time has accumulated.
-    virtual void fixedUpdate() {}
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }
+    // Asked between frames: how many real seconds may pass before update() or fixedUpdate() would
+    // change anything. 0 asks for the next frame, which is what any per-frame work gets unless its
+    // behaviour knows better.
+    virtual double secondsUntilDue() { return noUpdate_ && noFixedUpdate_ ? kNeverDue : 0.0; }
     // Called when the application quits, before the store's last flush.
     virtual void onQuit() {}
 
@@ -176,6 +185,8 @@ private:
     friend class SceneTree;
     Node* node_ = nullptr;
     bool started_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
 };
 
 // Gives a behaviour its type name, key and copy.

@@ -180,6 +180,37 @@ void SceneTree::runFrame(double deltaSeconds)
     }
 }
 
+double SceneTree::realSecondsUntil(double treeTime) const { return std::max(0.0, treeTime - time_) / timeScale_; }
+
+bool SceneTree::fadeRunsUnder(const Node& node) const
+{
+    auto running = [this](const AlphaFade& fade) { return fade.duration > 0 && time_ < fade.start + fade.duration; };
+    if ((node.text() && running(node.text()->fade)) || (node.image() && running(node.image()->fade))) return true;
+    for (const auto& child : node.children_)
+        if (child->activeSelf() && fadeRunsUnder(*child)) return true;
+    return false;
+}
+
+double SceneTree::secondsUntilDue()
+{
+    if (!root_ || !pendingInput_.empty() || pendingLoad_ || nextRoot_) return 0;
+    if (walkVersion_ != structureVersion_) rebuildWalk();
+    double due = scheduler_.secondsUntilDue() / timeScale_;
+    for (const PendingDestroy& p : pendingDestroy_) due = std::min(due, realSecondsUntil(p.at));
+    for (Behaviour* b : walk_) {
+        if (due <= 0) return 0;
+        if (!b->node_->activeInHierarchy() || b->node_->destroyRequested_) continue;
+        // An answer that throws is the update's to report, on the frame it asks for.
+        try {
+            due = std::min(due, b->started_ ? b->secondsUntilDue() : 0.0);
+        } catch (...) {
+            return 0;
+        }
+    }
+    if (due > 0 && root_->activeSelf() && fadeRunsUnder(*root_)) return 0;
+    return std::max(0.0, due);
+}
+
 void SceneTree::destroy(Node* node, double delaySeconds)
 {
     if (!node) return;

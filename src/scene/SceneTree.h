@@ -54,6 +54,14 @@ public:
     void setTimeScale(double scale) { timeScale_ = scale > 0 ? scale : 1.0; }
     double timeScale() const { return timeScale_; }
     std::uint64_t frameCount() const { return frame_; }
+    // Between frames: real seconds until a frame could change anything. 0 while input waits, a
+    // scene is coming in, a behaviour has yet to start or asks for every frame, a sequence waits a
+    // frame or a condition, or a fade runs; otherwise the nearest timed wait, delayed destruction or
+    // behaviour's own answer, infinite when only input can change the screen. Until then frames may
+    // be left out: one frame of all the time that passed plays the same.
+    double secondsUntilDue();
+    // Real seconds until the tree's clock reaches `treeTime` (never negative).
+    double realSecondsUntil(double treeTime) const;
 
     // Queued for the input phase of the next frame. Inactive or non-interactable targets are ignored.
     void click(Node* node);
@@ -99,6 +107,7 @@ private:
     void dispatchInput();
     void startNewBehaviours();
     void rebuildWalk();
+    bool fadeRunsUnder(const Node& node) const;
     void destroyDue();
     void reportError(const Behaviour* behaviour, std::exception_ptr error);
     template <typename F>

@@ -3,6 +3,7 @@
 #include "scene/Behaviour.h"
 #include "scene/Node.h"
 
+#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 #include <vector>
@@ -180,6 +181,19 @@ void SequenceScheduler::sweep()
         }
         it = next;
     }
+}
+
+double SequenceScheduler::secondsUntilDue() const
+{
+    double due = kNeverDue;
+    for (const auto& entry : entries_) {
+        if (entry->cancelled) continue;
+        const Node* node = entry->ownerNode.get();
+        // A condition is tested once per frame, and a stopped node's sequence ends on the next one.
+        if (entry->keepWaiting || !node || !node->activeInHierarchy()) return 0;
+        due = std::min(due, std::max(0.0, entry->resumeAt - now_ - kTimeTolerance));
+    }
+    return due;
 }
 
 std::size_t SequenceScheduler::runningCount() const

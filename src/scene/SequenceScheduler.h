@@ -46,6 +46,9 @@ public:
     // Stops the sequences of behaviours on `node` and below, now if they are suspended.
     void cancelUnder(const Node* node);
     std::size_t runningCount() const;
+    // Seconds of the tree's clock until the next resumeDue() would run a step: 0 for a wait of one
+    // frame, a condition, or a sequence whose node has gone; infinite when nothing waits.
+    double secondsUntilDue() const;
 
     double now() const { return now_; }
     std::uint64_t frame() const { return frame_; }

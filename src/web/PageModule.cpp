@@ -108,6 +108,10 @@ PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)
 // One frame of `seconds`. Returns 1 when the draw list changed (read it with mh_draw_list), else 0.
 PAGE_EXPORT(mh_frame) int mhFrame(double seconds) { return module().game && module().game->frame(seconds) ? 1 : 0; }
 
+// After a frame: real seconds until the next one is due (infinite when only input can change the
+// screen). The page may sleep until then; any event of the player's wakes it sooner.
+PAGE_EXPORT(mh_idle_seconds) double mhIdleSeconds() { return module().game ? module().game->idleSeconds() : 0.0; }
+
 // Two words: the address and the byte size of the last draw list handed out.
 PAGE_EXPORT(mh_draw_list) std::uint32_t* mhDrawList()
 {

@@ -2,11 +2,12 @@
 
 #include "app/KeyMap.h"
 #include "app/PressSound.h"
-#include "platform/Clock.h"
 #include "web/PageAudio.h"
 #include "web/PageLinkOpener.h"
 #include "web/PageRecords.h"
 #include "web/PageStore.h"
+
+#include <limits>
 
 namespace mh {
 
@@ -36,7 +37,7 @@ void WebGame::start(const std::string& sceneName) { session_->start(sceneName); 
 bool WebGame::frame(double seconds)
 {
     // The page's clock, capped the way the window's is; a finger held still opens the details.
-    const double step = cappedFrameSeconds(seconds);
+    const double step = pacer_.frameSeconds(seconds);
     pointer_->update(step);
     session_->frame(step);
     if (!session_->tree().root()) return false;
@@ -49,6 +50,11 @@ bool WebGame::frame(double seconds)
     shown_.drawn(items, change);
     redraw_ = false;
     return true;
+}
+
+double WebGame::idleSeconds()
+{
+    return pacer_.idleSeconds(session_->tree(), *pointer_, std::numeric_limits<double>::infinity());
 }
 
 void WebGame::resize(float canvasWidth, float canvasHeight)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/PointerInput.h"
 #include "draw/AssetCaches.h"
@@ -37,6 +38,10 @@ public:
     // was resized or lost), so a frame with nothing new costs the page no painting. The draw list
     // then says which part changed.
     bool frame(double seconds);
+    // After a frame: real seconds until the next one is due, infinite when only the player's
+    // input can change the screen. The page sleeps that long unless an event wakes it, and hands
+    // the next frame all the time that passed.
+    double idleSeconds();
     // Also after the page lost the canvas's picture: the next frame paints all of it.
     void resize(float canvasWidth, float canvasHeight);
 
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<PointerInput> pointer_;
     Letterbox box_;
     std::optional<int> playing_;  // the pointer that plays
+    FramePacer pacer_;
     ShownFrame shown_;
     bool redraw_ = true;
     DrawListBuffer buffer_;

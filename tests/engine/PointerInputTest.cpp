@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace mh {
 namespace {
 
@@ -51,6 +53,21 @@ TEST_F(PointerFixture, AClickNeedsThePressAndTheReleaseOnTheSameButton)
         game.frames(1);
         EXPECT_EQ(clicks, s.clicks) << s.what;
     }
+}
+
+TEST_F(PointerFixture, AHeldPressIsDueWhenItBecomesALongPress)
+{
+    PointerInput pointer(game.tree());
+    EXPECT_TRUE(std::isinf(pointer.secondsUntilDue())) << "nothing pressed";
+    pointer.press({150, 150});
+    EXPECT_DOUBLE_EQ(pointer.secondsUntilDue(), PointerInput::kLongPressSeconds);
+    pointer.update(0.2);
+    EXPECT_NEAR(pointer.secondsUntilDue(), PointerInput::kLongPressSeconds - 0.2, 1e-12);
+    pointer.update(0.3);
+    EXPECT_TRUE(std::isinf(pointer.secondsUntilDue())) << "a press is asked for its details once";
+    pointer.press({150, 150});
+    pointer.release({150, 150});
+    EXPECT_TRUE(std::isinf(pointer.secondsUntilDue())) << "released before the long press";
 }
 
 TEST_F(PointerFixture, TheButtonShowsPressedWhileHeldOverItAndHoverReachesTheEntryPoints)

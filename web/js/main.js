@@ -7,6 +7,8 @@ import { PageSound } from './sound.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
+// With nothing due for longer than about a frame, the page asks for no frames until then.
+const SLEEP_AFTER_SECONDS = 0.02;
 
 async function fetchBytes(path) {
   const response = await fetch(path);
@@ -54,7 +56,9 @@ class Game {
     this.list = null;
     this.last = null;
     this.sized = false;
-    this.stats = { frames: 0, painted: 0, firstFrameAt: null, frameMs: [] };
+    this.frameAsked = false;  // a requestAnimationFrame is on its way
+    this.timer = null;        // the wake-up of a sleep, when something is due later
+    this.stats = { frames: 0, painted: 0, sleeps: 0, firstFrameAt: null, frameMs: [] };
   }
 
   writeText(text) {
@@ -111,9 +115,34 @@ class Game {
             (event.clientY - box.top) * (this.canvas.height / box.height)];
   }
 
+  // Anything the player or the browser does is looked at on the next frame, however long the game
+  // said it could sleep.
+  wake() {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    if (this.frameAsked) return;
+    this.frameAsked = true;
+    requestAnimationFrame((t) => this.tick(t));
+  }
+
+  // After a frame: the next one at once, or, while nothing is due, none until it is (or until an
+  // event wakes the page). A hidden page gets no frames; being shown again wakes it.
+  sleepOrContinue() {
+    const idle = this.exports.mh_idle_seconds();
+    if (idle <= SLEEP_AFTER_SECONDS) {
+      this.wake();
+      return;
+    }
+    this.stats.sleeps++;
+    if (Number.isFinite(idle)) this.timer = setTimeout(() => this.wake(), Math.ceil(idle * 1000));
+  }
+
   listen() {
     const c = this.canvas;
     const pressed = new Set();
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'pointerleave', 'contextrestored'])
+      c.addEventListener(type, () => this.wake());
+    for (const type of ['keydown', 'resize', 'storage']) window.addEventListener(type, () => this.wake());
     c.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       this.sound.unlock();
@@ -151,16 +180,21 @@ class Game {
       if (this.exports.mh_key(this.writeText(name))) e.preventDefault();
     });
     // A rotation, a browser bar that comes or goes, a zoom that changes the pixel ratio.
-    globalThis.ResizeObserver && new ResizeObserver(() => this.resize()).observe(c);
+    globalThis.ResizeObserver &&
+      new ResizeObserver(() => {
+        this.resize();
+        this.wake();
+      }).observe(c);
     window.addEventListener('resize', () => this.resize());
     // A tab brought back starts its clock again, so the pause is not one long frame.
     document.addEventListener('visibilitychange', () => {
       this.last = null;
+      this.wake();
     });
   }
 
   tick(now) {
-    requestAnimationFrame((t) => this.tick(t));
+    this.frameAsked = false;
     const started = performance.now();
     const seconds = this.last === null ? 1 / 60 : (now - this.last) / 1000;
     this.last = now;
@@ -173,6 +207,7 @@ class Game {
       if (this.stats.firstFrameAt === null) this.stats.firstFrameAt = performance.now();
     }
     this.stats.frames++;
+    this.sleepOrContinue();
     this.stats.frameMs.push(performance.now() - started);
     if (this.stats.frameMs.length > 600) this.stats.frameMs.shift();
   }
@@ -250,7 +285,7 @@ async function start() {
   game.listen();
   game.resize();
   globalThis.murkhollow = game;
-  requestAnimationFrame((t) => game.tick(t));
+  game.wake();
 }
 
 start().catch(fail);

@@ -2,7 +2,10 @@
 //   - the module's size gzipped,
 //   - the first frame after a load from the service worker's cache (ms from navigation start),
 //   - the page's work per frame (the module's frame plus painting, mean and worst) on the title and
-//     in a fight, in Chromium on a phone at 1x and at 4x CPU slowdown.
+//     in a fight, in Chromium on a phone at 1x and at 4x CPU slowdown,
+//   - on screens where the player does nothing (the title, a fight waiting for the player, the
+//     settings over it, the tutorial's opening screen): the module's frames a second and the main
+//     thread's busy milliseconds a second.
 //
 //   node web/test/measure.mjs [--site build-web/site] [--seconds 5]
 
@@ -91,6 +94,48 @@ for (const rate of [1, 4]) {
   }
   await timed;
 }
+
+// The main thread's busy time, from the browser's own count of its tasks.
+async function busySeconds() {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+async function idle(what) {
+  await page.waitForTimeout(1000);  // what the last tap started has settled
+  const frames0 = await page.evaluate(() => globalThis.murkhollow.stats.frames);
+  const busy0 = await busySeconds();
+  await page.waitForTimeout(seconds * 1000);
+  const frames = (await page.evaluate(() => globalThis.murkhollow.stats.frames)) - frames0;
+  const busy = (await busySeconds()) - busy0;
+  console.log(`  ${what}: ${(frames / seconds).toFixed(1)} frames a second, main thread busy ` +
+              `${((busy * 1000) / seconds).toFixed(1)} ms a second`);
+}
+async function titleWithoutAdvert() {
+  await page.goto(`${server.url}?seed=3`);
+  await waitForText('Endless Mode');
+  const close = await waitForText('Close');
+  await page.touchscreen.tap(close.x, close.y);
+  await page.waitForTimeout(300);
+}
+
+await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+await cdp.send('Performance.enable');
+console.log('nothing done, CPU 1x:');
+await titleWithoutAdvert();
+await idle('title');
+const endless = await waitForText('Endless Mode');
+await page.touchscreen.tap(endless.x, endless.y);
+await waitForText('Your turn');
+await idle('fight waiting for the player');
+const gear = (await page.evaluate(() => globalThis.murkhollow.sprites())).find((s) => s.text === 'HUD/Gear');
+await page.touchscreen.tap(gear.x, gear.y);
+await waitForText('Abandon the run');
+await idle('settings over the fight');
+await titleWithoutAdvert();
+const tutorial = await waitForText('Tutorial');
+await page.touchscreen.tap(tutorial.x, tutorial.y);
+await waitForText('Tap or press Enter to begin.');
+await idle("still screen (the tutorial's opening)");
 
 await browser.close();
 await server.close();

@@ -194,6 +194,25 @@ await check('a reload with the network cut still starts the game', async () => {
   await context.setOffline(false);
 });
 
+await check('a still screen asks for no frames for a second, and a tap wakes it and takes effect', async () => {
+  await page.goto(url);
+  await waitFor('the title', textNamed('Tutorial'), 20);
+  const close = await waitFor('the advert', textNamed('Close'), 10);
+  await tap(close);
+  await tap(await waitFor('the title without the advert', textNamed('Tutorial'), 5));
+  await waitFor('the tutorial\'s opening screen', textNamed('Tap or press Enter to begin.'), 10);
+  await page.waitForTimeout(500);
+  const frames = () => page.evaluate(() => globalThis.murkhollow.stats.frames);
+  const before = await frames();
+  await page.waitForTimeout(1000);
+  const still = (await frames()) - before;
+  if (still !== 0) throw new Error(`the still message asked for ${still} frames in a second`);
+  const box = await page.evaluate(() => globalThis.murkhollow.canvas.getBoundingClientRect().toJSON());
+  await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height / 2);
+  await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 2);
+  if ((await frames()) === before) throw new Error('the tap was taken without a frame');
+});
+
 await check('no console error', async () => {
   if (consoleErrors.length) throw new Error(consoleErrors.join(' / '));
 });
