@@ -46,9 +46,15 @@ void Preferences::deleteKey(std::string_view key)
     dirty_ = true;
 }
 
-void Preferences::replaceAll(std::map<std::string, PrefValue, std::less<>> values)
+void Preferences::replaceAll(std::map<std::string, PrefValue, std::less<>>&& values)
 {
     values_ = std::move(values);
+    dirty_ = true;
+}
+
+void Preferences::replaceAll(const std::map<std::string, PrefValue, std::less<>>& values)
+{
+    values_ = values;
     dirty_ = true;
 }
 

@@ -27,7 +27,9 @@ public:
     void deleteKey(std::string_view key);
 
     const std::map<std::string, PrefValue, std::less<>>& values() const { return values_; }
-    void replaceAll(std::map<std::string, PrefValue, std::less<>> values);
+    void replaceAll(std::map<std::string, PrefValue, std::less<>>&& values);
+    // Copied over the current values, whose entries it reuses where it can.
+    void replaceAll(const std::map<std::string, PrefValue, std::less<>>& values);
 
     // Changed since the last flush.
     bool dirty() const { return dirty_; }

@@ -10,44 +10,6 @@ namespace {
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are kept; larger ones are rare
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-class FreeLists {
-public:
-    FreeLists() = default;
-    FreeLists(const FreeLists&) = delete;
-    FreeLists& operator=(const FreeLists&) = delete;
-    ~FreeLists()
-    {
-        alive() = false;
-        for (FreeBlock* head : heads_) {
-            while (head) {
-                FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
-        }
-    }
-    // Trivial, so it can still be read while the thread's other objects are being destroyed.
-    static bool& alive()
-    {
-        thread_local bool flag = true;
-        return flag;
-    }
-    FreeBlock*& head(std::size_t sizeClass) { return heads_[sizeClass]; }
-
-private:
-    std::array<FreeBlock*, kClasses> heads_{};
-};
-
-FreeLists& lists()
-{
-    thread_local FreeLists mine;
-    return mine;
-}
-
 // The address sanitizer should see every block freed, so that a use after the end is caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
@@ -55,15 +17,52 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-std::size_t classOf(std::size_t size) { return kPooled ? (size + kGrain - 1) / kGrain - 1 : kClasses; }
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// This thread's lists, one per size class. Plain data, so reading them needs no check that they
+// were made; the keeper below gives their blocks back to the heap when the thread ends.
+struct ThreadLists {
+    std::array<FreeBlock*, kClasses> heads;
+    bool kept;   // the keeper is set up
+    bool ended;  // the keeper has run: from here on blocks go straight back to the heap
+};
+constinit thread_local ThreadLists lists{};
+
+class Keeper {
+public:
+    Keeper() = default;
+    Keeper(const Keeper&) = delete;
+    Keeper& operator=(const Keeper&) = delete;
+    ~Keeper()
+    {
+        lists.ended = true;
+        for (FreeBlock*& head : lists.heads) {
+            while (head) {
+                FreeBlock* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+};
+
+void keepUntilThreadEnds()
+{
+    thread_local Keeper keeper;
+    lists.kept = true;
+}
+
+std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
 }  // namespace
 
 void* takeBlock(std::size_t size)
 {
     const std::size_t c = classOf(size);
-    if (c >= kClasses || !FreeLists::alive()) return ::operator new((c + 1) * kGrain);
-    FreeBlock*& head = lists().head(c);
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    FreeBlock*& head = lists.heads[c];
     if (!head) return ::operator new((c + 1) * kGrain);
     FreeBlock* block = head;
     head = block->next;
@@ -73,11 +72,12 @@ void* takeBlock(std::size_t size)
 void giveBackBlock(void* block, std::size_t size) noexcept
 {
     const std::size_t c = classOf(size);
-    if (c >= kClasses || !FreeLists::alive()) {
+    if (!kPooled || c >= kClasses || lists.ended) {
         ::operator delete(block);
         return;
     }
-    FreeBlock*& head = lists().head(c);
+    if (!lists.kept) keepUntilThreadEnds();
+    FreeBlock*& head = lists.heads[c];
     head = new (block) FreeBlock{head};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace mh {
 
@@ -16,5 +17,21 @@ struct PoolAllocated {
     static void* operator new(std::size_t size) { return takeBlock(size); }
     static void operator delete(void* block, std::size_t size) noexcept { giveBackBlock(block, size); }
 };
+
+// The same blocks for the lists a scene copy makes by the hundred: children, behaviours, event calls.
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept  // NOLINT(google-explicit-constructor)
+    {}
+    T* allocate(std::size_t n) { return static_cast<T*>(takeBlock(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { giveBackBlock(block, n * sizeof(T)); }
+    friend bool operator==(BlockAllocator, BlockAllocator) { return true; }
+};
+
+template <typename T>
+using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 }  // namespace mh

@@ -36,7 +36,7 @@ public:
         return *this;
     }
 
-    std::vector<PersistentCall> persistent;
+    BlockVector<PersistentCall> persistent;
 
     void addListener(NodeRef owner, std::function<void(Args...)> fn) { listeners_.push_back({owner, std::move(fn)}); }
     void removeAllListeners() { listeners_.clear(); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace mh {
@@ -22,6 +23,13 @@ NodeRef::NodeRef(Node* node)
 Node::Node(std::string name)
     : name_(std::move(name)),
       nameKey_(mh::nameKey(name_)),
+      slots_(&NodeSlots::forThisThread()),
+      slot_(slots_->acquire(this))
+{}
+
+Node::Node(const std::string& name, std::uint32_t nameKey)
+    : name_(name),
+      nameKey_(nameKey),
       slots_(&NodeSlots::forThisThread()),
       slot_(slots_->acquire(this))
 {}
@@ -220,12 +228,69 @@ void Node::structureChanged() const
     if (SceneTree* t = tree()) t->markStructureChanged();
 }
 
+// Each copied node by its original. Filled in the copy's order and looked up by an open-addressed
+// hash of the original's address, so neither a sort nor a search by halving is needed.
+class NodeCopyMap {
+public:
+    NodeCopyMap() : lists_(std::exchange(spare(), {})) { lists_.pairs.clear(); }
+    ~NodeCopyMap() { spare() = std::move(lists_); }
+    NodeCopyMap(const NodeCopyMap&) = delete;
+    NodeCopyMap& operator=(const NodeCopyMap&) = delete;
+
+    void add(const Node* original, Node* copy) { lists_.pairs.emplace_back(original, copy); }
+    const std::vector<std::pair<const Node*, Node*>>& pairs() const { return lists_.pairs; }
+
+    // Called once every node is in.
+    void index()
+    {
+        std::size_t size = 16;
+        while (size < 2 * lists_.pairs.size()) size *= 2;
+        mask_ = size - 1;
+        lists_.table.assign(size, 0);
+        for (std::size_t i = 0; i < lists_.pairs.size(); ++i) {
+            std::size_t at = hash(lists_.pairs[i].first);
+            while (lists_.table[at]) at = (at + 1) & mask_;
+            lists_.table[at] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+
+    Node* copyOf(const Node* original) const
+    {
+        for (std::size_t at = hash(original); lists_.table[at]; at = (at + 1) & mask_) {
+            const auto& [from, to] = lists_.pairs[lists_.table[at] - 1];
+            if (from == original) return to;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Lists {
+        std::vector<std::pair<const Node*, Node*>> pairs;
+        std::vector<std::uint32_t> table;  // 1 + the place in pairs, 0 for none
+    };
+
+    std::size_t hash(const Node* n) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(n) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               mask_;
+    }
+    // The lists of the last copy on this thread, kept for their room; a copy inside a copy starts afresh.
+    static Lists& spare()
+    {
+        thread_local Lists lists;
+        return lists;
+    }
+
+    Lists lists_;
+    std::size_t mask_ = 0;
+};
+
 namespace {
 
 // Redirects references that point into the copied subtree to the matching copy.
 class RemapVisitor final : public FieldVisitor {
 public:
-    explicit RemapVisitor(const std::vector<std::pair<const Node*, Node*>>& map) : map_(map) {}
+    explicit RemapVisitor(const NodeCopyMap& map) : map_(map) {}
     void field(std::string_view, int&) override {}
     void field(std::string_view, float&) override {}
     void field(std::string_view, bool&) override {}
@@ -239,18 +304,16 @@ public:
     {
         for (auto& r : refs) r = remap(r);
     }
-    // The map is sorted by original, so each reference is found by halving.
     NodeRef remap(const NodeRef& ref) const
     {
         const Node* target = ref.get();
         if (!target) return ref;
-        auto it = std::lower_bound(map_.begin(), map_.end(), target,
-                                   [](const auto& entry, const Node* n) { return entry.first < n; });
-        return it != map_.end() && it->first == target ? NodeRef(it->second) : ref;
+        Node* copy = map_.copyOf(target);
+        return copy ? NodeRef(copy) : ref;
     }
 
 private:
-    const std::vector<std::pair<const Node*, Node*>>& map_;
+    const NodeCopyMap& map_;
 };
 
 template <typename EventT>
@@ -267,9 +330,9 @@ std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
 
 }  // namespace
 
-std::unique_ptr<Node> Node::cloneShallowRecursive(std::vector<std::pair<const Node*, Node*>>& map) const
+std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
 {
-    auto copy = std::make_unique<Node>(name_);
+    std::unique_ptr<Node> copy(new Node(name_, nameKey_));
     copy->tag_ = tag_;
     copy->tagKey_ = tagKey_;
     copy->active_ = active_;
@@ -287,7 +350,7 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(std::vector<std::pair<const No
         behaviourCopy->node_ = copy.get();
         copy->behaviours_.push_back(std::move(behaviourCopy));
     }
-    map.emplace_back(this, copy.get());
+    map.add(this, copy.get());
     copy->children_.reserve(children_.size());
     for (const auto& c : children_) {
         auto childCopy = c->cloneShallowRecursive(map);
@@ -299,11 +362,11 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(std::vector<std::pair<const No
 
 std::unique_ptr<Node> Node::clone() const
 {
-    std::vector<std::pair<const Node*, Node*>> map;
+    NodeCopyMap map;
     auto copy = cloneShallowRecursive(map);
-    std::sort(map.begin(), map.end());
+    map.index();
     RemapVisitor remap(map);
-    for (const auto& [original, copied] : map) {
+    for (const auto& [original, copied] : map.pairs()) {
         for (auto& b : copied->behaviours_) b->fields(remap);
         if (copied->button_) remapEvent(copied->button_->onClick, remap);
         if (copied->toggle_) remapEvent(copied->toggle_->onValueChanged, remap);

@@ -15,6 +15,7 @@
 namespace mh {
 
 class Behaviour;
+class NodeCopyMap;
 class SceneTree;
 
 class Node : public PoolAllocated {
@@ -76,7 +77,7 @@ public:
     {
         return static_cast<T*>(addBehaviour(std::make_unique<T>()));
     }
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const BlockVector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
     // The first behaviour of type T (defined with Behaviour, which it needs).
     template <typename T>
     T* get() const;
@@ -95,8 +96,10 @@ private:
     friend class SceneTree;
     friend class NodeRef;
 
+    // A copy's node: the name's key comes with the name instead of being worked out again.
+    Node(const std::string& name, std::uint32_t nameKey);
     Node* childWithKey(std::string_view name, std::uint32_t key) const;
-    std::unique_ptr<Node> cloneShallowRecursive(std::vector<std::pair<const Node*, Node*>>& map) const;
+    std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map) const;
     void structureChanged() const;
     // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
     void refreshPlacement();
@@ -111,8 +114,8 @@ private:
     SceneTree* ownerTree_ = nullptr;  // set on a tree's root only
     SceneTree* tree_ = nullptr;       // the tree of this node's root
     bool activeInHierarchy_ = false;  // this node and every ancestor active, inside a tree
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    BlockVector<std::unique_ptr<Node>> children_;
+    BlockVector<std::unique_ptr<Behaviour>> behaviours_;
     std::unique_ptr<Text> text_;
     std::unique_ptr<Image> image_;
     std::unique_ptr<Button> button_;

@@ -58,7 +58,7 @@ private:
         return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 
-    Mutex mutex_;
+    SpinMutex mutex_;
     std::vector<std::uint32_t> free_;
     std::uint32_t next_ = 1;  // slot 0 stands for "no node"
     std::array<std::atomic<Slot*>, kMaxChunks> chunks_{};

@@ -351,7 +351,7 @@ private:
         if (j.contains("onExit")) parseCalls(j["onExit"], pointer.onExit.persistent, path, "pointer.onExit");
     }
 
-    void parseCalls(const json& j, std::vector<PersistentCall>& calls, const std::string& path,
+    void parseCalls(const json& j, BlockVector<PersistentCall>& calls, const std::string& path,
                     const std::string& field)
     {
         if (!j.is_array()) fail(path, field, "must be an array of calls");

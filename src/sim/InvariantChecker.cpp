@@ -52,25 +52,43 @@ bool isSavedRunKey(std::string_view key)
     return std::find(others.begin(), others.end(), key) == others.end();
 }
 
-StoreValues savedRunOf(const StoreValues& store)
+// Whether the store holds the same saved run as `checked`, a copy of the store when its run was
+// checked last: the keys the run is saved under must agree, the others may differ. Both walk in
+// key order; an entry the two share is passed without asking what kind of key it is.
+bool holdsSavedRun(const StoreValues& store, const StoreValues& checked)
 {
-    StoreValues run;
-    for (const auto& entry : store)
-        if (isSavedRunKey(entry.first)) run.insert(entry);
-    return run;
+    auto now = store.begin();
+    auto then = checked.begin();
+    while (now != store.end() || then != checked.end()) {
+        if (now != store.end() && then != checked.end() && *now == *then) {
+            ++now;
+            ++then;
+        } else if (now != store.end() && !isSavedRunKey(now->first)) {
+            ++now;
+        } else if (then != checked.end() && !isSavedRunKey(then->first)) {
+            ++then;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
-// Whether the store holds exactly the saved run `run`, without copying it: most flushes do not
-// come with a new save.
-bool holdsSavedRun(const StoreValues& store, const StoreValues& run)
+// What restoring `saved` and saving it again changed, if anything.
+std::optional<std::string> differenceAfterRestore(const StoreValues& saved, const StoreValues& again)
 {
-    auto expected = run.begin();
-    for (const auto& entry : store) {
-        if (!isSavedRunKey(entry.first)) continue;
-        if (expected == run.end() || *expected != entry) return false;
-        ++expected;
+    if (again == saved) return std::nullopt;
+    for (const auto& [key, value] : saved) {
+        auto it = again.find(key);
+        if (it == again.end()) return "restoring the saved run lost the key " + key;
+        if (it->second != value)
+            return "restoring the saved run and saving it again changed " + key + " from " + describe(value) + " to " +
+                   describe(it->second);
     }
-    return expected == run.end();
+    for (const auto& [key, value] : again)
+        if (!saved.count(key))
+            return "restoring the saved run and saving it again added " + key + " = " + describe(value);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -161,20 +179,10 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
     session_->start(scene_.clone(), "Game");
     session_->frame(SceneTree::kFixedStep);
     SaveScript::SaveGame(&session_->tree());
-
-    const auto& again = store_->values();
-    if (again == saved) return std::nullopt;
-    for (const auto& [key, value] : saved) {
-        auto it = again.find(key);
-        if (it == again.end()) return "restoring the saved run lost the key " + key;
-        if (it->second != value)
-            return "restoring the saved run and saving it again changed " + key + " from " + describe(value) + " to " +
-                   describe(it->second);
-    }
-    for (const auto& [key, value] : again)
-        if (!saved.count(key))
-            return "restoring the saved run and saving it again added " + key + " = " + describe(value);
-    return std::nullopt;
+    auto found = differenceAfterRestore(saved, store_->values());
+    // Dropped while its memory is still warm; the next check starts from a fresh copy anyway.
+    session_->tree().setRoot(nullptr);
+    return found;
 }
 
 std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
@@ -204,7 +212,7 @@ std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences&
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData)) return violation_;
     if (holdsSavedRun(store.values(), checkedSave_)) return violation_;
-    checkedSave_ = savedRunOf(store.values());
+    checkedSave_ = store.values();  // assigned over the last copy, whose entries it reuses
     violation_ = restores_->check(store.values());
     return violation_;
 }

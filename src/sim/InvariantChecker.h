@@ -65,7 +65,7 @@ private:
     std::unique_ptr<RestoreProbe> restores_;  // none: the save round trip is not checked
     std::optional<std::string> violation_;
     int lastFlush_ = -1;
-    StoreValues checkedSave_;  // the saved run last checked, without the keys SaveGame leaves alone
+    StoreValues checkedSave_;  // the store as it was when its saved run was checked last
 };
 
 }  // namespace sim
