@@ -80,15 +80,23 @@ void AttackScript::start()
         crossbow->button()->onClick.addListener(node(), [this] { SelectCrossbow(); });
 }
 
-bool AttackScript::resolutionPossible() const
+// The steps of CheckThrough that act: a card short of will power is dropped, a crossbow with an
+// enemy shoots, a card that applies is played.
+bool AttackScript::resolutionActs() const
 {
     const auto* fight = node()->get<FightManager>();
-    return fight && node()->get<PlayerStats>() && fight->CurrentTurn == "Player" && ActiveCard;
+    const auto* stats = node()->get<PlayerStats>();
+    const Node* card = ActiveCard.get();
+    if (!fight || !stats || fight->CurrentTurn != "Player" || !card) return false;
+    const auto* use = card->get<UseActionCard>();
+    if (use && stats->Willpower < use->Willpower) return true;
+    if (card->name() == "Crossbow" && BoltsShoot > 0 && Target) return true;
+    return use && cardApplies(card);
 }
 
 void AttackScript::update()
 {
-    if (resolutionPossible()) startSequence(CheckThrough());
+    if (resolutionActs()) startSequence(CheckThrough());
 }
 
 void AttackScript::SelectCrossbow()
@@ -215,12 +223,26 @@ Sequence AttackScript::CheckThrough()
 }
 
 // Applies the card if its name, cost and precondition allow; false leaves it selected.
+bool AttackScript::cardApplies(const Node* card) const
+{
+    const auto* stats = node()->get<PlayerStats>();
+    const auto* use = card->get<UseActionCard>();
+    const std::string name = cardName(card);
+    if (stats->Willpower < use->Willpower) return false;
+    if (name == "Defend") return stats->Shield < stats->MaxShield;
+    if (name == "Heal") return stats->Health < stats->MaxHealth;
+    if (name == "Whirlwind") return true;
+    const Node* target = Target.get();
+    const bool foe = target && target->get<EnemyStats>();
+    return foe && (name == "Bash" || name == "Slash" || name == "Fireball" || name == "Poison Stab");
+}
+
 bool AttackScript::resolveCard(Node* card)
 {
     auto* stats = node()->get<PlayerStats>();
     auto* use = card->get<UseActionCard>();
     const std::string name = cardName(card);
-    if (stats->Willpower < use->Willpower) return false;
+    if (!cardApplies(card)) return false;
     const bool sc = use->SuperCharged;
     Random& random = *services().random;
     auto say = [this](std::string text) { startSequence(PlayerStats::Action(&tree(), std::move(text), feed::White)); };

@@ -30,8 +30,9 @@ public:
     void methods(MethodVisitor& v) override;
     void start() override;
     void update() override;
-    // Due while a card or the crossbow is selected in the player's turn: each frame may resolve it.
-    double secondsUntilDue() override { return resolutionPossible() ? 0.0 : kNeverDue; }
+    // Due while a selection in the player's turn would resolve, or be dropped for want of will
+    // power; a card that waits for its enemy waits without frames.
+    double secondsUntilDue() override { return resolutionActs() ? 0.0 : kNeverDue; }
 
     // Builds the card `Card` ("None": a weighted random draw) in the place of the slot `Replacement`.
     // Returns the new card, or none when it could not be built (the old card then stays).
@@ -50,9 +51,11 @@ public:
 private:
     void SelectCrossbow();
     Sequence CheckThrough();
-    // The player's turn with a card or the crossbow selected: otherwise a resolution only waits a
-    // frame and ends.
-    bool resolutionPossible() const;
+    // Whether a resolution started now would do anything: otherwise it only waits a frame and ends.
+    bool resolutionActs() const;
+    // Whether resolveCard would apply the card: its will power is there, and its precondition or
+    // its enemy.
+    bool cardApplies(const Node* card) const;
     bool resolveCard(Node* card);
     void shoot(Node* target);
     std::string drawCardName();

@@ -136,10 +136,24 @@ std::vector<Press> rounds(int count, double every)
     return presses;
 }
 
+// A card chosen, then its enemy after a long look, turn after turn.
+std::vector<Press> lookingLong(int count)
+{
+    std::vector<Press> presses;
+    for (int i = 0; i < count; ++i) {
+        const double at = 2.5 + 7.0 * i;
+        presses.push_back({at, std::to_string(1 + i % 3)});
+        presses.push_back({at + 2.5, "Q"});
+        presses.push_back({at + 3.5, "Space"});
+    }
+    return presses;
+}
+
 const SeededPlay kPlays[] = {
     {"UnhurriedRounds", 8, rounds(20, 3.0), 65},
     {"QuickRounds", 3, rounds(40, 1.3), 55},
     {"SlowRounds", 21, rounds(8, 6.5), 55},
+    {"ACardWaitsForItsEnemy", 5, lookingLong(7), 52},
 };
 
 INSTANTIATE_TEST_SUITE_P(SeededRuns, SkippedFrames, ::testing::ValuesIn(kPlays),

@@ -351,6 +351,7 @@ const StillFrameCase kCases[] = {
     {"44-death-screen.txt", true},
     {"45-settings-more.txt", true},
     {"scripts/fight_first_floor.txt", true, "Game"},
+    {"scripts/card_then_enemy.txt", true, "Game"},
     {"scripts/tutorial_round_trip.txt", true, "Title", true},
 };
 
