@@ -1,5 +1,6 @@
 #include "ambient/Bounce.h"
 
+#include "ambient/AmbientRest.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
@@ -20,6 +21,7 @@ void Bounce::fields(FieldVisitor& visitor)
 
 double Bounce::secondsUntilDue()
 {
+    if (ambientRests(tree())) return kNeverDue;
     const NodeBox box = boxOf(*node());
     const Vec2 centre = box.centre();
     float reach = 0;
@@ -36,6 +38,7 @@ double Bounce::secondsUntilDue()
 
 void Bounce::update()
 {
+    if (ambientRests(tree())) return;
     RectLayout& rect = node()->rect;
     auto frameTime = static_cast<float>(tree().deltaTime());
     Vec3 angles = rect.eulerAngles();

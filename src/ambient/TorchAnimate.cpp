@@ -1,5 +1,6 @@
 #include "ambient/TorchAnimate.h"
 
+#include "ambient/AmbientRest.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 
@@ -24,12 +25,15 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kHandOvers = {{
 
 void TorchAnimate::fixedUpdate()
 {
-    if (Currently) return;
+    if (Currently || ambientRests(tree())) return;
     Currently = true;
     startSequence(UpdateTexture());
 }
 
-double TorchAnimate::secondsUntilDue() { return Currently ? kNeverDue : tree().secondsUntilFixedStep(); }
+double TorchAnimate::secondsUntilDue()
+{
+    return Currently || ambientRests(tree()) ? kNeverDue : tree().secondsUntilFixedStep();
+}
 
 Image& TorchAnimate::flame(const char* name) const
 {

@@ -8,6 +8,8 @@
 #include "scene/SceneFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -252,14 +254,16 @@ void collectStarted(Node& node, std::vector<Behaviour*>& out)
     for (std::size_t i = 0; i < node.childCount(); ++i) collectStarted(*node.child(i), out);
 }
 
-// The behaviours that say they can wait past the next frame. A rock moves a little every frame
-// by design: the picture test holds it to less than a pixel a frame.
+// The behaviours that say they can wait past the next frame and the next fixed step (a fixed step
+// may come a little after the next frame, and one due then is rightly called by it). A rock moves
+// a little every frame by design: the picture test holds it to less than a pixel a frame.
 std::vector<Behaviour*> waitingBehaviours(GameSession& session)
 {
     std::vector<Behaviour*> behaviours;
     collectStarted(*session.tree().root(), behaviours);
+    const double soonest = std::max(kFrame, session.tree().secondsUntilFixedStep()) + 1e-9;
     std::erase_if(behaviours,
-                  [](Behaviour* b) { return b->typeName() == "Bounce" || b->secondsUntilDue() <= kFrame + 1e-9; });
+                  [&](Behaviour* b) { return b->typeName() == "Bounce" || b->secondsUntilDue() <= soonest; });
     return behaviours;
 }
 

@@ -1,0 +1,20 @@
+#include "ambient/AmbientRest.h"
+
+#include "player/PlayerStats.h"
+#include "scene/SceneTree.h"
+
+namespace mh {
+
+bool ambientRests(const SceneTree& tree)
+{
+    const Node* player = tree.findWithTag("Player");
+    const auto* stats = player ? player->get<PlayerStats>() : nullptr;
+    if (!stats) return false;
+    for (const NodeRef* panel : {&stats->Settings, &stats->Inventory}) {
+        const Node* shown = panel->get();
+        if (shown && shown->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+}  // namespace mh
