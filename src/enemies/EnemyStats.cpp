@@ -94,19 +94,7 @@ Sequence EnemyStats::GrowThis(NodeRef card, int Negative)
     }
 }
 
-void EnemyStats::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double EnemyStats::secondsUntilDue()
-{
-    if (Health < 1) return 0;
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
+double EnemyStats::secondsUntilDue() { return Health < 1 ? 0 : dryRun().secondsUntilDue(); }
 
 // The health label is written before the death's line and rewards, as a player would read it.
 void EnemyStats::refresh(Refresh& r)

@@ -7,7 +7,7 @@ namespace mh {
 
 // One enemy card in the row: its numbers, its face, targeting by a tap, the hurt sound, the
 // grow-and-return effect and its own death.
-class EnemyStats : public BehaviourOf<EnemyStats> {
+class EnemyStats : public RefreshingBehaviour<EnemyStats> {
 public:
     static constexpr const char* TypeName = "EnemyStats";
 
@@ -27,7 +27,6 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
-    void update() override;
     // Due on the frame the card falls below 1 health, else only while its look is out of date.
     double secondsUntilDue() override;
 
@@ -40,7 +39,7 @@ public:
 
 private:
     void TargetThis();
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     void die();
 };
 

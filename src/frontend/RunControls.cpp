@@ -46,16 +46,9 @@ void RunControls::refresh(Refresh& r)
         r.set(label->text, tree().time() < confirmUntil_ ? "Tap again to abandon the run" : "Abandon the run");
 }
 
-void RunControls::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
 double RunControls::secondsUntilDue()
 {
-    Refresh r = Refresh::checking();
-    refresh(r);
+    const Refresh r = dryRun();
     if (r.changed()) return 0;
     return tree().time() < confirmUntil_ ? tree().realSecondsUntil(confirmUntil_) : kNeverDue;
 }

@@ -8,7 +8,7 @@ namespace mh {
 // The settings' ways out of the run: back to the title (the run stays saved), the tutorial again,
 // and abandoning the run, which asks once more and then ends the run as a death does (death screen,
 // highscore kept, a new run dealt).
-class RunControls : public BehaviourOf<RunControls> {
+class RunControls : public RefreshingBehaviour<RunControls> {
 public:
     static constexpr const char* TypeName = "RunControls";
 
@@ -18,7 +18,6 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
-    void update() override;
     // Due while the label is out of date, and when the "again?" of an abandon runs out.
     double secondsUntilDue() override;
 
@@ -27,7 +26,7 @@ public:
     void Abandon();
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     double confirmUntil_ = -1;  // the abandon button asks "again?" until then
 };
 

@@ -58,19 +58,6 @@ void SoundSettings::refresh(Refresh& r)
     if (Text* t = MuteText.get()) r.set(t->text, audio && audio->muted() ? "Sound: muted" : "Sound: on");
 }
 
-void SoundSettings::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double SoundSettings::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void SoundSettings::NextVolume()
 {
     Preferences& prefs = *services().prefs;

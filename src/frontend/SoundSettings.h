@@ -16,7 +16,7 @@ void applySoundSettings(const Preferences& prefs, AudioOutput& audio);
 
 // The settings' sound buttons: the volume, stepping down a quarter a tap and from silent back to
 // full, and the sound on or muted. Both are stored; the M key mutes too, and the button shows it.
-class SoundSettings : public BehaviourOf<SoundSettings> {
+class SoundSettings : public RefreshingBehaviour<SoundSettings> {
 public:
     static constexpr const char* TypeName = "SoundSettings";
 
@@ -26,15 +26,12 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
     void NextVolume();
     void ToggleMute();
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
 };
 
 }  // namespace mh

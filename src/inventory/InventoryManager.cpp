@@ -218,19 +218,6 @@ void InventoryManager::showCrossbowLocks(Refresh& r)
             r.set(entry->image()->color, Color{0.5f, 0.5f, 0.5f, static_cast<float>(prefs.getInt(key))});
 }
 
-void InventoryManager::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double InventoryManager::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void InventoryManager::refresh(Refresh& r)
 {
     showCrossbowLocks(r);

@@ -11,7 +11,7 @@ class PlayerStats;
 
 // The inventory panel: its pages and their buttons, the use of consumable items, the choice of
 // crossbow (kept in the preferences store) and the grid layout of item slots and crossbows.
-class InventoryManager : public BehaviourOf<InventoryManager> {
+class InventoryManager : public RefreshingBehaviour<InventoryManager> {
 public:
     static constexpr const char* TypeName = "InventoryManager";
 
@@ -29,9 +29,6 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
     void OpenCrossbows();
     void OpenCardInventory();
@@ -49,7 +46,7 @@ public:
     void CheckCrossbows();
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     void showCrossbowLocks(Refresh& r);
     void bind(Node* button, void (InventoryManager::*operation)());
     void replaceBow(Node* chosen, Node* holder);

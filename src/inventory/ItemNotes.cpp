@@ -13,19 +13,6 @@ void ItemNotes::fields(FieldVisitor& v)
     v("Notes", Notes);
 }
 
-void ItemNotes::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double ItemNotes::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void ItemNotes::refresh(Refresh& r)
 {
     Text* notes = Notes.get();

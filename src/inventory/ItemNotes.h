@@ -6,7 +6,7 @@
 namespace mh {
 
 // Under the item page's grid, what each item does, shown while that page is open.
-class ItemNotes : public BehaviourOf<ItemNotes> {
+class ItemNotes : public RefreshingBehaviour<ItemNotes> {
 public:
     static constexpr const char* TypeName = "ItemNotes";
 
@@ -14,12 +14,9 @@ public:
     TextRef Notes;     // a label beside the page, not on it: the page holds only item slots
 
     void fields(FieldVisitor& v) override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
 };
 
 }  // namespace mh

@@ -136,19 +136,6 @@ void ShopManager::OpenInventory() { Inventory->setActive(true); }
 
 void ShopManager::Leave() { node()->setActive(false); }
 
-void ShopManager::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double ShopManager::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void ShopManager::refresh(Refresh& r)
 {
     auto* attack = Game->get<AttackScript>();

@@ -10,7 +10,7 @@ namespace mh {
 
 // The shop panel of every tenth floor. It holds the player's coins, the only store of them, and
 // sells restoratives and bolts for them.
-class ShopManager : public BehaviourOf<ShopManager> {
+class ShopManager : public RefreshingBehaviour<ShopManager> {
 public:
     static constexpr const char* TypeName = "ShopManager";
 
@@ -23,9 +23,6 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
     void PurchaseRestoritive(std::string Type);
     void PurchaseBolts(int Amount);
@@ -33,7 +30,7 @@ public:
     void Leave();
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     Sequence ShowRefused(NodeRef good, Color normal);
 };
 

@@ -19,17 +19,4 @@ void StatPointMark::refresh(Refresh& r)
     if (Mark) r.setActive(*Mark.get(), stats && stats->SP > 0);
 }
 
-void StatPointMark::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double StatPointMark::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 }  // namespace mh

@@ -6,7 +6,7 @@
 namespace mh {
 
 // The badge on the HUD's inventory button: shown while the stats page has points to spend.
-class StatPointMark : public BehaviourOf<StatPointMark> {
+class StatPointMark : public RefreshingBehaviour<StatPointMark> {
 public:
     static constexpr const char* TypeName = "StatPointMark";
 
@@ -14,12 +14,9 @@ public:
     NodeRef Mark;   // the badge
 
     void fields(FieldVisitor& v) override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
 };
 
 }  // namespace mh

@@ -108,19 +108,6 @@ void StatsManagerScript::fillRow(Refresh& r, Node* Upgrade)
     }
 }
 
-void StatsManagerScript::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double StatsManagerScript::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void StatsManagerScript::refresh(Refresh& r)
 {
     PlayerStats& p = *PStats.get();

@@ -10,7 +10,7 @@ class AttackScript;
 
 // The stats page: unspent stat points, the four upgrades they buy, and the level, experience and
 // resistances shown beside them.
-class StatsManagerScript : public BehaviourOf<StatsManagerScript> {
+class StatsManagerScript : public RefreshingBehaviour<StatsManagerScript> {
 public:
     static constexpr const char* TypeName = "StatsManagerScript";
 
@@ -20,15 +20,12 @@ public:
 
     void fields(FieldVisitor& v) override;
     void start() override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
     void Upgrade(Node* Upgrade);
     void ParseFilling(Node* Upgrade);
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     void fillRow(Refresh& r, Node* Upgrade);
 };
 

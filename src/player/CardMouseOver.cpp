@@ -36,19 +36,6 @@ void CardMouseOver::methods(MethodVisitor& visitor)
 void CardMouseOver::Bulge(int Negative) { startSequence(StartBulge(Negative)); }
 void CardMouseOver::Shine(int Negative) { startSequence(ShineStart(Negative)); }
 
-void CardMouseOver::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double CardMouseOver::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void CardMouseOver::refresh(Refresh& r)
 {
     if (!AttackScriptDependent) return;

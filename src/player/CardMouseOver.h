@@ -7,16 +7,13 @@ namespace mh {
 
 // The feel of the hand: the selected card or crossbow is tinted, a card grows and comes to the
 // front under the pointer, a button can pulse to draw the eye, and the will bar flashes red.
-class CardMouseOver : public BehaviourOf<CardMouseOver> {
+class CardMouseOver : public RefreshingBehaviour<CardMouseOver> {
 public:
     static constexpr const char* TypeName = "CardMouseOver";
 
     // Tint the node every frame by whether it is the AttackScript's ActiveCard.
     bool AttackScriptDependent = true;
 
-    void update() override;
-    // Due only while the tint is out of date; the bulges and shines are sequences of their own.
-    double secondsUntilDue() override;
     void fields(FieldVisitor& visitor) override;
     // Bulge and Shine are the pointer's entry points; StartBulge and ShineStart are called by name.
     void methods(MethodVisitor& visitor) override;
@@ -30,7 +27,7 @@ public:
     Sequence ShineStart(int Negative);
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     void grow(float amount) const;
     void colourWillText(Color colour) const;
 };

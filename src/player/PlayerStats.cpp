@@ -88,19 +88,6 @@ void PlayerStats::OpenInventory()
     if (Inventory) Inventory->setActive(true);
 }
 
-void PlayerStats::update()
-{
-    Refresh r = Refresh::writing();
-    refresh(r);
-}
-
-double PlayerStats::secondsUntilDue()
-{
-    Refresh r = Refresh::checking();
-    refresh(r);
-    return r.secondsUntilDue();
-}
-
 void PlayerStats::refresh(Refresh& r)
 {
     Text* health = HealthText.get();

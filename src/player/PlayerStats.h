@@ -9,7 +9,7 @@ namespace mh {
 
 // The player's numbers for the run and the HUD that shows them; also the wait action on the will
 // bar and the four kinds of feedback every other behaviour uses to tell the player what happened.
-class PlayerStats : public BehaviourOf<PlayerStats> {
+class PlayerStats : public RefreshingBehaviour<PlayerStats> {
 public:
     static constexpr const char* TypeName = "PlayerStats";
 
@@ -39,9 +39,6 @@ public:
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
-    void update() override;
-    // Due only while a refresh would change what is shown.
-    double secondsUntilDue() override;
 
     void OpenSettings();
     void OpenInventory();
@@ -54,7 +51,7 @@ public:
     static Sequence DamagePlayer(SceneTree* tree);
 
 private:
-    void refresh(Refresh& r);
+    void refresh(Refresh& r) override;
     Sequence WaitTurn();
 };
 

@@ -189,6 +189,9 @@ private:
     bool noFixedUpdate_ = false;
 };
 
+template <typename T>
+class RefreshingBehaviour;
+
 // Gives a behaviour its type name, key and copy.
 template <typename T>
 class BehaviourOf : public Behaviour {
@@ -199,10 +202,12 @@ public:
     std::unique_ptr<Behaviour> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
 private:
-    // Only T itself derives from BehaviourOf<T>, so no behaviour answers with another's name.
+    // Only T itself derives from BehaviourOf<T> (directly, or through RefreshingBehaviour<T> as
+    // its base), so no behaviour answers with another's name.
     BehaviourOf() = default;
     BehaviourOf(const BehaviourOf&) = default;
     friend T;
+    friend RefreshingBehaviour<T>;
 };
 
 // Only T derives from BehaviourOf<T>, so a behaviour has T's key exactly when it is a T.

@@ -56,4 +56,32 @@ private:
     std::string scratch_;
 };
 
+// A behaviour whose per-frame work is its refresh alone: each frame writes it, and between frames
+// its dry run says whether the next frame is due.
+template <typename T>
+class RefreshingBehaviour : public BehaviourOf<T> {
+public:
+    void update() override
+    {
+        Refresh r = Refresh::writing();
+        refresh(r);
+    }
+    double secondsUntilDue() override { return dryRun().secondsUntilDue(); }
+
+protected:
+    virtual void refresh(Refresh& r) = 0;
+    // The refresh as a check only, for a behaviour that adds to the answer.
+    Refresh dryRun()
+    {
+        Refresh r = Refresh::checking();
+        refresh(r);
+        return r;
+    }
+
+private:
+    RefreshingBehaviour() = default;
+    RefreshingBehaviour(const RefreshingBehaviour&) = default;
+    friend T;
+};
+
 }  // namespace mh
