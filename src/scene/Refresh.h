@@ -27,8 +27,10 @@ public:
     template <typename... Pieces>
     void setJoined(std::string& out, const Pieces&... pieces)
     {
-        mh::setJoined(scratch_, pieces...);
-        set(out, scratch_);
+        // Kept from frame to frame, so a label joined every frame costs no allocation.
+        thread_local std::string scratch;
+        mh::setJoined(scratch, pieces...);
+        set(out, scratch);
     }
     void setActive(Node& node, bool active)
     {
@@ -53,7 +55,6 @@ private:
     explicit Refresh(bool writes) : writes_(writes) {}
     bool writes_;
     bool changed_ = false;
-    std::string scratch_;
 };
 
 // A behaviour whose per-frame work is its refresh alone: each frame writes it, and between frames
