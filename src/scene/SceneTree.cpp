@@ -23,11 +23,9 @@ SceneTree::~SceneTree()
 
 void SceneTree::setRoot(std::unique_ptr<Node> root)
 {
-    if (root_) {
-        scheduler_.cancelUnder(root_.get());
-        root_->ownerTree_ = nullptr;
-        root_->refreshPlacement();
-    }
+    // The old root goes with its whole tree here, so its nodes' placement is not walked back first:
+    // nothing runs between here and their end but the destructors, which do not ask for the tree.
+    if (root_) scheduler_.cancelUnder(root_.get());
     pendingDestroy_.clear();
     pendingInput_.clear();
     walk_.clear();
