@@ -27,12 +27,32 @@ Node::Node(std::string name)
       slot_(slots_->acquire(this))
 {}
 
-Node::Node(const std::string& name, std::uint32_t nameKey)
-    : name_(name),
-      nameKey_(nameKey),
+namespace {
+template <typename T>
+std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
+{
+    return source ? std::make_unique<T>(*source) : nullptr;
+}
+}  // namespace
+
+Node::Node(const Node& pattern, ShallowCopy)
+    : rect(pattern.rect),
+      name_(pattern.name_),
+      tag_(pattern.tag_),
+      nameKey_(pattern.nameKey_),
+      tagKey_(pattern.tagKey_),
+      active_(pattern.active_),
+      text_(copyElement(pattern.text_)),
+      image_(copyElement(pattern.image_)),
+      button_(copyElement(pattern.button_)),
+      toggle_(copyElement(pattern.toggle_)),
+      audio_(copyElement(pattern.audio_)),
+      pointer_(copyElement(pattern.pointer_)),
       slots_(&NodeSlots::forThisThread()),
       slot_(slots_->acquire(this))
-{}
+{
+    if (button_) button_->state = PressState::Normal;
+}
 
 Node::~Node()
 {
@@ -322,28 +342,11 @@ void remapEvent(EventT& event, const RemapVisitor& remap)
     for (auto& call : event.persistent) call.target = remap.remap(call.target);
 }
 
-template <typename T>
-std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
-{
-    return source ? std::make_unique<T>(*source) : nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
 {
-    std::unique_ptr<Node> copy(new Node(name_, nameKey_));
-    copy->tag_ = tag_;
-    copy->tagKey_ = tagKey_;
-    copy->active_ = active_;
-    copy->rect = rect;
-    copy->text_ = copyElement(text_);
-    copy->image_ = copyElement(image_);
-    copy->button_ = copyElement(button_);
-    if (copy->button_) copy->button_->state = PressState::Normal;
-    copy->toggle_ = copyElement(toggle_);
-    copy->audio_ = copyElement(audio_);
-    copy->pointer_ = copyElement(pointer_);
+    std::unique_ptr<Node> copy(new Node(*this, ShallowCopy{}));
     copy->behaviours_.reserve(behaviours_.size());
     for (const auto& b : behaviours_) {
         auto behaviourCopy = b->clone();

@@ -96,8 +96,10 @@ private:
     friend class SceneTree;
     friend class NodeRef;
 
-    // A copy's node: the name's key comes with the name instead of being worked out again.
-    Node(const std::string& name, std::uint32_t nameKey);
+    // A copy of `pattern` without its children, behaviours or place: what a node holds itself, its
+    // name's key taken along instead of being worked out again.
+    struct ShallowCopy {};
+    Node(const Node& pattern, ShallowCopy);
     Node* childWithKey(std::string_view name, std::uint32_t key) const;
     std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map) const;
     void structureChanged() const;
