@@ -133,6 +133,12 @@ bool Node::isDescendantOf(const Node* ancestor) const
     return false;
 }
 
+void Node::countBehavioursBelow(std::int64_t count)
+{
+    for (Node* n = this; n; n = n->parent_)
+        n->behavioursBelow_ = static_cast<std::uint32_t>(n->behavioursBelow_ + count);
+}
+
 std::unique_ptr<Node> Node::detach()
 {
     if (!parent_) return nullptr;
@@ -141,6 +147,7 @@ std::unique_ptr<Node> Node::detach()
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    if (behavioursBelow_) parent_->countBehavioursBelow(-static_cast<std::int64_t>(behavioursBelow_));
     parent_ = nullptr;
     refreshPlacement();
     if (oldTree) {
@@ -157,6 +164,7 @@ Node* Node::addChild(std::unique_ptr<Node> child)
     if (this == child.get() || isDescendantOf(child.get()))
         throw std::logic_error("addChild: node '" + child->name_ + "' would become its own ancestor");
     child->parent_ = this;
+    if (child->behavioursBelow_) countBehavioursBelow(child->behavioursBelow_);
     Node* raw = child.get();
     children_.push_back(std::move(child));
     raw->refreshPlacement();
@@ -178,6 +186,7 @@ void Node::setParent(Node* parent)
     siblings.erase(it);
     SceneTree* oldTree = tree();
     if (oldTree) oldTree->markStructureChanged();
+    if (behavioursBelow_) parent_->countBehavioursBelow(-static_cast<std::int64_t>(behavioursBelow_));
     parent_ = nullptr;
     parent->addChild(std::move(self));
     if (oldTree && (tree() != oldTree || !activeInHierarchy())) oldTree->onDeactivated(this);
@@ -232,6 +241,7 @@ Behaviour* Node::addBehaviour(std::unique_ptr<Behaviour> behaviour)
 {
     behaviour->node_ = this;
     behaviours_.push_back(std::move(behaviour));
+    countBehavioursBelow(1);
     structureChanged();
     return behaviours_.back().get();
 }
@@ -360,6 +370,7 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
         childCopy->parent_ = copy.get();
         copy->children_.push_back(std::move(childCopy));
     }
+    copy->behavioursBelow_ = behavioursBelow_;
     return copy;
 }
 

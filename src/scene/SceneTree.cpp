@@ -73,7 +73,8 @@ void SceneTree::rebuildWalk()
         Node* n = walkStack_.back();
         walkStack_.pop_back();
         for (const auto& b : n->behaviours_) walk_.push_back(b.get());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) walkStack_.push_back(it->get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+            if ((*it)->behavioursBelow_) walkStack_.push_back(it->get());
     }
     walkVersion_ = structureVersion_;
 }
