@@ -133,12 +133,7 @@ std::string actionCardProblem(TemplateLibrary& templates, const std::string& nam
 {
     const std::string path = "Cards/Actions/" + name;
     if (!templates.hasFile(path)) return "no action card '" + printable(name) + "'";
-    try {
-        templates.instantiate(path);
-    } catch (const SceneError& e) {
-        return e.what();
-    }
-    return {};
+    return templates.loadFault(path);
 }
 
 void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)

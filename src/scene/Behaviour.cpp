@@ -51,10 +51,10 @@ void invokePersistent(const PersistentCall& call, const Value& dynamicArgument)
 {
     Node* target = call.target.get();
     if (!target) return;
-    Behaviour* behaviour = target->behaviourByType(call.behaviour);
+    Behaviour* behaviour = target->behaviourByType(call.behaviour());
     if (!behaviour) return;
-    const Value& argument = std::holds_alternative<std::monostate>(call.argument) ? dynamicArgument : call.argument;
-    behaviour->invoke(call.method, argument);
+    const Value& argument = std::holds_alternative<std::monostate>(call.argument()) ? dynamicArgument : call.argument();
+    behaviour->invoke(call.method(), argument);
 }
 
 }  // namespace mh

@@ -6,6 +6,7 @@
 #include "scene/Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,28 @@ namespace mh {
 class Node;
 
 // A call stored in a scene file: a method of a behaviour on the target node, with an optional argument.
+// What the file wrote never changes, so every copy of the node shares it; the target is each copy's own.
 struct PersistentCall {
+    struct Written {
+        std::string targetPath;  // as written in the file, for error messages and the tree dump
+        std::string behaviour;
+        std::string method;
+        Value argument;
+    };
+
+    PersistentCall(NodeRef target, std::string targetPath, std::string behaviour, std::string method, Value argument)
+        : target(target),
+          written(std::make_shared<const Written>(
+              Written{std::move(targetPath), std::move(behaviour), std::move(method), std::move(argument)}))
+    {}
+
+    const std::string& targetPath() const { return written->targetPath; }
+    const std::string& behaviour() const { return written->behaviour; }
+    const std::string& method() const { return written->method; }
+    const Value& argument() const { return written->argument; }
+
     NodeRef target;
-    std::string targetPath;  // as written in the file, for error messages and the tree dump
-    std::string behaviour;
-    std::string method;
-    Value argument;
+    std::shared_ptr<const Written> written;
 };
 
 // A UI event. Calls written in the scene are copied with the node; listeners added by code are not,
@@ -38,7 +55,11 @@ public:
 
     BlockVector<PersistentCall> persistent;
 
-    void addListener(NodeRef owner, std::function<void(Args...)> fn) { listeners_.push_back({owner, std::move(fn)}); }
+    void addListener(NodeRef owner, std::function<void(Args...)> fn)
+    {
+        if (listeners_.empty()) listeners_.reserve(2);  // most events get one or two
+        listeners_.push_back({owner, std::move(fn)});
+    }
     void removeAllListeners() { listeners_.clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }
 
@@ -56,7 +77,7 @@ private:
         NodeRef owner;
         std::function<void(Args...)> fn;
     };
-    std::vector<Listener> listeners_;
+    BlockVector<Listener> listeners_;
 
     static Value toValue() { return {}; }
     static Value toValue(bool b) { return b; }

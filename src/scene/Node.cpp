@@ -27,12 +27,32 @@ Node::Node(std::string name)
       slot_(slots_->acquire(this))
 {}
 
-Node::Node(const std::string& name, std::uint32_t nameKey)
-    : name_(name),
-      nameKey_(nameKey),
+namespace {
+template <typename T>
+std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
+{
+    return source ? std::make_unique<T>(*source) : nullptr;
+}
+}  // namespace
+
+Node::Node(const Node& pattern, ShallowCopy)
+    : rect(pattern.rect),
+      name_(pattern.name_),
+      tag_(pattern.tag_),
+      nameKey_(pattern.nameKey_),
+      tagKey_(pattern.tagKey_),
+      active_(pattern.active_),
+      text_(copyElement(pattern.text_)),
+      image_(copyElement(pattern.image_)),
+      button_(copyElement(pattern.button_)),
+      toggle_(copyElement(pattern.toggle_)),
+      audio_(copyElement(pattern.audio_)),
+      pointer_(copyElement(pattern.pointer_)),
       slots_(&NodeSlots::forThisThread()),
       slot_(slots_->acquire(this))
-{}
+{
+    if (button_) button_->state = PressState::Normal;
+}
 
 Node::~Node()
 {
@@ -113,6 +133,12 @@ bool Node::isDescendantOf(const Node* ancestor) const
     return false;
 }
 
+void Node::countBehavioursBelow(std::int64_t count)
+{
+    for (Node* n = this; n; n = n->parent_)
+        n->behavioursBelow_ = static_cast<std::uint32_t>(n->behavioursBelow_ + count);
+}
+
 std::unique_ptr<Node> Node::detach()
 {
     if (!parent_) return nullptr;
@@ -121,6 +147,7 @@ std::unique_ptr<Node> Node::detach()
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    if (behavioursBelow_) parent_->countBehavioursBelow(-static_cast<std::int64_t>(behavioursBelow_));
     parent_ = nullptr;
     refreshPlacement();
     if (oldTree) {
@@ -137,6 +164,7 @@ Node* Node::addChild(std::unique_ptr<Node> child)
     if (this == child.get() || isDescendantOf(child.get()))
         throw std::logic_error("addChild: node '" + child->name_ + "' would become its own ancestor");
     child->parent_ = this;
+    if (child->behavioursBelow_) countBehavioursBelow(child->behavioursBelow_);
     Node* raw = child.get();
     children_.push_back(std::move(child));
     raw->refreshPlacement();
@@ -158,6 +186,7 @@ void Node::setParent(Node* parent)
     siblings.erase(it);
     SceneTree* oldTree = tree();
     if (oldTree) oldTree->markStructureChanged();
+    if (behavioursBelow_) parent_->countBehavioursBelow(-static_cast<std::int64_t>(behavioursBelow_));
     parent_ = nullptr;
     parent->addChild(std::move(self));
     if (oldTree && (tree() != oldTree || !activeInHierarchy())) oldTree->onDeactivated(this);
@@ -212,6 +241,7 @@ Behaviour* Node::addBehaviour(std::unique_ptr<Behaviour> behaviour)
 {
     behaviour->node_ = this;
     behaviours_.push_back(std::move(behaviour));
+    countBehavioursBelow(1);
     structureChanged();
     return behaviours_.back().get();
 }
@@ -322,28 +352,11 @@ void remapEvent(EventT& event, const RemapVisitor& remap)
     for (auto& call : event.persistent) call.target = remap.remap(call.target);
 }
 
-template <typename T>
-std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
-{
-    return source ? std::make_unique<T>(*source) : nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
 {
-    std::unique_ptr<Node> copy(new Node(name_, nameKey_));
-    copy->tag_ = tag_;
-    copy->tagKey_ = tagKey_;
-    copy->active_ = active_;
-    copy->rect = rect;
-    copy->text_ = copyElement(text_);
-    copy->image_ = copyElement(image_);
-    copy->button_ = copyElement(button_);
-    if (copy->button_) copy->button_->state = PressState::Normal;
-    copy->toggle_ = copyElement(toggle_);
-    copy->audio_ = copyElement(audio_);
-    copy->pointer_ = copyElement(pointer_);
+    std::unique_ptr<Node> copy(new Node(*this, ShallowCopy{}));
     copy->behaviours_.reserve(behaviours_.size());
     for (const auto& b : behaviours_) {
         auto behaviourCopy = b->clone();
@@ -357,6 +370,7 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
         childCopy->parent_ = copy.get();
         copy->children_.push_back(std::move(childCopy));
     }
+    copy->behavioursBelow_ = behavioursBelow_;
     return copy;
 }
 

@@ -96,11 +96,15 @@ private:
     friend class SceneTree;
     friend class NodeRef;
 
-    // A copy's node: the name's key comes with the name instead of being worked out again.
-    Node(const std::string& name, std::uint32_t nameKey);
+    // A copy of `pattern` without its children, behaviours or place: what a node holds itself, its
+    // name's key taken along instead of being worked out again.
+    struct ShallowCopy {};
+    Node(const Node& pattern, ShallowCopy);
     Node* childWithKey(std::string_view name, std::uint32_t key) const;
     std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map) const;
     void structureChanged() const;
+    // Adds `count` behaviours to the subtree counts of this node and every ancestor.
+    void countBehavioursBelow(std::int64_t count);
     // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
     void refreshPlacement();
 
@@ -114,6 +118,8 @@ private:
     SceneTree* ownerTree_ = nullptr;  // set on a tree's root only
     SceneTree* tree_ = nullptr;       // the tree of this node's root
     bool activeInHierarchy_ = false;  // this node and every ancestor active, inside a tree
+    // The behaviours on this node and its descendants: the frame's walk skips a subtree with none.
+    std::uint32_t behavioursBelow_ = 0;
     BlockVector<std::unique_ptr<Node>> children_;
     BlockVector<std::unique_ptr<Behaviour>> behaviours_;
     std::unique_ptr<Text> text_;

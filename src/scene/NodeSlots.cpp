@@ -33,12 +33,19 @@ private:
     std::vector<NodeSlots*> idle_;
 };
 
+// The table this thread holds, readable without a guard, and none once the thread hands it back.
+constinit thread_local const NodeSlots* heldTable = nullptr;
+
 struct ThreadTable {
     NodeSlots* table = IdleTables::instance().take();
-    ThreadTable() = default;
+    ThreadTable() { heldTable = table; }
     ThreadTable(const ThreadTable&) = delete;
     ThreadTable& operator=(const ThreadTable&) = delete;
-    ~ThreadTable() { IdleTables::instance().giveBack(table); }
+    ~ThreadTable()
+    {
+        heldTable = nullptr;
+        IdleTables::instance().giveBack(table);
+    }
 };
 
 }  // namespace
@@ -49,9 +56,15 @@ NodeSlots& NodeSlots::forThisThread()
     return *mine.table;
 }
 
+bool NodeSlots::heldByThisThread() const { return this == heldTable; }
+
 std::uint32_t NodeSlots::acquire(Node* node)
 {
-    std::lock_guard lock(mutex_);
+    // Only the holding thread takes slots: a node is made in the table of the thread making it.
+    if (free_.empty()) {
+        std::lock_guard lock(returnedMutex_);
+        free_.swap(returned_);
+    }
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -72,8 +85,12 @@ void NodeSlots::release(std::uint32_t index)
     Slot& s = slot(index);
     s.node.store(nullptr, std::memory_order_release);
     s.generation.fetch_add(1, std::memory_order_acq_rel);
-    std::lock_guard lock(mutex_);
-    free_.push_back(index);
+    if (heldByThisThread()) {
+        free_.push_back(index);
+    } else {
+        std::lock_guard lock(returnedMutex_);
+        returned_.push_back(index);
+    }
 }
 
 }  // namespace mh

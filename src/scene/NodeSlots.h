@@ -14,8 +14,9 @@ class Node;
 // The slots NodeRefs find their nodes in. Each thread takes a table of its own when it first makes
 // a node, so threads that build and run trees of their own never share a lock or a cache line.
 // A node remembers its table: a tree built on one thread and run on another finds and frees its
-// nodes where they were made. Chunks are never moved or freed, so a lookup needs no lock; taking
-// and giving back a slot locks the table (never contended unless a node dies on another thread).
+// nodes where they were made. Chunks are never moved or freed, so a lookup needs no lock. The
+// thread that holds a table takes and gives back its slots without a lock; a slot given back from
+// another thread waits in a locked list until the holder runs out of its own.
 //
 // A thread hands its table back when it ends and the next new thread reuses it. Tables are never
 // freed and generations only move on, so a stale reference into a reused table still reads as none.
@@ -58,9 +59,12 @@ private:
         return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 
-    SpinMutex mutex_;
-    std::vector<std::uint32_t> free_;
-    std::uint32_t next_ = 1;  // slot 0 stands for "no node"
+    bool heldByThisThread() const;
+
+    std::vector<std::uint32_t> free_;  // only the holding thread's
+    SpinMutex returnedMutex_;
+    std::vector<std::uint32_t> returned_;  // given back from other threads
+    std::uint32_t next_ = 1;               // slot 0 stands for "no node"
     std::array<std::atomic<Slot*>, kMaxChunks> chunks_{};
 };
 

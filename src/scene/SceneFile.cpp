@@ -360,21 +360,21 @@ private:
         const std::size_t firstNew = calls.size();
         for (const auto& c : j) {
             checkKeys(c, {"target", "behaviour", "method", "argument"}, path, field);
-            PersistentCall call;
-            call.targetPath = c.contains("target") ? string(c["target"], path, field + ".target") : "";
-            call.behaviour = c.contains("behaviour") ? string(c["behaviour"], path, field + ".behaviour") : "";
-            call.method = c.contains("method") ? string(c["method"], path, field + ".method") : "";
-            if (call.behaviour.empty() || call.method.empty())
-                fail(path, field, "a call needs a behaviour and a method");
+            std::string targetPath = c.contains("target") ? string(c["target"], path, field + ".target") : "";
+            std::string behaviour = c.contains("behaviour") ? string(c["behaviour"], path, field + ".behaviour") : "";
+            std::string method = c.contains("method") ? string(c["method"], path, field + ".method") : "";
+            if (behaviour.empty() || method.empty()) fail(path, field, "a call needs a behaviour and a method");
+            Value argument;
             if (c.contains("argument")) {
                 const json& a = c["argument"];
-                if (a.is_boolean()) call.argument = a.get<bool>();
-                else if (a.is_number_integer()) call.argument = integer(a, path, field + ".argument");
-                else if (a.is_number()) call.argument = a.get<float>();
-                else if (a.is_string()) call.argument = a.get<std::string>();
+                if (a.is_boolean()) argument = a.get<bool>();
+                else if (a.is_number_integer()) argument = integer(a, path, field + ".argument");
+                else if (a.is_number()) argument = a.get<float>();
+                else if (a.is_string()) argument = a.get<std::string>();
                 else fail(path, field + ".argument", "expected a number, string or boolean");
             }
-            calls.push_back(std::move(call));
+            calls.emplace_back(NodeRef{}, std::move(targetPath), std::move(behaviour), std::move(method),
+                               std::move(argument));
         }
         for (std::size_t i = firstNew; i < calls.size(); ++i)
             pendingCalls_.push_back({&calls[i], describeNode(path) + " field '" + field + "'", source_});
@@ -398,13 +398,13 @@ private:
         }
         for (const auto& pending : pendingCalls_) {
             PersistentCall& call = *pending.call;
-            Node* target = resolvePath(root, call.targetPath);
+            Node* target = resolvePath(root, call.targetPath());
             std::string where = pending.source + ": " + pending.where;
-            if (!target) throw SceneError(where + ": no node at path '" + call.targetPath + "'");
-            Behaviour* b = target->behaviourByType(call.behaviour);
-            if (!b) throw SceneError(where + ": node '" + call.targetPath + "' has no " + call.behaviour);
-            if (!hasMethod(*b, call.method))
-                throw SceneError(where + ": " + call.behaviour + " has no bindable method '" + call.method + "'");
+            if (!target) throw SceneError(where + ": no node at path '" + call.targetPath() + "'");
+            Behaviour* b = target->behaviourByType(call.behaviour());
+            if (!b) throw SceneError(where + ": node '" + call.targetPath() + "' has no " + call.behaviour());
+            if (!hasMethod(*b, call.method()))
+                throw SceneError(where + ": " + call.behaviour() + " has no bindable method '" + call.method() + "'");
             call.target = target;
         }
     }

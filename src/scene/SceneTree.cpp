@@ -23,11 +23,9 @@ SceneTree::~SceneTree()
 
 void SceneTree::setRoot(std::unique_ptr<Node> root)
 {
-    if (root_) {
-        scheduler_.cancelUnder(root_.get());
-        root_->ownerTree_ = nullptr;
-        root_->refreshPlacement();
-    }
+    // The old root goes with its whole tree here, so its nodes' placement is not walked back first:
+    // nothing runs between here and their end but the destructors, which do not ask for the tree.
+    if (root_) scheduler_.cancelUnder(root_.get());
     pendingDestroy_.clear();
     pendingInput_.clear();
     walk_.clear();
@@ -75,7 +73,8 @@ void SceneTree::rebuildWalk()
         Node* n = walkStack_.back();
         walkStack_.pop_back();
         for (const auto& b : n->behaviours_) walk_.push_back(b.get());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) walkStack_.push_back(it->get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+            if ((*it)->behavioursBelow_) walkStack_.push_back(it->get());
     }
     walkVersion_ = structureVersion_;
 }

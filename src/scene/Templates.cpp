@@ -54,21 +54,27 @@ const Node& TemplateLibrary::prototype(std::string_view path)
     return *it->second;
 }
 
-bool TemplateLibrary::exists(std::string_view path)
+bool TemplateLibrary::exists(std::string_view path) { return isValidPath(path) && loadFault(path).empty(); }
+
+std::string TemplateLibrary::loadFault(std::string_view path)
 {
-    if (!isValidPath(path)) return false;
     try {
         prototype(path);
-        return true;
-    } catch (const SceneError&) {
-        return false;
+        return {};
+    } catch (const SceneError& e) {
+        return e.what();
     }
 }
 
 bool TemplateLibrary::hasFile(std::string_view path) const
 {
+    if (!isValidPath(path)) return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (prototypes_.find(path) != prototypes_.end()) return true;
+    }
     std::error_code ec;
-    return isValidPath(path) && std::filesystem::is_regular_file(directory_ / (std::string(path) + ".json"), ec);
+    return std::filesystem::is_regular_file(directory_ / (std::string(path) + ".json"), ec);
 }
 
 std::unique_ptr<Node> TemplateLibrary::instantiate(std::string_view path) { return prototype(path).clone(); }

@@ -26,7 +26,11 @@ public:
 
     // Never throws: false for a malformed path, a missing file or a file that does not load.
     bool exists(std::string_view path);
-    // Whether there is a file for `path`, whether or not it loads; reads nothing.
+    // Never throws: why `path` does not load (the message instantiate() would throw), or empty when it
+    // does. Copies nothing.
+    std::string loadFault(std::string_view path);
+    // Whether there is a file for `path`, whether or not it loads; reads nothing. A template already
+    // read counts without asking the file system again.
     bool hasFile(std::string_view path) const;
     // Throws SceneError naming the file when the template is missing or damaged.
     std::unique_ptr<Node> instantiate(std::string_view path);
@@ -40,7 +44,7 @@ private:
     const Node& prototype(std::string_view path);
 
     std::filesystem::path directory_;
-    RecursiveMutex mutex_;  // a template may instantiate other templates while it loads
+    mutable RecursiveMutex mutex_;  // a template may instantiate other templates while it loads
     std::map<std::string, std::unique_ptr<Node>, std::less<>> prototypes_;
     std::vector<std::string> loading_;  // the chain of templates being read, to refuse a cycle
 };

@@ -1,4 +1,5 @@
 #include "platform/Services.h"
+#include "scene/Behaviour.h"
 #include "scene/SceneTree.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,27 @@ SceneTree* walkedTree(const Node& n, SceneTree& tree, const Node* treeRoot)
     return top == treeRoot ? &tree : nullptr;
 }
 
+// Notes its node each time it updates.
+class UpdateMark : public BehaviourOf<UpdateMark> {
+public:
+    static constexpr const char* TypeName = "UpdateMark";
+    std::vector<const Node*>* updated = nullptr;
+    void update() override { updated->push_back(node()); }
+};
+
+// The nodes whose marks a frame must update, in the order it must: parent before children,
+// siblings in order, every node active in the tree.
+void activeMarksInOrder(const Node& n, std::vector<const Node*>& out)
+{
+    if (!n.activeInHierarchy()) return;
+    for (const auto& b : n.behaviours())
+        if (b->typeName() == std::string_view(UpdateMark::TypeName)) out.push_back(&n);
+    for (std::size_t i = 0; i < n.childCount(); ++i) activeMarksInOrder(*n.child(i), out);
+}
+
 // Random flag flips, moves, detaches and re-attaches over a small tree; after each one, every
-// node's cached placement must match what walking its parents says.
+// node's cached placement must match what walking its parents says, and a frame must update the
+// behaviours of exactly the active nodes, in tree order.
 TEST(NodePlacement, CachedActiveAndTreeFollowEveryChangeOfFlagOrParent)
 {
     Services services;
@@ -40,6 +60,9 @@ TEST(NodePlacement, CachedActiveAndTreeFollowEveryChangeOfFlagOrParent)
     std::mt19937 pick(7);
     auto any = [&](std::size_t n) { return static_cast<std::size_t>(pick() % n); };
     for (int i = 0; i < 12; ++i) nodes.push_back(nodes[any(nodes.size())]->addChild(std::make_unique<Node>("N")));
+    std::vector<const Node*> updated;
+    // Behaviours on some nodes only, so that whole subtrees hold none.
+    for (std::size_t i = 1; i < nodes.size(); i += 3) nodes[i]->addBehaviour<UpdateMark>()->updated = &updated;
 
     for (int step = 0; step < 2000; ++step) {
         Node* n = nodes[1 + any(nodes.size() - 1)];
@@ -67,6 +90,13 @@ TEST(NodePlacement, CachedActiveAndTreeFollowEveryChangeOfFlagOrParent)
         for (const Node* each : nodes) {
             ASSERT_EQ(each->tree(), walkedTree(*each, tree, root)) << "step " << step;
             ASSERT_EQ(each->activeInHierarchy(), walkedActive(*each)) << "step " << step;
+        }
+        if (step % 10 == 0) {
+            updated.clear();
+            tree.runFrame(0.01);
+            std::vector<const Node*> expected;
+            activeMarksInOrder(*root, expected);
+            ASSERT_EQ(updated, expected) << "step " << step;
         }
     }
 }
