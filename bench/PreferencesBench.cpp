@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace mh {
 namespace {
@@ -53,6 +54,51 @@ void SerializeAndParse100Keys(benchmark::State& state)
     }
 }
 BENCHMARK(SerializeAndParse100Keys)->Unit(benchmark::kMicrosecond);
+
+// Every key of the store read once, as the restore reads a saved run: the time is per key.
+void GetOfEachOf100Keys(benchmark::State& state)
+{
+    MemoryPreferences prefs;
+    fill(prefs);
+    std::vector<std::string> keys;
+    for (const auto& entry : prefs.values()) keys.push_back(entry.first);
+    for (auto _ : state)
+        for (const std::string& key : keys) benchmark::DoNotOptimize(prefs.getInt(key));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
+}
+BENCHMARK(GetOfEachOf100Keys);
+
+// Every int key written again with a new value, as a save writes the run over the last one.
+void SetOfEachOf100Keys(benchmark::State& state)
+{
+    MemoryPreferences prefs;
+    fill(prefs);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : prefs.values())
+        if (std::holds_alternative<std::int32_t>(value)) keys.push_back(key);
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        for (const std::string& key : keys) prefs.setInt(key, n);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
+}
+BENCHMARK(SetOfEachOf100Keys);
+
+// The store copied over one with the same keys and other values, as a restore starts from a save.
+void ReplaceAllOf100Keys(benchmark::State& state)
+{
+    MemoryPreferences prefs;
+    fill(prefs);
+    MemoryPreferences other;
+    fill(other);
+    for (const auto& [key, value] : prefs.values())
+        if (std::holds_alternative<std::int32_t>(value)) other.setInt(key, -1);
+    const PrefMap saves[] = {prefs.values(), other.values()};
+    std::size_t turn = 0;
+    for (auto _ : state) prefs.replaceAll(saves[++turn % 2]);
+}
+BENCHMARK(ReplaceAllOf100Keys);
 
 }  // namespace
 }  // namespace mh

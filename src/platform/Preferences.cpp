@@ -4,64 +4,84 @@ namespace mh {
 
 std::int32_t Preferences::getInt(std::string_view key) const
 {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    const auto* entry = index_.find(key);
+    if (!entry) return 0;
+    if (auto* v = std::get_if<std::int32_t>(&(*entry)->second)) return *v;
     return 0;
 }
 
 float Preferences::getFloat(std::string_view key) const
 {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0.0f;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    const auto* entry = index_.find(key);
+    if (!entry) return 0.0f;
+    if (auto* v = std::get_if<float>(&(*entry)->second)) return *v;
     return 0.0f;
 }
 
 std::string Preferences::getString(std::string_view key) const
 {
-    auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    const auto* entry = index_.find(key);
+    if (!entry) return {};
+    if (auto* v = std::get_if<std::string>(&(*entry)->second)) return *v;
     return {};
 }
 
 void Preferences::set(std::string_view key, PrefValue value)
 {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (it->second == value) return;
-        it->second = std::move(value);
+    if (const auto* entry = index_.find(key)) {
+        PrefValue& held = (*entry)->second;
+        if (held == value) return;
+        held = std::move(value);
     } else {
-        values_.emplace(std::string(key), std::move(value));
+        index_.add(values_.emplace(std::string(key), std::move(value)).first);
     }
     dirty_ = true;
 }
 
+PrefMap::iterator Preferences::erase(PrefMap::iterator entry)
+{
+    index_.remove(entry);
+    return values_.erase(entry);
+}
+
 void Preferences::deleteKey(std::string_view key)
 {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
+    const auto* entry = index_.find(key);
+    if (!entry) return;
+    erase(*entry);
     dirty_ = true;
 }
 
-void Preferences::replaceAll(std::map<std::string, PrefValue, std::less<>>&& values)
+void Preferences::replaceAll(PrefMap&& values)
 {
     values_ = std::move(values);
+    index_.rebuild(values_);
     dirty_ = true;
 }
 
-void Preferences::replaceAll(const std::map<std::string, PrefValue, std::less<>>& values)
+void Preferences::replaceAll(const PrefMap& values)
 {
-    values_ = values;
+    // Both in key order, side by side: a key in both takes the new value in place, so its entry
+    // and its place in the index stay; only the keys that go or come touch the index.
+    auto mine = values_.begin();
+    for (const auto& [key, value] : values) {
+        int order = 1;
+        while (mine != values_.end() && (order = mine->first.compare(key)) < 0) mine = erase(mine);
+        if (mine != values_.end() && order == 0) {
+            mine->second = value;
+            ++mine;
+        } else {
+            index_.add(values_.emplace_hint(mine, key, value));
+        }
+    }
+    while (mine != values_.end()) mine = erase(mine);
     dirty_ = true;
 }
 
-void Preferences::adoptLoaded(StoreLoaded loaded, std::map<std::string, PrefValue, std::less<>> read)
+void Preferences::adoptLoaded(StoreLoaded loaded, PrefMap read)
 {
     const bool wasRead = loaded == StoreLoaded::Current || loaded == StoreLoaded::LastGood;
-    replaceAll(wasRead ? std::move(read) : std::map<std::string, PrefValue, std::less<>>{});
+    replaceAll(wasRead ? std::move(read) : PrefMap{});
     if (loaded == StoreLoaded::LastGood) flush();
     else markClean();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KeyIndex.h"
 #include "platform/StoreCopies.h"
 
 #include <cstdint>
@@ -11,13 +12,14 @@
 namespace mh {
 
 using PrefValue = std::variant<std::int32_t, float, std::string>;
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
 // Typed persistent keys. A missing key, or one of another type, reads 0, 0.0 or "".
 class Preferences {
 public:
     virtual ~Preferences() = default;
 
-    bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    bool hasKey(std::string_view key) const { return index_.find(key) != nullptr; }
     std::int32_t getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
     std::string getString(std::string_view key) const;
@@ -26,10 +28,10 @@ public:
     void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
     void deleteKey(std::string_view key);
 
-    const std::map<std::string, PrefValue, std::less<>>& values() const { return values_; }
-    void replaceAll(std::map<std::string, PrefValue, std::less<>>&& values);
+    const PrefMap& values() const { return values_; }
+    void replaceAll(PrefMap&& values);
     // Copied over the current values, whose entries it reuses where it can.
-    void replaceAll(const std::map<std::string, PrefValue, std::less<>>& values);
+    void replaceAll(const PrefMap& values);
 
     // Changed since the last flush.
     bool dirty() const { return dirty_; }
@@ -46,11 +48,16 @@ protected:
     void markClean() { dirty_ = false; }
     // Takes what a store's load read: the values read, or none when nothing could be. A restored
     // last good copy is written back under the store's own name at once.
-    void adoptLoaded(StoreLoaded loaded, std::map<std::string, PrefValue, std::less<>> read);
+    void adoptLoaded(StoreLoaded loaded, PrefMap read);
 
 private:
     void set(std::string_view key, PrefValue value);
-    std::map<std::string, PrefValue, std::less<>> values_;
+    PrefMap::iterator erase(PrefMap::iterator entry);
+    // The values in key order, which the file, the command line and the simulator's checks walk.
+    PrefMap values_;
+    // Every lookup by key goes through here: a tree descent would compare whole keys, many of
+    // which begin alike.
+    KeyIndex<PrefMap> index_;
     bool dirty_ = false;
 };
 

@@ -8,8 +8,6 @@
 
 namespace mh {
 
-using PrefMap = std::map<std::string, PrefValue, std::less<>>;
-
 // The text form of the store, the same wherever it is kept (a file, the page's storage): JSON with
 // each value wrapped in its type, {"int": 5}, so a reader can tell 1 from 1.0 and a hand-edited
 // file with a wrong type is caught instead of half-read.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 // The keys of the saved run in the preferences store (docs/save-format.md explains each one).
 namespace mh::savekeys {
@@ -36,12 +38,25 @@ inline constexpr int CardSlots = 5;
 // Written in place of an enemy's name where the row has no enemy.
 inline constexpr const char* NoEnemy = "None";
 
-inline std::string enemy(int i) { return "Enemy" + std::to_string(i); }
-inline std::string enemyHealth(int i) { return enemy(i) + "_Health"; }
-inline std::string enemyPoison(int i) { return enemy(i) + "_Poison"; }
-inline std::string enemyFire(int i) { return enemy(i) + "_Fire"; }
-inline std::string card(int i) { return "Card" + std::to_string(i); }
-inline std::string cardFloors(int i) { return card(i) + "Floors"; }
+// Written out rather than built: every save writes each of them and every restore reads them.
+inline constexpr std::array<std::string_view, EnemyPlaces> EnemyKeys{"Enemy0", "Enemy1", "Enemy2", "Enemy3"};
+inline constexpr std::array<std::string_view, EnemyPlaces> EnemyHealthKeys{"Enemy0_Health", "Enemy1_Health",
+                                                                           "Enemy2_Health", "Enemy3_Health"};
+inline constexpr std::array<std::string_view, EnemyPlaces> EnemyPoisonKeys{"Enemy0_Poison", "Enemy1_Poison",
+                                                                           "Enemy2_Poison", "Enemy3_Poison"};
+inline constexpr std::array<std::string_view, EnemyPlaces> EnemyFireKeys{"Enemy0_Fire", "Enemy1_Fire", "Enemy2_Fire",
+                                                                         "Enemy3_Fire"};
+inline constexpr std::array<std::string_view, CardSlots> CardKeys{"Card0", "Card1", "Card2", "Card3", "Card4"};
+inline constexpr std::array<std::string_view, CardSlots> CardFloorsKeys{"Card0Floors", "Card1Floors", "Card2Floors",
+                                                                        "Card3Floors", "Card4Floors"};
+
+inline std::string_view enemy(int i) { return EnemyKeys.at(static_cast<std::size_t>(i)); }
+inline std::string_view enemyHealth(int i) { return EnemyHealthKeys.at(static_cast<std::size_t>(i)); }
+inline std::string_view enemyPoison(int i) { return EnemyPoisonKeys.at(static_cast<std::size_t>(i)); }
+inline std::string_view enemyFire(int i) { return EnemyFireKeys.at(static_cast<std::size_t>(i)); }
+inline std::string_view card(int i) { return CardKeys.at(static_cast<std::size_t>(i)); }
+inline std::string_view cardFloors(int i) { return CardFloorsKeys.at(static_cast<std::size_t>(i)); }
+// The item page's slots are the scene's to choose, so their count is not fixed here.
 inline std::string item(int i) { return "Item" + std::to_string(i); }
 
 }  // namespace mh::savekeys

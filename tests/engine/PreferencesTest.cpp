@@ -69,6 +69,117 @@ TEST(PreferencesStore, DirtyOnlyWhenAValueChanges)
     EXPECT_TRUE(prefs.dirty()) << "the same number under another type is a change";
 }
 
+// One change to the store, made to the store and to a plain ordered map side by side.
+struct Change {
+    enum Kind { Set, Delete, ReplaceWithCopy, ReplaceByMove, ReplaceWithItself } kind;
+    std::string key;
+    PrefValue value{};
+    PrefMap replacement{};
+};
+
+Change set(std::string key, PrefValue value) { return {Change::Set, std::move(key), std::move(value), {}}; }
+Change remove(std::string key) { return {Change::Delete, std::move(key), {}, {}}; }
+Change replaceWithCopy(PrefMap values) { return {Change::ReplaceWithCopy, {}, {}, std::move(values)}; }
+Change replaceByMove(PrefMap values) { return {Change::ReplaceByMove, {}, {}, std::move(values)}; }
+Change replaceWithItself() { return {Change::ReplaceWithItself, {}, {}, {}}; }
+
+void apply(const Change& c, Preferences& prefs, PrefMap& plain)
+{
+    switch (c.kind) {
+    case Change::Set:
+        if (auto* i = std::get_if<std::int32_t>(&c.value)) prefs.setInt(c.key, *i);
+        else if (auto* f = std::get_if<float>(&c.value)) prefs.setFloat(c.key, *f);
+        else prefs.setString(c.key, std::get<std::string>(c.value));
+        plain.insert_or_assign(c.key, c.value);
+        break;
+    case Change::Delete:
+        prefs.deleteKey(c.key);
+        plain.erase(c.key);
+        break;
+    case Change::ReplaceWithCopy: prefs.replaceAll(c.replacement), plain = c.replacement; break;
+    case Change::ReplaceByMove: prefs.replaceAll(PrefMap(c.replacement)), plain = c.replacement; break;
+    case Change::ReplaceWithItself: prefs.replaceAll(prefs.values()); break;
+    }
+}
+
+template <typename T>
+T readPlain(const PrefMap& plain, std::string_view key)
+{
+    auto it = plain.find(key);
+    const T* v = it == plain.end() ? nullptr : std::get_if<T>(&it->second);
+    return v ? *v : T{};
+}
+
+struct ChangeSequence {
+    const char* what;
+    std::vector<Change> changes;
+};
+
+// A hundred keys with the saved run's long shared beginning, set, half of them deleted, and set
+// again: the store grows past any first size and its deletions leave gaps among alike keys.
+std::vector<Change> manyAlikeKeys()
+{
+    std::vector<Change> changes;
+    for (int i = 0; i < 100; ++i) changes.push_back(set("BETA_EnemyHealth" + std::to_string(i), i));
+    for (int i = 0; i < 100; i += 2) changes.push_back(remove("BETA_EnemyHealth" + std::to_string(i)));
+    for (int i = 98; i >= 0; i -= 4) changes.push_back(set("BETA_EnemyHealth" + std::to_string(i), -i));
+    for (int i = 1; i < 100; i += 3) changes.push_back(remove("BETA_EnemyHealth" + std::to_string(i)));
+    return changes;
+}
+
+const PrefMap kSavedRun{
+    {"BETA_SaveData", 1}, {"Card0", std::string("Slash")}, {"Card0Floors", 2},  {"Enemy0", std::string("Slime")},
+    {"Enemy0_Health", 7}, {"FloorDifficulty", 1.5f},       {"PlayerHealth", 20}};
+
+TEST(PreferencesStore, AnswersAsAPlainOrderedMapAfterEveryChange)
+{
+    const ChangeSequence sequences[] = {
+        {"a key deleted then set again, under another type",
+         {set("Floors", 3), remove("Floors"), set("Floors", 2.5f), remove("Floors"), remove("Floors"),
+          set("Floors", std::string("three"))}},
+        {"keys that differ only in their last letter or their length",
+         {set("BETA_EnemyHealth1", 1), set("BETA_EnemyHealth2", 2), set("BETA_EnemyHealth", 0),
+          set("BETA_EnemyHealth12", 12), remove("BETA_EnemyHealth2"), set("BETA_EnemyHealth21", 21)}},
+        {"the empty key and keys of every short length",
+         {set("", 0), set("A", 1), set("AB", 2), set("ABC", 3), set("ABCD", 4), set("ABCDEFG", 7), set("ABCDEFGH", 8),
+          set("ABCDEFGHI", 9), remove(""), remove("ABCD")}},
+        {"a copy that drops keys, keeps some with new values and brings new ones",
+         {set("BETA_SaveData", 1), set("Enemy3", std::string("Troll")), set("Enemy3_Health", 40),
+          set("PlayerHealth", 3), set("ZLast", 1), replaceWithCopy(kSavedRun), set("Enemy3", std::string("Ghost")),
+          remove("PlayerHealth")}},
+        {"a copy over an empty store, then an empty copy over it, then sets",
+         {replaceWithCopy(kSavedRun), replaceWithCopy({}), set("Card0", std::string("Bash")), set("BETA_SaveData", 2)}},
+        {"the same copy twice, a value's type changed between them",
+         {replaceWithCopy(kSavedRun), set("Enemy0_Health", std::string("seven")), replaceWithCopy(kSavedRun)}},
+        {"a copy of the store's own values", {replaceWithCopy(kSavedRun), replaceWithItself(), set("Card1", 4)}},
+        {"values moved in, then changed one by one",
+         {set("Gone", 1), replaceByMove(kSavedRun), remove("Card0"), set("Card0", std::string("Heal")),
+          set("Extra", 5)}},
+        {"a hundred alike keys, half deleted and some set again", manyAlikeKeys()},
+    };
+    const std::vector<std::string> neverSet{"Missing", "BETA_", "BETA_EnemyHealth100", "Enemy"};
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.what);
+        MemoryPreferences prefs;
+        PrefMap plain;
+        std::vector<std::string> keys = neverSet;
+        for (const Change& c : sequence.changes) {
+            keys.push_back(c.key);
+            for (const auto& entry : c.replacement) keys.push_back(entry.first);
+        }
+        for (std::size_t step = 0; step < sequence.changes.size(); ++step) {
+            apply(sequence.changes[step], prefs, plain);
+            ASSERT_EQ(prefs.values(), plain) << "after change " << step;  // the same keys in the same order
+            for (const std::string& key : keys) {
+                EXPECT_EQ(prefs.hasKey(key), plain.count(key) == 1) << key << " after change " << step;
+                EXPECT_EQ(prefs.getInt(key), readPlain<std::int32_t>(plain, key)) << key << " after change " << step;
+                EXPECT_EQ(prefs.getFloat(key), readPlain<float>(plain, key)) << key << " after change " << step;
+                EXPECT_EQ(prefs.getString(key), readPlain<std::string>(plain, key)) << key << " after change " << step;
+            }
+        }
+    }
+}
+
 struct PreferencesOnDisk : ::testing::Test {
     test::TempDir dir;
     std::filesystem::path file = dir / "data/murkhollow/preferences.json";
