@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace mh {
@@ -9,8 +10,58 @@ namespace mh {
 // frames of timed sequences. Copying a scene or starting a sequence every frame would otherwise
 // go to the heap for each one; a freed block is kept on its size's free list, one per thread, for
 // the next object of that size. A block freed on another thread joins that thread's lists.
-void* takeBlock(std::size_t size);
-void giveBackBlock(void* block, std::size_t size) noexcept;
+// takeBlock and giveBackBlock are below the lists they work on.
+
+// The lists themselves, seen here so that taking and giving back a block, done by the hundred for
+// each scene copy, is a few instructions inline; everything past the fast path is in BlockPool.cpp.
+namespace blockpool {
+inline constexpr std::size_t kGrain = 64;
+inline constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are kept; larger ones are rare
+// The address sanitizer should see every block freed, so that a use after the end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+struct FreeBlock {
+    FreeBlock* next;
+};
+// This thread's lists, one per size class. Plain data, so reading them needs no check that they
+// were made; a keeper gives their blocks back to the heap when the thread ends.
+struct ThreadLists {
+    FreeBlock* heads[kClasses];
+    bool kept;   // the keeper is set up
+    bool ended;  // the keeper has run: from here on blocks go straight back to the heap
+};
+extern constinit thread_local ThreadLists lists;
+constexpr std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+void* takeNewBlock(std::size_t size);
+void giveBackSlowly(void* block, std::size_t size) noexcept;
+}  // namespace blockpool
+
+inline void* takeBlock(std::size_t size)
+{
+    using namespace blockpool;
+    const std::size_t c = classOf(size);
+    if (kPooled && c < kClasses) {
+        if (FreeBlock* block = lists.heads[c]) {
+            lists.heads[c] = block->next;
+            return block;
+        }
+    }
+    return takeNewBlock(size);
+}
+
+inline void giveBackBlock(void* block, std::size_t size) noexcept
+{
+    using namespace blockpool;
+    const std::size_t c = classOf(size);
+    if (kPooled && c < kClasses && lists.kept && !lists.ended) {
+        lists.heads[c] = new (block) FreeBlock{lists.heads[c]};
+        return;
+    }
+    giveBackSlowly(block, size);
+}
 
 // A base for the objects a scene copy makes by the hundred and drops as fast.
 struct PoolAllocated {
