@@ -33,64 +33,49 @@ private:
     std::vector<NodeSlots*> idle_;
 };
 
-// The table this thread holds, readable without a guard, and none once the thread hands it back.
-constinit thread_local const NodeSlots* heldTable = nullptr;
+}  // namespace
 
-struct ThreadTable {
+constinit thread_local const NodeSlots* NodeSlots::heldTable = nullptr;
+
+struct HeldTable {
     NodeSlots* table = IdleTables::instance().take();
-    ThreadTable() { heldTable = table; }
-    ThreadTable(const ThreadTable&) = delete;
-    ThreadTable& operator=(const ThreadTable&) = delete;
-    ~ThreadTable()
+    HeldTable() { NodeSlots::heldTable = table; }
+    HeldTable(const HeldTable&) = delete;
+    HeldTable& operator=(const HeldTable&) = delete;
+    ~HeldTable()
     {
-        heldTable = nullptr;
+        NodeSlots::heldTable = nullptr;
         IdleTables::instance().giveBack(table);
     }
 };
 
-}  // namespace
-
 NodeSlots& NodeSlots::forThisThread()
 {
-    thread_local ThreadTable mine;
+    thread_local HeldTable mine;
     return *mine.table;
 }
 
-bool NodeSlots::heldByThisThread() const { return this == heldTable; }
-
-std::uint32_t NodeSlots::acquire(Node* node)
+std::uint32_t NodeSlots::acquireSlowly(Node* node)
 {
     // Only the holding thread takes slots: a node is made in the table of the thread making it.
-    if (free_.empty()) {
+    {
         std::lock_guard lock(returnedMutex_);
         free_.swap(returned_);
     }
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = next_;
-        if ((index >> kChunkBits) >= kMaxChunks) throw std::length_error("too many live nodes");
-        ++next_;
-        auto& chunk = chunks_[index >> kChunkBits];
-        if (!chunk.load(std::memory_order_acquire)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
-    }
+    if (!free_.empty()) return acquire(node);
+    const std::uint32_t index = next_;
+    if ((index >> kChunkBits) >= kMaxChunks) throw std::length_error("too many live nodes");
+    ++next_;
+    auto& chunk = chunks_[index >> kChunkBits];
+    if (!chunk.load(std::memory_order_acquire)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
     slot(index).node.store(node, std::memory_order_release);
     return index;
 }
 
-void NodeSlots::release(std::uint32_t index)
+void NodeSlots::giveBackFromAnotherThread(std::uint32_t index)
 {
-    Slot& s = slot(index);
-    s.node.store(nullptr, std::memory_order_release);
-    s.generation.fetch_add(1, std::memory_order_acq_rel);
-    if (heldByThisThread()) {
-        free_.push_back(index);
-    } else {
-        std::lock_guard lock(returnedMutex_);
-        returned_.push_back(index);
-    }
+    std::lock_guard lock(returnedMutex_);
+    returned_.push_back(index);
 }
 
 }  // namespace mh

@@ -24,8 +24,23 @@ class NodeSlots {
 public:
     static NodeSlots& forThisThread();
 
-    std::uint32_t acquire(Node* node);
-    void release(std::uint32_t index);
+    // Inline for the common case, a slot this thread gave back before; the rest is in NodeSlots.cpp.
+    std::uint32_t acquire(Node* node)
+    {
+        if (free_.empty()) return acquireSlowly(node);
+        const std::uint32_t index = free_.back();
+        free_.pop_back();
+        slot(index).node.store(node, std::memory_order_release);
+        return index;
+    }
+    void release(std::uint32_t index)
+    {
+        Slot& s = slot(index);
+        s.node.store(nullptr, std::memory_order_release);
+        s.generation.fetch_add(1, std::memory_order_acq_rel);
+        if (this == heldTable) free_.push_back(index);
+        else giveBackFromAnotherThread(index);
+    }
     std::uint32_t generation(std::uint32_t index) const
     {
         return slot(index).generation.load(std::memory_order_acquire);
@@ -59,7 +74,11 @@ private:
         return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 
-    bool heldByThisThread() const;
+    std::uint32_t acquireSlowly(Node* node);
+    void giveBackFromAnotherThread(std::uint32_t index);
+    // The table this thread holds, readable without a guard, and none once the thread hands it back.
+    static constinit thread_local const NodeSlots* heldTable;
+    friend struct HeldTable;
 
     std::vector<std::uint32_t> free_;  // only the holding thread's
     SpinMutex returnedMutex_;
