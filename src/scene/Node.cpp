@@ -262,13 +262,23 @@ void Node::structureChanged() const
 // hash of the original's address, so neither a sort nor a search by halving is needed.
 class NodeCopyMap {
 public:
-    NodeCopyMap() : lists_(std::exchange(spare(), {})) { lists_.pairs.clear(); }
+    NodeCopyMap() : lists_(std::exchange(spare(), {}))
+    {
+        lists_.pairs.clear();
+        lists_.holdingReferences.clear();
+    }
     ~NodeCopyMap() { spare() = std::move(lists_); }
     NodeCopyMap(const NodeCopyMap&) = delete;
     NodeCopyMap& operator=(const NodeCopyMap&) = delete;
 
-    void add(const Node* original, Node* copy) { lists_.pairs.emplace_back(original, copy); }
-    const std::vector<std::pair<const Node*, Node*>>& pairs() const { return lists_.pairs; }
+    void add(const Node* original, Node* copy)
+    {
+        lists_.pairs.emplace_back(original, copy);
+        if (!copy->behaviours().empty() || copy->button() || copy->toggle() || copy->pointerEvents())
+            lists_.holdingReferences.push_back(copy);
+    }
+    // The copies whose behaviours or events may point at other nodes.
+    const std::vector<Node*>& holdingReferences() const { return lists_.holdingReferences; }
 
     // Called once every node is in.
     void index()
@@ -297,6 +307,7 @@ private:
     struct Lists {
         std::vector<std::pair<const Node*, Node*>> pairs;
         std::vector<std::uint32_t> table;  // 1 + the place in pairs, 0 for none
+        std::vector<Node*> holdingReferences;
     };
 
     std::size_t hash(const Node* n) const
@@ -357,18 +368,22 @@ void remapEvent(EventT& event, const RemapVisitor& remap)
 std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
 {
     std::unique_ptr<Node> copy(new Node(*this, ShallowCopy{}));
-    copy->behaviours_.reserve(behaviours_.size());
-    for (const auto& b : behaviours_) {
-        auto behaviourCopy = b->clone();
-        behaviourCopy->node_ = copy.get();
-        copy->behaviours_.push_back(std::move(behaviourCopy));
+    if (!behaviours_.empty()) {
+        copy->behaviours_.reserve(behaviours_.size());
+        for (const auto& b : behaviours_) {
+            auto behaviourCopy = b->clone();
+            behaviourCopy->node_ = copy.get();
+            copy->behaviours_.push_back(std::move(behaviourCopy));
+        }
     }
     map.add(this, copy.get());
-    copy->children_.reserve(children_.size());
-    for (const auto& c : children_) {
-        auto childCopy = c->cloneShallowRecursive(map);
-        childCopy->parent_ = copy.get();
-        copy->children_.push_back(std::move(childCopy));
+    if (!children_.empty()) {
+        copy->children_.reserve(children_.size());
+        for (const auto& c : children_) {
+            auto childCopy = c->cloneShallowRecursive(map);
+            childCopy->parent_ = copy.get();
+            copy->children_.push_back(std::move(childCopy));
+        }
     }
     copy->behavioursBelow_ = behavioursBelow_;
     return copy;
@@ -380,7 +395,7 @@ std::unique_ptr<Node> Node::clone() const
     auto copy = cloneShallowRecursive(map);
     map.index();
     RemapVisitor remap(map);
-    for (const auto& [original, copied] : map.pairs()) {
+    for (Node* copied : map.holdingReferences()) {
         for (auto& b : copied->behaviours_) b->fields(remap);
         if (copied->button_) remapEvent(copied->button_->onClick, remap);
         if (copied->toggle_) remapEvent(copied->toggle_->onValueChanged, remap);
