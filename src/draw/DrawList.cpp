@@ -65,7 +65,7 @@ private:
     NodeBox pictureBox(const Image& img, const NodeBox& box)
     {
         if (img.sprite.empty() || !sprites_) return box;
-        auto pixels = sprites_->get(img.sprite);
+        auto pixels = sprites_->get(img.sprite.str());
         if (!pixels || pixels->stretch || box.size.x <= 0 || box.size.y <= 0) return box;
         float aspect = static_cast<float>(pixels->width) / static_cast<float>(pixels->height);
         float w = std::min(box.size.x, box.size.y * aspect), h = w / aspect;
@@ -89,7 +89,7 @@ private:
         item.kind = img.sprite.empty() ? DrawItem::Kind::Quad : DrawItem::Kind::Sprite;
         item.corners = cornersOf(box, 0, 0, u1, v1);
         item.color = faded(colour, img.fade);
-        item.name = img.sprite;
+        item.name = img.sprite.str();
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
         item.node = &n;

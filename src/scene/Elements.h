@@ -2,6 +2,7 @@
 
 #include "scene/BlockPool.h"
 #include "scene/Geometry.h"
+#include "scene/NamePool.h"
 #include "scene/NodeRef.h"
 #include "scene/Value.h"
 
@@ -129,7 +130,7 @@ enum class FillMethod { None, Horizontal, Vertical };
 
 struct Image : PoolAllocated {
     Color color{1, 1, 1, 1};
-    std::string sprite;  // empty: a plain rectangle in `color`
+    PooledName sprite;  // empty: a plain rectangle in `color`
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::None;
     bool raycastTarget = true;

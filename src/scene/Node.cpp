@@ -21,8 +21,8 @@ NodeRef::NodeRef(Node* node)
 {}
 
 Node::Node(std::string name)
-    : name_(std::move(name)),
-      nameKey_(mh::nameKey(name_)),
+    : name_(name),
+      nameKey_(mh::nameKey(name_.str())),
       slots_(&NodeSlots::forThisThread()),
       slot_(slots_->acquire(this))
 {}
@@ -64,14 +64,14 @@ Node::~Node()
 
 void Node::setName(std::string name)
 {
-    name_ = std::move(name);
-    nameKey_ = mh::nameKey(name_);
+    name_ = name;
+    nameKey_ = mh::nameKey(name_.str());
 }
 
 void Node::setTag(std::string tag)
 {
-    tag_ = std::move(tag);
-    tagKey_ = mh::nameKey(tag_);
+    tag_ = tag;
+    tagKey_ = mh::nameKey(tag_.str());
 }
 
 void Node::refreshPlacement()
@@ -98,7 +98,7 @@ void Node::setActive(bool active)
 Node* Node::childWithKey(std::string_view name, std::uint32_t key) const
 {
     for (const auto& c : children_)
-        if (c->nameKey_ == key && sameName(c->name_, name)) return c.get();
+        if (c->nameKey_ == key && sameName(c->name_.str(), name)) return c.get();
     return nullptr;
 }
 
@@ -160,9 +160,9 @@ std::unique_ptr<Node> Node::detach()
 Node* Node::addChild(std::unique_ptr<Node> child)
 {
     if (!child) return nullptr;
-    if (child->parent_) throw std::logic_error("addChild: node '" + child->name_ + "' already has a parent");
+    if (child->parent_) throw std::logic_error("addChild: node '" + child->name_.str() + "' already has a parent");
     if (this == child.get() || isDescendantOf(child.get()))
-        throw std::logic_error("addChild: node '" + child->name_ + "' would become its own ancestor");
+        throw std::logic_error("addChild: node '" + child->name_.str() + "' would become its own ancestor");
     child->parent_ = this;
     if (child->behavioursBelow_) countBehavioursBelow(child->behavioursBelow_);
     Node* raw = child.get();
@@ -176,7 +176,7 @@ void Node::setParent(Node* parent)
 {
     if (parent == parent_ || !parent) return;
     if (parent == this || parent->isDescendantOf(this))
-        throw std::logic_error("setParent: node '" + name_ + "' would become its own ancestor");
+        throw std::logic_error("setParent: node '" + name_.str() + "' would become its own ancestor");
     if (!parent_) throw std::logic_error("setParent: a detached node is adopted with addChild");
     // A move inside the tree is not a deactivation: the node's sequences go on unless the new
     // place is inactive (or outside any tree).
@@ -196,7 +196,7 @@ std::string Node::path() const
 {
     if (!parent_) return "";
     std::string up = parent_->path();
-    return up.empty() ? name_ : up + "/" + name_;
+    return up.empty() ? name_.str() : up + "/" + name_.str();
 }
 
 Text& Node::addText()

@@ -4,6 +4,7 @@
 #include "scene/Elements.h"
 #include "scene/Geometry.h"
 #include "scene/NameKey.h"
+#include "scene/NamePool.h"
 #include "scene/NodeRef.h"
 
 #include <cstdint>
@@ -25,9 +26,9 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return name_.str(); }
     void setName(std::string name);
-    const std::string& tag() const { return tag_; }
+    const std::string& tag() const { return tag_.str(); }
     void setTag(std::string tag);
     // Kept with the name and the tag (see NameKey.h), for lookups that compare them first.
     std::uint32_t nameKey() const { return nameKey_; }
@@ -108,8 +109,8 @@ private:
     // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
     void refreshPlacement();
 
-    std::string name_;
-    std::string tag_;
+    PooledName name_;
+    PooledName tag_;
     std::uint32_t nameKey_;
     std::uint32_t tagKey_ = mh::nameKey("");
     bool active_ = true;

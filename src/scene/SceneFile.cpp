@@ -666,7 +666,7 @@ json dumpNode(const Node& n, const Node& root)
                  {"rotation", {euler.x, euler.y, euler.z}},     {"scale", {r.scale.x, r.scale.y, r.scale.z}}};
     if (auto* t = n.text()) j["text"] = {{"text", t->text}, {"color", colorJson(t->color)}};
     if (auto* i = n.image())
-        j["image"] = {{"color", colorJson(i->color)}, {"sprite", i->sprite}, {"fill", i->fillAmount}};
+        j["image"] = {{"color", colorJson(i->color)}, {"sprite", i->sprite.str()}, {"fill", i->fillAmount}};
     if (auto* b = n.button()) j["button"] = {{"interactable", b->interactable}};
     if (auto* t = n.toggle()) j["toggle"] = {{"isOn", t->isOn()}};
     if (auto* a = n.audio()) j["audio"] = {{"clip", a->clip}, {"volume", a->volume}, {"pitch", a->pitch}};

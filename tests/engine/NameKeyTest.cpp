@@ -69,5 +69,17 @@ TEST(NameKey, RenamingAndRetaggingMoveWhatTheLookupsFind)
     EXPECT_EQ(copy->child("Lamp")->nameKey(), nameKey("Lamp"));
 }
 
+// Names are kept once for the program and shared by every node and copy; renaming a copy must
+// leave its pattern's name alone.
+TEST(NameKey, ACopySharesItsNameUntilRenamed)
+{
+    Node pattern("Card");
+    auto copy = pattern.clone();
+    EXPECT_EQ(&copy->name(), &pattern.name());
+    copy->setName("Spare");
+    EXPECT_EQ(pattern.name(), "Card");
+    EXPECT_EQ(copy->name(), "Spare");
+}
+
 }  // namespace
 }  // namespace mh

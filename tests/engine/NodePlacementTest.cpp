@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 #include "scene/Behaviour.h"
+#include "scene/NamePool.h"
 #include "scene/SceneTree.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,24 @@ TEST(NodePlacement, ThreadsMakingAndDroppingNodesSideBySideFindOnlyTheirOwn)
     }
     for (auto& th : threads) th.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
+}
+
+// Threads loading scenes side by side name their nodes at once: one pooled string per name.
+TEST(NodePlacement, ThreadsNamingNodesAtOnceShareOnePooledStringPerName)
+{
+    constexpr int kThreads = 4;
+    std::vector<std::vector<const std::string*>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&seen, t] {
+            for (int i = 0; i < 500; ++i) seen[t].push_back(&pooledName("Pooled" + std::to_string(i % 50)));
+        });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < 500; ++i) {
+            ASSERT_EQ(*seen[t][i], "Pooled" + std::to_string(i % 50));
+            ASSERT_EQ(seen[t][i], seen[0][i % 50]);
+        }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(SceneFiles, TemplateInstancesAreIndependentDeepCopiesWithTheirOwnReferenc
         auto* probe = card->get<FileProbe>();
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(card->tag(), "Enemy");
-        EXPECT_EQ(card->image()->sprite, "slime");
+        EXPECT_EQ(card->image()->sprite.str(), "slime");
         EXPECT_EQ(probe->Count, 12);
         EXPECT_EQ(probe->Target.get(), card->child("CardName"));
         EXPECT_EQ(probe->Label.get(), card->child("CardName")->text());

@@ -203,7 +203,7 @@ TEST_F(SavedCrossbows, TheCrossbowInUseIsChosenAgainAndTheLockedOnesLeaveThePage
     EXPECT_EQ(game.prefs().getInt("BasicCrossbow"), 1);
 
     Node* hudBow = game.node("Player/HUD/Crossbow/Bow");
-    EXPECT_EQ(hudBow->image()->sprite, game.node("Inventory/Crossbows/FireCrossbow/Bow")->image()->sprite);
+    EXPECT_EQ(hudBow->image()->sprite.str(), game.node("Inventory/Crossbows/FireCrossbow/Bow")->image()->sprite.str());
     EXPECT_EQ(hudBow->child("Name"), nullptr);
     EXPECT_EQ(hudBow->child("Description"), nullptr);
     EXPECT_EQ(hudBow->rect.offsetMin, (Vec2{0, 0}));
@@ -238,13 +238,13 @@ TEST_F(SavedCrossbows, ChoosingACrossbowMovesTheSelectionAndItsPictures)
     EXPECT_FALSE(game.node("Inventory/Crossbows")->activeSelf());
     EXPECT_TRUE(game.node("Inventory/Main")->activeSelf());
 
-    const std::string small = game.node("Inventory/Crossbows/SmallCrossbow/Bow")->image()->sprite;
+    const std::string small = game.node("Inventory/Crossbows/SmallCrossbow/Bow")->image()->sprite.str();
     for (const char* holder : {"Inventory/Main/CrossbowCard", "Player/HUD/Crossbow"}) {
         Node* h = game.node(holder);
         int bows = 0;
         for (std::size_t i = 0; i < h->childCount(); ++i) bows += h->child(i)->name() == "Bow";
         EXPECT_EQ(bows, 1) << holder;
-        EXPECT_EQ(h->child("Bow")->image()->sprite, small) << holder;
+        EXPECT_EQ(h->child("Bow")->image()->sprite.str(), small) << holder;
     }
 
     // Choosing it again keeps it chosen and leaves one fresh picture.
@@ -253,7 +253,7 @@ TEST_F(SavedCrossbows, ChoosingACrossbowMovesTheSelectionAndItsPictures)
     game.tap("Inventory/Crossbows/SmallCrossbow");
     EXPECT_EQ(game.prefs().getInt("SmallCrossbow"), 2);
     EXPECT_FALSE(before) << "the old picture is gone";
-    EXPECT_EQ(game.node("Player/HUD/Crossbow/Bow")->image()->sprite, small);
+    EXPECT_EQ(game.node("Player/HUD/Crossbow/Bow")->image()->sprite.str(), small);
 }
 
 TEST_F(SavedCrossbows, AStoreWithTwoCrossbowsInUseEndsWithOneAndOnePicture)

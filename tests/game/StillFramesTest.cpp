@@ -233,7 +233,7 @@ private:
         const Vec3 e = r.eulerAngles();
         for (float v : {e.x, e.y, e.z, r.scale.x, r.scale.y, r.scale.z}) add(v);
         if (const Text* t = n.text()) add(t->text), add(t->color);
-        if (const Image* i = n.image()) add(i->color), add(i->sprite), add(i->fillAmount);
+        if (const Image* i = n.image()) add(i->color), add(i->sprite.str()), add(i->fillAmount);
         if (const Button* b = n.button()) add(static_cast<int>(b->interactable));
         if (const Toggle* t = n.toggle()) add(static_cast<int>(t->isOn()));
         if (const AudioSource* a = n.audio()) add(a->clip), add(a->volume), add(a->pitch);
