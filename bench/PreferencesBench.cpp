@@ -85,20 +85,5 @@ void SetOfEachOf100Keys(benchmark::State& state)
 }
 BENCHMARK(SetOfEachOf100Keys);
 
-// The store copied over one with the same keys and other values, as a restore starts from a save.
-void ReplaceAllOf100Keys(benchmark::State& state)
-{
-    MemoryPreferences prefs;
-    fill(prefs);
-    MemoryPreferences other;
-    fill(other);
-    for (const auto& [key, value] : prefs.values())
-        if (std::holds_alternative<std::int32_t>(value)) other.setInt(key, -1);
-    const PrefMap saves[] = {prefs.values(), other.values()};
-    std::size_t turn = 0;
-    for (auto _ : state) prefs.replaceAll(saves[++turn % 2]);
-}
-BENCHMARK(ReplaceAllOf100Keys);
-
 }  // namespace
 }  // namespace mh

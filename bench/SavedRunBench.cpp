@@ -37,6 +37,25 @@ void SaveGameOfAFullRow(benchmark::State& state)
 }
 BENCHMARK(SaveGameOfAFullRow);
 
+// The saved run copied over the store that holds the one before it, as each restore check starts:
+// the same keys, every whole number of the run changed.
+void ReplaceAllWithTheNextSave(benchmark::State& state)
+{
+    auto session = fightWithFourEnemies();
+    SaveScript::SaveGame(&session->tree());
+    const PrefMap save = session->prefs().values();
+    PrefMap next = save;
+    for (auto& [key, value] : next)
+        if (auto* number = std::get_if<std::int32_t>(&value)) ++*number;
+    const PrefMap* saves[] = {&save, &next};
+    MemoryPreferences store;
+    store.replaceAll(save);
+    std::size_t turn = 0;
+    for (auto _ : state) store.replaceAll(*saves[++turn % 2]);
+    state.counters["keys"] = static_cast<double>(save.size());
+}
+BENCHMARK(ReplaceAllWithTheNextSave);
+
 // A launch on a saved run: the game scene loaded and its first frame, which restores the run.
 void StartOnASavedRun(benchmark::State& state)
 {
