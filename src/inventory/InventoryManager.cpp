@@ -47,10 +47,10 @@ void InventoryManager::methods(MethodVisitor& v)
     v.method("CloseStats", [this](const Value&) { CloseStats(); });
 }
 
-void InventoryManager::bind(Node* button, void (InventoryManager::*operation)())
+template <void (InventoryManager::*Operation)()>
+void InventoryManager::bind(Node* button)
 {
-    if (button && button->button())
-        button->button()->onClick.addListener(node(), [this, operation] { (this->*operation)(); });
+    if (button && button->button()) button->button()->onClick.addListener(node(), [this] { (this->*Operation)(); });
 }
 
 void InventoryManager::start()
@@ -70,15 +70,15 @@ void InventoryManager::start()
         }
     }
 
-    bind(Main->child("CrossbowCard"), &InventoryManager::OpenCrossbows);
-    bind(Main->child("CardInventoryCard"), &InventoryManager::OpenCardInventory);
-    bind(Main->child("ItemInventoryCard"), &InventoryManager::OpenItemInventory);
-    bind(Main->child("StatsCard"), &InventoryManager::OpenStats);
-    bind(Main->child("Exit"), &InventoryManager::CloseInventory);
-    bind(Crossbows->child("Exit"), &InventoryManager::CloseCrossbows);
-    bind(CardInventory->child("Exit"), &InventoryManager::CloseCardInventory);
-    bind(ItemInventory->child("Exit"), &InventoryManager::CloseItemInventory);
-    bind(Stats->child("Exit"), &InventoryManager::CloseStats);
+    bind<&InventoryManager::OpenCrossbows>(Main->child("CrossbowCard"));
+    bind<&InventoryManager::OpenCardInventory>(Main->child("CardInventoryCard"));
+    bind<&InventoryManager::OpenItemInventory>(Main->child("ItemInventoryCard"));
+    bind<&InventoryManager::OpenStats>(Main->child("StatsCard"));
+    bind<&InventoryManager::CloseInventory>(Main->child("Exit"));
+    bind<&InventoryManager::CloseCrossbows>(Crossbows->child("Exit"));
+    bind<&InventoryManager::CloseCardInventory>(CardInventory->child("Exit"));
+    bind<&InventoryManager::CloseItemInventory>(ItemInventory->child("Exit"));
+    bind<&InventoryManager::CloseStats>(Stats->child("Exit"));
 
     for (std::size_t i = 0; i < ItemInventory->childCount(); ++i) {
         Node* slot = ItemInventory->child(i);

@@ -48,7 +48,9 @@ public:
 private:
     void refresh(Refresh& r) override;
     void showCrossbowLocks(Refresh& r);
-    void bind(Node* button, void (InventoryManager::*operation)());
+    // The operation is a template argument, so the listener holds only `this` and needs no heap.
+    template <void (InventoryManager::*Operation)()>
+    void bind(Node* button);
     void replaceBow(Node* chosen, Node* holder);
 };
 

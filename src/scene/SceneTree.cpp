@@ -231,7 +231,7 @@ void SceneTree::destroyDue()
     for (auto& ref : dueBuffer_) {
         Node* n = ref.get();
         if (!n) continue;  // already gone with an ancestor
-        scheduler_.cancelUnder(n);
+        // Its sequences stop as it leaves the tree: setRoot and detach() cancel them.
         if (n == root_.get()) {
             setRoot(nullptr);
             continue;

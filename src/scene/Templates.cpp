@@ -54,7 +54,7 @@ const Node& TemplateLibrary::prototype(std::string_view path)
     return *it->second;
 }
 
-bool TemplateLibrary::exists(std::string_view path) { return isValidPath(path) && loadFault(path).empty(); }
+bool TemplateLibrary::exists(std::string_view path) { return loadFault(path).empty(); }
 
 std::string TemplateLibrary::loadFault(std::string_view path)
 {
@@ -68,13 +68,12 @@ std::string TemplateLibrary::loadFault(std::string_view path)
 
 bool TemplateLibrary::hasFile(std::string_view path) const
 {
-    if (!isValidPath(path)) return false;
     {
         std::lock_guard lock(mutex_);
-        if (prototypes_.find(path) != prototypes_.end()) return true;
+        if (prototypes_.find(path) != prototypes_.end()) return true;  // its path was checked when read
     }
     std::error_code ec;
-    return std::filesystem::is_regular_file(directory_ / (std::string(path) + ".json"), ec);
+    return isValidPath(path) && std::filesystem::is_regular_file(directory_ / (std::string(path) + ".json"), ec);
 }
 
 std::unique_ptr<Node> TemplateLibrary::instantiate(std::string_view path) { return prototype(path).clone(); }

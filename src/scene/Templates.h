@@ -4,10 +4,11 @@
 #include "scene/Node.h"
 
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mh {
@@ -45,7 +46,11 @@ private:
 
     std::filesystem::path directory_;
     mutable RecursiveMutex mutex_;  // a template may instantiate other templates while it loads
-    std::map<std::string, std::unique_ptr<Node>, std::less<>> prototypes_;
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Node>, PathHash, std::equal_to<>> prototypes_;
     std::vector<std::string> loading_;  // the chain of templates being read, to refuse a cycle
 };
 
