@@ -52,8 +52,8 @@ bool isSavedRunKey(std::string_view key)
     return std::find(others.begin(), others.end(), key) == others.end();
 }
 
-// Whether the store holds the same saved run as `checked`, a copy of the store when its run was
-// checked last: the keys the run is saved under must agree, the others may differ. Both walk in
+// Whether the store holds the same saved run as `checked`, the store as its run was checked last:
+// the keys the run is saved under must agree, the others may differ. Both walk in
 // key order; an entry the two share is passed without asking what kind of key it is.
 bool holdsSavedRun(const StoreValues& store, const StoreValues& checked)
 {
@@ -211,8 +211,8 @@ std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences&
     if (violation_ || !restores_ || store.flushCount == lastFlush_) return violation_;
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData)) return violation_;
-    if (holdsSavedRun(store.values(), checkedSave_)) return violation_;
-    checkedSave_ = store.values();  // assigned over the last copy, whose entries it reuses
+    // The probe's own store still holds the save it checked last, so no copy of it is kept here.
+    if (holdsSavedRun(store.values(), restores_->lastSaved())) return violation_;
     violation_ = restores_->check(store.values());
     return violation_;
 }

@@ -38,6 +38,9 @@ public:
     RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates);
     ~RestoreProbe();
     std::optional<std::string> check(const StoreValues& saved);
+    // What the restored game saved last: after a check that found nothing, the save it checked,
+    // key for key (the check fails on any difference).
+    const StoreValues& lastSaved() const { return store_->values(); }
 
 private:
     const Node& scene_;
@@ -65,7 +68,6 @@ private:
     std::unique_ptr<RestoreProbe> restores_;  // none: the save round trip is not checked
     std::optional<std::string> violation_;
     int lastFlush_ = -1;
-    StoreValues checkedSave_;  // the store as it was when its saved run was checked last
 };
 
 }  // namespace sim
