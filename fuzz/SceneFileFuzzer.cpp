@@ -19,7 +19,7 @@ namespace {
 void runProbeCalls(const mh::Event& event)
 {
     for (const auto& call : event.persistent)
-        if (call.behaviour == "FieldProbe") mh::invokePersistent(call, {});
+        if (call.behaviour() == "FieldProbe") mh::invokePersistent(call, {});
 }
 
 void runProbeCalls(const mh::Node& node)
@@ -31,7 +31,7 @@ void runProbeCalls(const mh::Node& node)
     }
     if (node.toggle())
         for (const auto& call : node.toggle()->onValueChanged.persistent)
-            if (call.behaviour == "FieldProbe") mh::invokePersistent(call, true);
+            if (call.behaviour() == "FieldProbe") mh::invokePersistent(call, true);
     for (std::size_t i = 0; i < node.childCount(); ++i) runProbeCalls(*node.child(i));
 }
 
