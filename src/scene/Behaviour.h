@@ -128,6 +128,27 @@ public:
     }
 };
 
+// A visitor for the node references alone, single or in lists, whatever they require; every other
+// field is passed over.
+class ReferenceVisitor : public FieldVisitor {
+public:
+    virtual void reference(NodeRef& ref) = 0;
+
+    void field(std::string_view, int&) final {}
+    void field(std::string_view, float&) final {}
+    void field(std::string_view, bool&) final {}
+    void field(std::string_view, std::string&) final {}
+    void field(std::string_view, Color&) final {}
+    void field(std::string_view, std::vector<std::string>&) final {}
+    void field(std::string_view, std::vector<int>&) final {}
+    void field(std::string_view, std::vector<float>&) final {}
+    void field(std::string_view, NodeRef& ref, RefRequirement) final { reference(ref); }
+    void field(std::string_view, std::vector<NodeRef>& refs, RefRequirement) final
+    {
+        for (auto& r : refs) reference(r);
+    }
+};
+
 // The operations a scene file may bind to a button, toggle or pointer event.
 class MethodVisitor {
 public:

@@ -13,7 +13,7 @@ const std::string& pooledName(std::string_view name);
 // A name held by pointer into the pool: as cheap to copy as a pointer, read as a std::string.
 class PooledName {
 public:
-    PooledName() : name_(&pooledName({})) {}
+    PooledName() : name_(&noName()) {}
     PooledName(std::string_view name) : name_(&pooledName(name)) {}  // NOLINT(google-explicit-constructor)
     PooledName& operator=(std::string_view name)
     {
@@ -25,6 +25,13 @@ public:
     bool empty() const { return name_->empty(); }
 
 private:
+    // The pool's empty name, found once: every node starts untagged.
+    static const std::string& noName()
+    {
+        static const std::string& none = pooledName({});
+        return none;
+    }
+
     const std::string* name_;
 };
 

@@ -20,7 +20,7 @@ NodeRef::NodeRef(Node* node)
       generation_(node ? node->slots_->generation(node->slot_) : 0)
 {}
 
-Node::Node(std::string name)
+Node::Node(std::string_view name)
     : name_(name),
       nameKey_(mh::nameKey(name_.str())),
       slots_(&NodeSlots::forThisThread()),
@@ -62,13 +62,13 @@ Node::~Node()
     behaviours_.clear();
 }
 
-void Node::setName(std::string name)
+void Node::setName(std::string_view name)
 {
     name_ = name;
     nameKey_ = mh::nameKey(name_.str());
 }
 
-void Node::setTag(std::string tag)
+void Node::setTag(std::string_view tag)
 {
     tag_ = tag;
     tagKey_ = mh::nameKey(tag_.str());
@@ -329,22 +329,10 @@ private:
 namespace {
 
 // Redirects references that point into the copied subtree to the matching copy.
-class RemapVisitor final : public FieldVisitor {
+class RemapVisitor final : public ReferenceVisitor {
 public:
     explicit RemapVisitor(const NodeCopyMap& map) : map_(map) {}
-    void field(std::string_view, int&) override {}
-    void field(std::string_view, float&) override {}
-    void field(std::string_view, bool&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, Color&) override {}
-    void field(std::string_view, std::vector<std::string>&) override {}
-    void field(std::string_view, std::vector<int>&) override {}
-    void field(std::string_view, std::vector<float>&) override {}
-    void field(std::string_view, NodeRef& ref, RefRequirement) override { ref = remap(ref); }
-    void field(std::string_view, std::vector<NodeRef>& refs, RefRequirement) override
-    {
-        for (auto& r : refs) r = remap(r);
-    }
+    void reference(NodeRef& ref) override { ref = remap(ref); }
     NodeRef remap(const NodeRef& ref) const
     {
         const Node* target = ref.get();

@@ -21,15 +21,15 @@ class SceneTree;
 
 class Node : public PoolAllocated {
 public:
-    explicit Node(std::string name = "Node");
+    explicit Node(std::string_view name = "Node");
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
     const std::string& name() const { return name_.str(); }
-    void setName(std::string name);
+    void setName(std::string_view name);
     const std::string& tag() const { return tag_.str(); }
-    void setTag(std::string tag);
+    void setTag(std::string_view tag);
     // Kept with the name and the tag (see NameKey.h), for lookups that compare them first.
     std::uint32_t nameKey() const { return nameKey_; }
     std::uint32_t tagKey() const { return tagKey_; }

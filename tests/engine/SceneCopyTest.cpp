@@ -14,22 +14,10 @@ namespace mh {
 namespace {
 
 // Every node reference a behaviour declares, in the order it declares them.
-class RefCollector final : public FieldVisitor {
+class RefCollector final : public ReferenceVisitor {
 public:
     std::vector<const Node*> targets;
-    void field(std::string_view, int&) override {}
-    void field(std::string_view, float&) override {}
-    void field(std::string_view, bool&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, Color&) override {}
-    void field(std::string_view, std::vector<std::string>&) override {}
-    void field(std::string_view, std::vector<int>&) override {}
-    void field(std::string_view, std::vector<float>&) override {}
-    void field(std::string_view, NodeRef& ref, RefRequirement) override { targets.push_back(ref.get()); }
-    void field(std::string_view, std::vector<NodeRef>& refs, RefRequirement) override
-    {
-        for (const auto& r : refs) targets.push_back(r.get());
-    }
+    void reference(NodeRef& ref) override { targets.push_back(ref.get()); }
 };
 
 // Behaviour field references and the targets of the calls bound to the node's events.
