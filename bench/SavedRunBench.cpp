@@ -1,8 +1,10 @@
 #include "app/GameSession.h"
 #include "platform/Preferences.h"
+#include "platform/SceneLoading.h"
 #include "save/SaveScript.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "sim/InvariantChecker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,22 @@ void StartOnASavedRun(benchmark::State& state)
     }
 }
 BENCHMARK(StartOnASavedRun)->Unit(benchmark::kMillisecond);
+
+// One save round-trip check with everything it touches warm: a fresh copy of the game scene, the
+// saved fight restored into it, its first frame, the second save and the comparison, the drop.
+// Against the simulator's own figure per check it shows what a cold cache adds.
+void CheckOfASavedFight(benchmark::State& state)
+{
+    auto saved = fightWithFourEnemies();
+    SaveScript::SaveGame(&saved->tree());
+    const auto store = saved->prefs().values();
+    auto templates = std::make_shared<TemplateLibrary>(saved->templates().directory());
+    FileSceneLoading scenes(saved->templates().directory().parent_path() / "scenes", *templates);
+    auto scene = scenes.load("Game");
+    sim::RestoreProbe probe(*scene, templates);
+    for (auto _ : state) benchmark::DoNotOptimize(probe.check(store));
+}
+BENCHMARK(CheckOfASavedFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mh
