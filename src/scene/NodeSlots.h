@@ -37,7 +37,10 @@ public:
     {
         Slot& s = slot(index);
         s.node.store(nullptr, std::memory_order_release);
-        s.generation.fetch_add(1, std::memory_order_acq_rel);
+        // A slot has one writer at a time: its node is destroyed once, and the slot is taken
+        // again only after it is handed back. So a plain store moves the generation on, without
+        // the locked add that stalls every node of a dropped tree.
+        s.generation.store(s.generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         if (this == heldTable) free_.push_back(index);
         else giveBackFromAnotherThread(index);
     }
