@@ -46,9 +46,9 @@ void GameSession::start(const std::string& sceneName)
     tree_->setSceneName(sceneName);
 }
 
-void GameSession::start(std::unique_ptr<Node> root, const std::string& sceneName)
+void GameSession::start(const Node& pattern, const std::string& sceneName)
 {
-    tree_->setRoot(std::move(root));
+    tree_->setRootToCopyOf(pattern);
     tree_->setSceneName(sceneName);
 }
 

@@ -45,8 +45,8 @@ public:
 
     // Loads a scene by name and makes it the tree's root. Throws SceneError.
     void start(const std::string& sceneName);
-    // Makes an already built scene the root, under the name it was loaded by.
-    void start(std::unique_ptr<Node> root, const std::string& sceneName);
+    // Makes a fresh copy of an already loaded scene the root, under the name it was loaded by.
+    void start(const Node& pattern, const std::string& sceneName);
     // One frame of `seconds`, then the store is flushed if the frame changed it (in the background
     // where the store can: the frame does not wait for the disk).
     void frame(double seconds);

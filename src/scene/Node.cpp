@@ -35,20 +35,22 @@ std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
 }
 }  // namespace
 
-Node::Node(const Node& pattern, ShallowCopy)
+Node::Node(const Node& pattern, const CopyPlace& place)
     : rect(pattern.rect),
       name_(pattern.name_),
       tag_(pattern.tag_),
       nameKey_(pattern.nameKey_),
       tagKey_(pattern.tagKey_),
       active_(pattern.active_),
+      tree_(place.tree),
+      activeInHierarchy_(place.tree && pattern.active_ && place.parentActive),
       text_(copyElement(pattern.text_)),
       image_(copyElement(pattern.image_)),
       button_(copyElement(pattern.button_)),
       toggle_(copyElement(pattern.toggle_)),
       audio_(copyElement(pattern.audio_)),
       pointer_(copyElement(pattern.pointer_)),
-      slots_(&NodeSlots::forThisThread()),
+      slots_(&place.slots),
       slot_(slots_->acquire(this))
 {
     if (button_) button_->state = PressState::Normal;
@@ -353,9 +355,9 @@ void remapEvent(EventT& event, const RemapVisitor& remap)
 
 }  // namespace
 
-std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
+std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map, const CopyPlace& place) const
 {
-    std::unique_ptr<Node> copy(new Node(*this, ShallowCopy{}));
+    std::unique_ptr<Node> copy(new Node(*this, place));
     if (!behaviours_.empty()) {
         copy->behaviours_.reserve(behaviours_.size());
         for (const auto& b : behaviours_) {
@@ -367,8 +369,9 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
     map.add(this, copy.get());
     if (!children_.empty()) {
         copy->children_.reserve(children_.size());
+        const CopyPlace childPlace{place.slots, place.tree, copy->activeInHierarchy_};
         for (const auto& c : children_) {
-            auto childCopy = c->cloneShallowRecursive(map);
+            auto childCopy = c->cloneShallowRecursive(map, childPlace);
             childCopy->parent_ = copy.get();
             copy->children_.push_back(std::move(childCopy));
         }
@@ -377,10 +380,19 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map) const
     return copy;
 }
 
-std::unique_ptr<Node> Node::clone() const
+std::unique_ptr<Node> Node::clone() const { return cloneInto(nullptr); }
+
+std::unique_ptr<Node> Node::cloneAsRootOf(SceneTree& tree) const
+{
+    auto copy = cloneInto(&tree);
+    copy->ownerTree_ = &tree;
+    return copy;
+}
+
+std::unique_ptr<Node> Node::cloneInto(SceneTree* tree) const
 {
     NodeCopyMap map;
-    auto copy = cloneShallowRecursive(map);
+    auto copy = cloneShallowRecursive(map, {NodeSlots::forThisThread(), tree, true});
     map.index();
     RemapVisitor remap(map);
     for (Node* copied : map.holdingReferences()) {

@@ -17,6 +17,7 @@ namespace mh {
 
 class Behaviour;
 class NodeCopyMap;
+class NodeSlots;
 class SceneTree;
 
 class Node : public PoolAllocated {
@@ -97,12 +98,21 @@ private:
     friend class SceneTree;
     friend class NodeRef;
 
-    // A copy of `pattern` without its children, behaviours or place: what a node holds itself, its
-    // name's key taken along instead of being worked out again.
-    struct ShallowCopy {};
-    Node(const Node& pattern, ShallowCopy);
+    // Where a copy is made: the slot table of the copying thread, and the tree it is made in (none
+    // for a detached copy) with whether its parent there is active.
+    struct CopyPlace {
+        NodeSlots& slots;
+        SceneTree* tree;
+        bool parentActive;
+    };
+    // A copy of `pattern` without its children or behaviours: what a node holds itself, its name's
+    // key taken along instead of being worked out again, and its placement already that of `place`.
+    Node(const Node& pattern, const CopyPlace& place);
     Node* childWithKey(std::string_view name, std::uint32_t key) const;
-    std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map) const;
+    std::unique_ptr<Node> cloneInto(SceneTree* tree) const;
+    std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map, const CopyPlace& place) const;
+    // A copy made as the root of `tree` (SceneTree::setRootToCopyOf).
+    std::unique_ptr<Node> cloneAsRootOf(SceneTree& tree) const;
     void structureChanged() const;
     // Adds `count` behaviours to the subtree counts of this node and every ancestor.
     void countBehavioursBelow(std::int64_t count);

@@ -38,6 +38,13 @@ void SceneTree::setRoot(std::unique_ptr<Node> root)
     markStructureChanged();
 }
 
+void SceneTree::setRootToCopyOf(const Node& pattern)
+{
+    setRoot(nullptr);
+    root_ = pattern.cloneAsRootOf(*this);
+    markStructureChanged();
+}
+
 void SceneTree::reportError(const Behaviour* behaviour, std::exception_ptr error)
 {
     ++errorCount_;

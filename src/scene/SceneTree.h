@@ -40,6 +40,9 @@ public:
 
     // Replaces the whole tree now (before the first frame, or from the scene loader).
     void setRoot(std::unique_ptr<Node> root);
+    // Replaces the whole tree with a fresh copy of `pattern`, made in place: its nodes know their
+    // tree as they are made, so nothing walks them again to attach them.
+    void setRootToCopyOf(const Node& pattern);
     Node* root() const { return root_.get(); }
     const std::string& sceneName() const { return sceneName_; }
     // The logical screen the root is laid out in (RectMath.h): 720 wide, 1280 to 1680 high.

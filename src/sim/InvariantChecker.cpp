@@ -176,7 +176,7 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
         return std::nullopt;
 
     store_->replaceAll(saved);
-    session_->start(scene_.clone(), "Game");
+    session_->start(scene_, "Game");
     session_->frame(SceneTree::kFixedStep);
     SaveScript::SaveGame(&session_->tree());
     auto found = differenceAfterRestore(saved, store_->values());

@@ -68,7 +68,7 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
     config.prefs = std::move(store);
     GameSession session(std::move(config));
     session.tree().setRethrowErrors(true);
-    session.start(scene_->clone(), "Game");
+    session.start(*scene_, "Game");
 
     GameView view(session.tree());
     BotInput input(session.tree());

@@ -102,6 +102,43 @@ TEST(NodePlacement, CachedActiveAndTreeFollowEveryChangeOfFlagOrParent)
     }
 }
 
+// A copy made as a tree's root knows its placement as it is made; it must be the one that
+// attaching a detached copy gives, through inactive branches too, and the frame must walk it.
+TEST(NodePlacement, ACopyMadeAsTheRootIsPlacedAsAnAttachedCopyIs)
+{
+    std::vector<const Node*> updated;
+    Node pattern("Root");
+    std::vector<Node*> nodes{&pattern};
+    std::mt19937 pick(11);
+    for (int i = 0; i < 40; ++i) {
+        Node* n = nodes[pick() % nodes.size()]->addChild(std::make_unique<Node>("N"));
+        if (pick() % 4 == 0) n->setActive(false);
+        if (i % 3 == 0) n->addBehaviour<UpdateMark>()->updated = &updated;
+        nodes.push_back(n);
+    }
+    Services services;
+    SceneTree attached(services);
+    SceneTree madeIn(services);
+    attached.setRoot(pattern.clone());
+    madeIn.setRoot(std::make_unique<Node>("Before"));
+    madeIn.setRootToCopyOf(pattern);
+
+    std::vector<std::pair<const Node*, const Node*>> pairs{{attached.root(), madeIn.root()}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        auto [a, m] = pairs[i];
+        ASSERT_EQ(m->tree(), &madeIn);
+        ASSERT_EQ(m->activeInHierarchy(), a->activeInHierarchy()) << "node " << i;
+        ASSERT_EQ(m->activeInHierarchy(), walkedActive(*m)) << "node " << i;
+        for (std::size_t c = 0; c < a->childCount(); ++c) pairs.emplace_back(a->child(c), m->child(c));
+    }
+    EXPECT_EQ(pairs.size(), nodes.size());
+    madeIn.runFrame(0.01);
+    std::vector<const Node*> expected;
+    activeMarksInOrder(*madeIn.root(), expected);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(updated, expected);
+}
+
 // The background loader builds a scene on a thread of its own, which ends before the scene runs.
 TEST(NodePlacement, ATreeBuiltOnAnotherThreadRunsAndDiesHere)
 {
