@@ -1,5 +1,6 @@
 #include "scene/BlockPool.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace mh {
@@ -18,21 +19,15 @@ public:
     ~Keeper()
     {
         lists.ended = true;
-        for (FreeBlock*& head : lists.heads) {
-            while (head) {
-                FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+        for (FreeStack& stack : lists.stacks) {
+            for (std::uint32_t i = 0; i < stack.size; ++i) ::operator delete(stack.blocks[i]);
+            std::free(stack.blocks);
+            stack = {};
         }
     }
 };
 
-void keepUntilThreadEnds()
-{
-    thread_local Keeper keeper;
-    lists.kept = true;
-}
+void keepUntilThreadEnds() { thread_local Keeper keeper; }
 
 }  // namespace
 
@@ -51,7 +46,16 @@ void giveBackSlowly(void* block, std::size_t size) noexcept
         return;
     }
     keepUntilThreadEnds();
-    lists.heads[c] = new (block) FreeBlock{lists.heads[c]};
+    FreeStack& stack = lists.stacks[c];
+    const std::uint32_t room = stack.room ? 2 * stack.room : 64;
+    auto* grown = static_cast<void**>(std::realloc(static_cast<void*>(stack.blocks), room * sizeof(void*)));
+    if (!grown) {  // no room to keep it: the heap has it back
+        ::operator delete(block);
+        return;
+    }
+    stack.blocks = grown;
+    stack.room = room;
+    stack.blocks[stack.size++] = block;
 }
 
 }  // namespace blockpool
