@@ -22,9 +22,9 @@ NodeRef::NodeRef(Node* node)
 
 Node::Node(std::string_view name)
     : name_(name),
-      nameKey_(mh::nameKey(name_.str())),
       slots_(&NodeSlots::forThisThread()),
-      slot_(slots_->acquire(this))
+      slot_(slots_->acquire(this)),
+      nameKey_(mh::nameKey(name_.str()))
 {}
 
 namespace {
@@ -39,19 +39,17 @@ Node::Node(const Node& pattern, const CopyPlace& place)
     : rect(pattern.rect),
       name_(pattern.name_),
       tag_(pattern.tag_),
+      slots_(&place.slots),
+      slot_(slots_->acquire(this)),
       nameKey_(pattern.nameKey_),
       tagKey_(pattern.tagKey_),
       active_(pattern.active_),
-      tree_(place.tree),
       activeInHierarchy_(place.tree && pattern.active_ && place.parentActive),
+      tree_(place.tree),
       text_(copyElement(pattern.text_)),
       image_(copyElement(pattern.image_)),
       button_(copyElement(pattern.button_)),
-      toggle_(copyElement(pattern.toggle_)),
-      audio_(copyElement(pattern.audio_)),
-      pointer_(copyElement(pattern.pointer_)),
-      slots_(&place.slots),
-      slot_(slots_->acquire(this))
+      rare_(copyElement(pattern.rare_))
 {
     if (button_) button_->state = PressState::Normal;
 }
@@ -216,27 +214,36 @@ Button& Node::addButton()
     if (!button_) button_ = std::make_unique<Button>();
     return *button_;
 }
+Node::RareElements& Node::rare()
+{
+    if (!rare_) rare_ = std::make_unique<RareElements>();
+    return *rare_;
+}
 Toggle& Node::addToggle()
 {
-    if (!toggle_) toggle_ = std::make_unique<Toggle>();
-    return *toggle_;
+    auto& toggle = rare().toggle;
+    if (!toggle) toggle.emplace();
+    return *toggle;
 }
 AudioSource& Node::addAudio()
 {
-    if (!audio_) audio_ = std::make_unique<AudioSource>();
-    return *audio_;
+    auto& audio = rare().audio;
+    if (!audio) audio.emplace();
+    return *audio;
 }
 PointerEvents& Node::addPointerEvents()
 {
-    if (!pointer_) pointer_ = std::make_unique<PointerEvents>();
-    return *pointer_;
+    auto& pointer = rare().pointer;
+    if (!pointer) pointer.emplace();
+    return *pointer;
 }
 
 void Node::playAudio() const
 {
     SceneTree* t = tree();
-    if (!audio_ || !t || !t->services().audio) return;
-    t->services().audio->play(audio_->clip, audio_->volume, audio_->pitch);
+    const AudioSource* source = audio();
+    if (!source || !t || !t->services().audio) return;
+    t->services().audio->play(source->clip, source->volume, source->pitch);
 }
 
 Behaviour* Node::addBehaviour(std::unique_ptr<Behaviour> behaviour)
@@ -398,10 +405,10 @@ std::unique_ptr<Node> Node::cloneInto(SceneTree* tree) const
     for (Node* copied : map.holdingReferences()) {
         for (auto& b : copied->behaviours_) b->fields(remap);
         if (copied->button_) remapEvent(copied->button_->onClick, remap);
-        if (copied->toggle_) remapEvent(copied->toggle_->onValueChanged, remap);
-        if (copied->pointer_) {
-            remapEvent(copied->pointer_->onEnter, remap);
-            remapEvent(copied->pointer_->onExit, remap);
+        if (Toggle* toggle = copied->toggle()) remapEvent(toggle->onValueChanged, remap);
+        if (PointerEvents* pointer = copied->pointerEvents()) {
+            remapEvent(pointer->onEnter, remap);
+            remapEvent(pointer->onExit, remap);
         }
     }
     return copy;

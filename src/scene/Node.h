@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +62,9 @@ public:
     Text* text() const { return text_.get(); }
     Image* image() const { return image_.get(); }
     Button* button() const { return button_.get(); }
-    Toggle* toggle() const { return toggle_.get(); }
-    AudioSource* audio() const { return audio_.get(); }
-    PointerEvents* pointerEvents() const { return pointer_.get(); }
+    Toggle* toggle() const { return rare_ && rare_->toggle ? &*rare_->toggle : nullptr; }
+    AudioSource* audio() const { return rare_ && rare_->audio ? &*rare_->audio : nullptr; }
+    PointerEvents* pointerEvents() const { return rare_ && rare_->pointer ? &*rare_->pointer : nullptr; }
     Text& addText();
     Image& addImage();
     Button& addButton();
@@ -119,28 +120,35 @@ private:
     // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
     void refreshPlacement();
 
+    // The elements only a few nodes have, together behind one pointer: every other node holds,
+    // copies and frees one empty pointer for them rather than three.
+    struct RareElements : PoolAllocated {
+        std::optional<Toggle> toggle;
+        std::optional<AudioSource> audio;
+        std::optional<PointerEvents> pointer;
+    };
+    RareElements& rare();
+
     PooledName name_;
     PooledName tag_;
+    NodeSlots* slots_;  // where NodeRefs find this node
+    std::uint32_t slot_;
     std::uint32_t nameKey_;
     std::uint32_t tagKey_ = mh::nameKey("");
+    // The behaviours on this node and its descendants: the frame's walk skips a subtree with none.
+    std::uint32_t behavioursBelow_ = 0;
     bool active_ = true;
     bool destroyRequested_ = false;
+    bool activeInHierarchy_ = false;  // this node and every ancestor active, inside a tree
     Node* parent_ = nullptr;
     SceneTree* ownerTree_ = nullptr;  // set on a tree's root only
     SceneTree* tree_ = nullptr;       // the tree of this node's root
-    bool activeInHierarchy_ = false;  // this node and every ancestor active, inside a tree
-    // The behaviours on this node and its descendants: the frame's walk skips a subtree with none.
-    std::uint32_t behavioursBelow_ = 0;
     BlockVector<std::unique_ptr<Node>> children_;
     BlockVector<std::unique_ptr<Behaviour>> behaviours_;
     std::unique_ptr<Text> text_;
     std::unique_ptr<Image> image_;
     std::unique_ptr<Button> button_;
-    std::unique_ptr<Toggle> toggle_;
-    std::unique_ptr<AudioSource> audio_;
-    std::unique_ptr<PointerEvents> pointer_;
-    NodeSlots* slots_;  // where NodeRefs find this node
-    std::uint32_t slot_;
+    std::unique_ptr<RareElements> rare_;
 };
 
 // Walks a path of direct-child names ("HUD/ActionCards"); "#N" stands for the child at index N.
