@@ -15,17 +15,22 @@
 namespace mh {
 
 NodeRef::NodeRef(Node* node)
-    : slots_(node ? node->slots_ : nullptr),
-      slot_(node ? node->slot_ : 0),
-      generation_(node ? node->slots_->generation(node->slot_) : 0)
-{}
+{
+    if (!node) return;
+    if (!node->slots_) node->takeSlot();
+    slots_ = node->slots_;
+    slot_ = node->slot_;
+    generation_ = slots_->generation(slot_);
+}
 
-Node::Node(std::string_view name)
-    : name_(name),
-      slots_(&NodeSlots::forThisThread()),
-      slot_(slots_->acquire(this)),
-      nameKey_(mh::nameKey(name_.str()))
-{}
+// In the table of the thread making the first reference (see NodeSlots.h).
+void Node::takeSlot()
+{
+    slots_ = &NodeSlots::forThisThread();
+    slot_ = slots_->acquire(this);
+}
+
+Node::Node(std::string_view name) : name_(name), nameKey_(mh::nameKey(name_.str())) {}
 
 namespace {
 template <typename T>
@@ -39,8 +44,6 @@ Node::Node(const Node& pattern, const CopyPlace& place)
     : rect(pattern.rect),
       name_(pattern.name_),
       tag_(pattern.tag_),
-      slots_(&place.slots),
-      slot_(slots_->acquire(this)),
       nameKey_(pattern.nameKey_),
       tagKey_(pattern.tagKey_),
       active_(pattern.active_),
@@ -57,7 +60,7 @@ Node::Node(const Node& pattern, const CopyPlace& place)
 Node::~Node()
 {
     // References read as none from here on, before the children go.
-    slots_->release(slot_);
+    if (slots_) slots_->release(slot_);
     children_.clear();
     behaviours_.clear();
 }
@@ -376,7 +379,7 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map, const CopyPl
     map.add(this, copy.get());
     if (!children_.empty()) {
         copy->children_.reserve(children_.size());
-        const CopyPlace childPlace{place.slots, place.tree, copy->activeInHierarchy_};
+        const CopyPlace childPlace{place.tree, copy->activeInHierarchy_};
         for (const auto& c : children_) {
             auto childCopy = c->cloneShallowRecursive(map, childPlace);
             childCopy->parent_ = copy.get();
@@ -399,7 +402,7 @@ std::unique_ptr<Node> Node::cloneAsRootOf(SceneTree& tree) const
 std::unique_ptr<Node> Node::cloneInto(SceneTree* tree) const
 {
     NodeCopyMap map;
-    auto copy = cloneShallowRecursive(map, {NodeSlots::forThisThread(), tree, true});
+    auto copy = cloneShallowRecursive(map, {tree, true});
     map.index();
     RemapVisitor remap(map);
     for (Node* copied : map.holdingReferences()) {

@@ -99,10 +99,9 @@ private:
     friend class SceneTree;
     friend class NodeRef;
 
-    // Where a copy is made: the slot table of the copying thread, and the tree it is made in (none
-    // for a detached copy) with whether its parent there is active.
+    // Where a copy is made: the tree it is made in (none for a detached copy) and whether its
+    // parent there is active.
     struct CopyPlace {
-        NodeSlots& slots;
         SceneTree* tree;
         bool parentActive;
     };
@@ -117,6 +116,7 @@ private:
     void structureChanged() const;
     // Adds `count` behaviours to the subtree counts of this node and every ancestor.
     void countBehavioursBelow(std::int64_t count);
+    void takeSlot();
     // Brings the cached tree and active-in-hierarchy state of this subtree in line with its place.
     void refreshPlacement();
 
@@ -131,8 +131,10 @@ private:
 
     PooledName name_;
     PooledName tag_;
-    NodeSlots* slots_;  // where NodeRefs find this node
-    std::uint32_t slot_;
+    // Where NodeRefs find this node: a slot is taken when the first one is made, since most nodes
+    // are never referred to and so never pay for taking and giving back a slot.
+    NodeSlots* slots_ = nullptr;
+    std::uint32_t slot_ = 0;
     std::uint32_t nameKey_;
     std::uint32_t tagKey_ = mh::nameKey("");
     // The behaviours on this node and its descendants: the frame's walk skips a subtree with none.

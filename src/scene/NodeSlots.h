@@ -11,12 +11,13 @@ namespace mh {
 
 class Node;
 
-// The slots NodeRefs find their nodes in. Each thread takes a table of its own when it first makes
-// a node, so threads that build and run trees of their own never share a lock or a cache line.
-// A node remembers its table: a tree built on one thread and run on another finds and frees its
-// nodes where they were made. Chunks are never moved or freed, so a lookup needs no lock. The
-// thread that holds a table takes and gives back its slots without a lock; a slot given back from
-// another thread waits in a locked list until the holder runs out of its own.
+// The slots NodeRefs find their nodes in. A node takes a slot when the first reference to it is
+// made, in the table of the thread making it; each thread has a table of its own, so threads that
+// build and run trees of their own never share a lock or a cache line. A node remembers its table:
+// a tree built on one thread and run on another finds and frees its slots where they were taken.
+// Chunks are never moved or freed, so a lookup needs no lock. The thread that holds a table takes
+// and gives back its slots without a lock; a slot given back from another thread waits in a locked
+// list until the holder runs out of its own.
 //
 // A thread hands its table back when it ends and the next new thread reuses it. Tables are never
 // freed and generations only move on, so a stale reference into a reused table still reads as none.
