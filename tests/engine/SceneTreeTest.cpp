@@ -114,6 +114,24 @@ TEST_F(FrameLoop, StartWaitsForTheFirstFrameTheNodeIsActiveInTheHierarchy)
     EXPECT_EQ(log, (std::vector<std::string>{"Inner.start", "Inner.update", "Inner.update"}));
 }
 
+// Turns a node on when it starts, as the panels of the game scene do to one another.
+class Activator : public BehaviourOf<Activator> {
+public:
+    static constexpr const char* TypeName = "Activator";
+    Node* target = nullptr;
+    void start() override { target->setActive(true); }
+};
+
+// A node switched on by a start() further along the walk still starts, and updates, that frame.
+TEST_F(FrameLoop, ANodeTurnedOnByALaterStartStartsTheSameFrame)
+{
+    Node* early = logged(root, "Early")->node();
+    early->setActive(false);
+    root->addChild(std::make_unique<Node>("Switch"))->addBehaviour<Activator>()->target = early;
+    tree.runFrame(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"Early.start", "Early.update"}));
+}
+
 TEST_F(FrameLoop, FixedStepsAccumulateFrameTime)
 {
     struct Case {
