@@ -40,7 +40,8 @@ std::unique_ptr<T> copyElement(const std::unique_ptr<T>& source)
 }
 }  // namespace
 
-Node::Node(const Node& pattern, const CopyPlace& place)
+// Made only by the copy below, node after node: inlined there, it saves a call for each.
+[[gnu::always_inline]] inline Node::Node(const Node& pattern, const CopyPlace& place)
     : rect(pattern.rect),
       name_(pattern.name_),
       tag_(pattern.tag_),
