@@ -21,7 +21,7 @@ public:
         lists.ended = true;
         for (FreeStack& stack : lists.stacks) {
             for (std::uint32_t i = 0; i < stack.size; ++i) ::operator delete(stack.blocks[i]);
-            std::free(stack.blocks);
+            std::free(static_cast<void*>(stack.blocks));
             stack = {};
         }
     }

@@ -62,9 +62,9 @@ public:
     Text* text() const { return text_.get(); }
     Image* image() const { return image_.get(); }
     Button* button() const { return button_.get(); }
-    Toggle* toggle() const { return rare_ && rare_->toggle ? &*rare_->toggle : nullptr; }
-    AudioSource* audio() const { return rare_ && rare_->audio ? &*rare_->audio : nullptr; }
-    PointerEvents* pointerEvents() const { return rare_ && rare_->pointer ? &*rare_->pointer : nullptr; }
+    Toggle* toggle() const { return rare_ ? present(rare_->toggle) : nullptr; }
+    AudioSource* audio() const { return rare_ ? present(rare_->audio) : nullptr; }
+    PointerEvents* pointerEvents() const { return rare_ ? present(rare_->pointer) : nullptr; }
     Text& addText();
     Image& addImage();
     Button& addButton();
@@ -128,6 +128,11 @@ private:
         std::optional<PointerEvents> pointer;
     };
     RareElements& rare();
+    template <typename T>
+    static T* present(std::optional<T>& element)
+    {
+        return element ? &*element : nullptr;
+    }
 
     PooledName name_;
     PooledName tag_;
