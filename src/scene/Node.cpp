@@ -271,8 +271,9 @@ void Node::structureChanged() const
     if (SceneTree* t = tree()) t->markStructureChanged();
 }
 
-// Each copied node by its original. Filled in the copy's order and looked up by an open-addressed
-// hash of the original's address, so neither a sort nor a search by halving is needed.
+// Each copied node that was ever referred to, by its original. Filled in the copy's order and looked
+// up by an open-addressed hash of the original's address, so neither a sort nor a search by halving
+// is needed.
 class NodeCopyMap {
 public:
     NodeCopyMap() : lists_(std::exchange(spare(), {}))
@@ -286,7 +287,9 @@ public:
 
     void add(const Node* original, Node* copy)
     {
-        lists_.pairs.emplace_back(original, copy);
+        // Only a node that was ever referred to has a slot, and only such a node can be the target
+        // of a reference to remap.
+        if (original->slots_) lists_.pairs.emplace_back(original, copy);
         if (!copy->behaviours().empty() || copy->button() || copy->toggle() || copy->pointerEvents())
             lists_.holdingReferences.push_back(copy);
     }

@@ -98,6 +98,7 @@ public:
 private:
     friend class SceneTree;
     friend class NodeRef;
+    friend class NodeCopyMap;
 
     // Where a copy is made: the tree it is made in (none for a detached copy) and whether its
     // parent there is active.
