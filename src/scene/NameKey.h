@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace mh {
@@ -16,6 +17,12 @@ constexpr std::uint32_t nameKey(std::string_view text)
     for (char c : text) key = (key ^ static_cast<unsigned char>(c)) * 16777619u;
     return key;
 }
+
+// Hashes the letters, for hashed maps and sets of strings that are looked up by a string_view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // Whether two names are letter for letter the same, once their keys agree: a word at a time in
 // place, without a call to the library (which would cost a short name more than the comparing).

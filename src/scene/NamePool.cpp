@@ -1,6 +1,7 @@
 #include "scene/NamePool.h"
 
 #include "platform/Mutex.h"
+#include "scene/NameKey.h"
 
 #include <functional>
 #include <mutex>
@@ -9,11 +10,6 @@
 namespace mh {
 
 namespace {
-
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
 
 class NamePool {
 public:
@@ -27,7 +23,7 @@ public:
 
 private:
     Mutex mutex_;
-    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> names_;
 };
 
 }  // namespace

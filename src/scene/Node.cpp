@@ -396,13 +396,6 @@ std::unique_ptr<Node> Node::cloneShallowRecursive(NodeCopyMap& map, const CopyPl
 
 std::unique_ptr<Node> Node::clone() const { return cloneInto(nullptr); }
 
-std::unique_ptr<Node> Node::cloneAsRootOf(SceneTree& tree) const
-{
-    auto copy = cloneInto(&tree);
-    copy->ownerTree_ = &tree;
-    return copy;
-}
-
 std::unique_ptr<Node> Node::cloneInto(SceneTree* tree) const
 {
     NodeCopyMap map;

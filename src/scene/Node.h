@@ -18,7 +18,6 @@ namespace mh {
 
 class Behaviour;
 class NodeCopyMap;
-class NodeSlots;
 class SceneTree;
 
 class Node : public PoolAllocated {
@@ -110,10 +109,9 @@ private:
     // key taken along instead of being worked out again, and its placement already that of `place`.
     Node(const Node& pattern, const CopyPlace& place);
     Node* childWithKey(std::string_view name, std::uint32_t key) const;
+    // A copy made in `tree` as it will stand there once attached (detached for none).
     std::unique_ptr<Node> cloneInto(SceneTree* tree) const;
     std::unique_ptr<Node> cloneShallowRecursive(NodeCopyMap& map, const CopyPlace& place) const;
-    // A copy made as the root of `tree` (SceneTree::setRootToCopyOf).
-    std::unique_ptr<Node> cloneAsRootOf(SceneTree& tree) const;
     void structureChanged() const;
     // Adds `count` behaviours to the subtree counts of this node and every ancestor.
     void countBehavioursBelow(std::int64_t count);

@@ -57,7 +57,8 @@ NodeSlots& NodeSlots::forThisThread()
 
 std::uint32_t NodeSlots::acquireSlowly(Node* node)
 {
-    // Only the holding thread takes slots: a node is made in the table of the thread making it.
+    // Only the holding thread takes slots: a node's slot is taken in the table of the thread
+    // making its first reference.
     {
         std::lock_guard lock(returnedMutex_);
         free_.swap(returned_);

@@ -41,7 +41,8 @@ void SceneTree::setRoot(std::unique_ptr<Node> root)
 void SceneTree::setRootToCopyOf(const Node& pattern)
 {
     setRoot(nullptr);
-    root_ = pattern.cloneAsRootOf(*this);
+    root_ = pattern.cloneInto(this);
+    root_->ownerTree_ = this;
     markStructureChanged();
 }
 

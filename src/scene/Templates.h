@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Mutex.h"
+#include "scene/NameKey.h"
 #include "scene/Node.h"
 
 #include <filesystem>
@@ -46,11 +47,7 @@ private:
 
     std::filesystem::path directory_;
     mutable RecursiveMutex mutex_;  // a template may instantiate other templates while it loads
-    struct PathHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
-    };
-    std::unordered_map<std::string, std::unique_ptr<Node>, PathHash, std::equal_to<>> prototypes_;
+    std::unordered_map<std::string, std::unique_ptr<Node>, TextHash, std::equal_to<>> prototypes_;
     std::vector<std::string> loading_;  // the chain of templates being read, to refuse a cycle
 };
 
