@@ -35,11 +35,13 @@ void Preferences::set(std::string_view key, PrefValue value)
     } else {
         index_.add(values_.emplace(std::string(key), std::move(value)).first);
     }
+    changed(key);
     dirty_ = true;
 }
 
 PrefMap::iterator Preferences::erase(PrefMap::iterator entry)
 {
+    changed(entry->first);
     index_.remove(entry);
     return values_.erase(entry);
 }
@@ -54,6 +56,8 @@ void Preferences::deleteKey(std::string_view key)
 
 void Preferences::replaceAll(PrefMap&& values)
 {
+    for (const auto& [key, value] : values_) changed(key);
+    for (const auto& [key, value] : values) changed(key);
     values_ = std::move(values);
     index_.rebuild(values_);
     dirty_ = true;
@@ -68,10 +72,14 @@ void Preferences::replaceAll(const PrefMap& values)
         int order = 1;
         while (mine != values_.end() && (order = mine->first.compare(key)) < 0) mine = erase(mine);
         if (mine != values_.end() && order == 0) {
-            mine->second = value;
+            if (mine->second != value) {
+                mine->second = value;
+                changed(key);
+            }
             ++mine;
         } else {
             index_.add(values_.emplace_hint(mine, key, value));
+            changed(key);
         }
     }
     while (mine != values_.end()) mine = erase(mine);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace mh {
 
@@ -20,6 +21,12 @@ public:
     virtual ~Preferences() = default;
 
     bool hasKey(std::string_view key) const { return index_.find(key) != nullptr; }
+    // The value under `key`, or null when there is none.
+    const PrefValue* find(std::string_view key) const
+    {
+        const auto* entry = index_.find(key);
+        return entry ? &(*entry)->second : nullptr;
+    }
     std::int32_t getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
     std::string getString(std::string_view key) const;
@@ -45,6 +52,8 @@ public:
 protected:
     virtual bool write() = 0;
     virtual bool writeSoon() { return write(); }
+    // Told of every key whose value changes, comes or goes, as it happens.
+    virtual void changed(std::string_view /*key*/) {}
     void markClean() { dirty_ = false; }
     // Takes what a store's load read: the values read, or none when nothing could be. A restored
     // last good copy is written back under the store's own name at once.
@@ -61,10 +70,17 @@ private:
     bool dirty_ = false;
 };
 
-// For tests and the simulator: keeps everything in memory and counts flushes.
+// For tests and the simulator: keeps everything in memory, counts flushes and, once asked to, lists
+// the keys that change.
 class MemoryPreferences final : public Preferences {
 public:
     int flushCount = 0;
+
+    // From now on every key that changes, comes or goes is listed, until forgetChanges().
+    void listChanges() { listing_ = true; }
+    // The keys changed since listing began or since forgetChanges(); a key may be listed twice.
+    const std::vector<std::string>& changedKeys() const { return changed_; }
+    void forgetChanges() { changed_.clear(); }
 
 protected:
     bool write() override
@@ -72,6 +88,14 @@ protected:
         ++flushCount;
         return true;
     }
+    void changed(std::string_view key) override
+    {
+        if (listing_) changed_.emplace_back(key);
+    }
+
+private:
+    bool listing_ = false;
+    std::vector<std::string> changed_;
 };
 
 }  // namespace mh

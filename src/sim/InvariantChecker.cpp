@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <sstream>
+#include <vector>
 
 namespace mh::sim {
 
@@ -52,24 +53,15 @@ bool isSavedRunKey(std::string_view key)
     return std::find(others.begin(), others.end(), key) == others.end();
 }
 
-// Whether the store holds the same saved run as `checked`, the store as its run was checked last:
-// the keys the run is saved under must agree, the others may differ. Both walk in
-// key order; an entry the two share is passed without asking what kind of key it is.
-bool holdsSavedRun(const StoreValues& store, const StoreValues& checked)
+// Whether the store still holds the run that `checked` holds, given the keys changed since the two
+// last agreed: each of those the run is saved under must read as it does in `checked`.
+bool holdsSavedRun(const Preferences& store, const Preferences& checked, const std::vector<std::string>& changedKeys)
 {
-    auto now = store.begin();
-    auto then = checked.begin();
-    while (now != store.end() || then != checked.end()) {
-        if (now != store.end() && then != checked.end() && *now == *then) {
-            ++now;
-            ++then;
-        } else if (now != store.end() && !isSavedRunKey(now->first)) {
-            ++now;
-        } else if (then != checked.end() && !isSavedRunKey(then->first)) {
-            ++then;
-        } else {
-            return false;
-        }
+    for (const std::string& key : changedKeys) {
+        if (!isSavedRunKey(key)) continue;
+        const PrefValue* now = store.find(key);
+        const PrefValue* then = checked.find(key);
+        if (now && then ? *now != *then : now != then) return false;
     }
     return true;
 }
@@ -169,13 +161,13 @@ RestoreProbe::~RestoreProbe() = default;
 
 std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
 {
+    store_->replaceAll(saved);
     auto health = saved.find(savekeys::Health);
     // A save that holds a dead player restores into the death reset, which the live run does too.
     if (health != saved.end() && std::holds_alternative<std::int32_t>(health->second) &&
         std::get<std::int32_t>(health->second) < 1)
         return std::nullopt;
 
-    store_->replaceAll(saved);
     session_->start(scene_, "Game");
     session_->frame(SceneTree::kFixedStep);
     SaveScript::SaveGame(&session_->tree());
@@ -204,16 +196,25 @@ void InvariantChecker::feedLine(const std::string& line)
     if (!violation_) violation_ = checkFeedLine(line);
 }
 
-std::optional<std::string> InvariantChecker::afterFrame(const MemoryPreferences& store)
+std::optional<std::string> InvariantChecker::afterFrame(MemoryPreferences& store)
 {
     if (violation_) return violation_;
     violation_ = checkRunState(view_);
-    if (violation_ || !restores_ || store.flushCount == lastFlush_) return violation_;
+    if (violation_ || !restores_) return violation_;
+    if (!listening_) {
+        store.listChanges();
+        listening_ = true;
+    }
+    if (store.flushCount == lastFlush_) return violation_;
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData)) return violation_;
-    // The probe's own store still holds the save it checked last, so no copy of it is kept here.
-    if (holdsSavedRun(store.values(), restores_->lastSaved())) return violation_;
-    violation_ = restores_->check(store.values());
+    // The probe's own store holds the save it was given last, so no copy of it is kept here; the
+    // keys changed since the two last agreed are all that can tell them apart.
+    if (!checkedOnce_ || !holdsSavedRun(store, restores_->lastSaved(), store.changedKeys())) {
+        violation_ = restores_->check(store.values());
+        checkedOnce_ = true;
+    }
+    store.forgetChanges();
     return violation_;
 }
 

@@ -38,9 +38,9 @@ public:
     RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates);
     ~RestoreProbe();
     std::optional<std::string> check(const StoreValues& saved);
-    // What the restored game saved last: after a check that found nothing, the save it checked,
-    // key for key (the check fails on any difference).
-    const StoreValues& lastSaved() const { return store_->values(); }
+    // The save it was given last, key for key, once that check found nothing: the restored game
+    // saved it again unchanged, or it held a dead player and was not restored.
+    const Preferences& lastSaved() const { return *store_; }
 
 private:
     const Node& scene_;
@@ -61,13 +61,16 @@ public:
 
     void feedLine(const std::string& line);
     // After each frame; the first violation stays reported.
-    std::optional<std::string> afterFrame(const MemoryPreferences& store);
+    // Lists the store's changes from the first call on: they tell a new save from the one checked last.
+    std::optional<std::string> afterFrame(MemoryPreferences& store);
 
 private:
     const GameView& view_;
     std::unique_ptr<RestoreProbe> restores_;  // none: the save round trip is not checked
     std::optional<std::string> violation_;
     int lastFlush_ = -1;
+    bool listening_ = false;
+    bool checkedOnce_ = false;
 };
 
 }  // namespace sim

@@ -69,7 +69,8 @@ TEST(PreferencesStore, DirtyOnlyWhenAValueChanges)
     EXPECT_TRUE(prefs.dirty()) << "the same number under another type is a change";
 }
 
-// One change to the store, made to the store and to a plain ordered map side by side.
+// One change to the store, made to the store and to a plain ordered map side by side. Every key the
+// change touched must be among the store's listed changes.
 struct Change {
     enum Kind { Set, Delete, ReplaceWithCopy, ReplaceByMove, ReplaceWithItself } kind;
     std::string key;
@@ -161,6 +162,7 @@ TEST(PreferencesStore, AnswersAsAPlainOrderedMapAfterEveryChange)
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(sequence.what);
         MemoryPreferences prefs;
+        prefs.listChanges();
         PrefMap plain;
         std::vector<std::string> keys = neverSet;
         for (const Change& c : sequence.changes) {
@@ -168,9 +170,21 @@ TEST(PreferencesStore, AnswersAsAPlainOrderedMapAfterEveryChange)
             for (const auto& entry : c.replacement) keys.push_back(entry.first);
         }
         for (std::size_t step = 0; step < sequence.changes.size(); ++step) {
+            const PrefMap before = plain;
+            prefs.forgetChanges();
             apply(sequence.changes[step], prefs, plain);
             ASSERT_EQ(prefs.values(), plain) << "after change " << step;  // the same keys in the same order
+            const auto& listed = prefs.changedKeys();
             for (const std::string& key : keys) {
+                const auto was = before.find(key);
+                const auto is = plain.find(key);
+                const bool changed = (was == before.end()) != (is == plain.end()) ||
+                                     (was != before.end() && was->second != is->second);
+                if (changed) {
+                    EXPECT_NE(std::find(listed.begin(), listed.end(), key), listed.end())
+                        << key << " changed unlisted in change " << step;
+                }
+                EXPECT_EQ(prefs.find(key) != nullptr, plain.count(key) == 1) << key << " after change " << step;
                 EXPECT_EQ(prefs.hasKey(key), plain.count(key) == 1) << key << " after change " << step;
                 EXPECT_EQ(prefs.getInt(key), readPlain<std::int32_t>(plain, key)) << key << " after change " << step;
                 EXPECT_EQ(prefs.getFloat(key), readPlain<float>(plain, key)) << key << " after change " << step;

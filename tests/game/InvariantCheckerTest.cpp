@@ -134,24 +134,47 @@ TEST_F(SaveRoundTrip, ASaveThatDoesNotComeBackIsCaught)
 }
 
 // As a run goes: each flush that brings a new save is tried, also after flushes that only moved the
-// highscore.
+// highscore, whichever way the store took the change.
 TEST_F(SaveRoundTrip, EachNewSaveIsTriedAsItIsFlushed)
 {
-    sim::InvariantChecker checker(fight.view, pattern.get(),
-                                  std::make_shared<TemplateLibrary>(game.session->templates().directory()));
-    MemoryPreferences store;
     SaveScript::SaveGame(&game.tree());
-    store.replaceAll(game.prefs().values());
-    store.flush();
-    EXPECT_EQ(checker.afterFrame(store), std::nullopt);
-    store.setInt("BETA_Highscore", 40);
-    store.flush();
-    EXPECT_EQ(checker.afterFrame(store), std::nullopt);
-    store.setString("Enemy1", "Dragon");
-    store.flush();
-    auto found = checker.afterFrame(store);
-    ASSERT_TRUE(found.has_value());
-    EXPECT_NE(found->find("Enemy1"), std::string::npos) << *found;
+    const sim::StoreValues good = game.prefs().values();
+    auto with = [&good](const char* key, std::optional<PrefValue> value) {
+        sim::StoreValues values = good;
+        if (value) values[key] = *value;
+        else values.erase(key);
+        return values;
+    };
+    auto copyOver = [](MemoryPreferences& store, const sim::StoreValues& values) { store.replaceAll(values); };
+    struct Case {
+        const char* key;
+        std::function<void(MemoryPreferences&)> change;
+    };
+    const Case cases[] = {
+        {"Enemy1", [](MemoryPreferences& s) { s.setString("Enemy1", "Dragon"); }},
+        {"Item1", [](MemoryPreferences& s) { s.deleteKey("Item1"); }},
+        // Copied over in place, as the probe's own store takes each save, and taken whole.
+        {"Card2", [&](MemoryPreferences& s) { copyOver(s, with("Card2", std::string("Teleport"))); }},
+        {"Item1", [&](MemoryPreferences& s) { copyOver(s, with("Item1", std::nullopt)); }},
+        {"Card2", [&](MemoryPreferences& s) { s.replaceAll(with("Card2", std::string("Teleport"))); }},
+    };
+    for (const Case& c : cases) {
+        sim::InvariantChecker checker(fight.view, pattern.get(),
+                                      std::make_shared<TemplateLibrary>(game.session->templates().directory()));
+        MemoryPreferences store;
+        store.replaceAll(good);
+        store.flush();
+        EXPECT_EQ(checker.afterFrame(store), std::nullopt) << c.key;
+        store.setInt("BETA_Highscore", 40);
+        store.flush();
+        EXPECT_EQ(checker.afterFrame(store), std::nullopt) << c.key;
+        c.change(store);
+        EXPECT_EQ(checker.afterFrame(store), std::nullopt) << c.key << ": tried before the flush";
+        store.flush();
+        auto found = checker.afterFrame(store);
+        ASSERT_TRUE(found.has_value()) << c.key;
+        EXPECT_NE(found->find(c.key), std::string::npos) << *found;
+    }
 }
 
 }  // namespace
