@@ -113,14 +113,14 @@ std::string AttackScript::drawCardName()
     for (std::size_t i = 0; CardInv && i < CardInv->childCount(); ++i) {
         auto* slot = CardInv->child(i)->get<SelectedCard>();
         if (!slot || slot->Selected.empty()) continue;
-        std::string path = "Cards/Actions/" + slot->Selected;
-        if (!templates.exists(path)) {
+        // The template itself is read: drawing a name needs no copy of the card.
+        const Node* card = templates.find("Cards/Actions/" + slot->Selected);
+        if (!card) {
             std::cerr << "murkhollow: card inventory slot '" << CardInv->child(i)->path() << "' names \""
                       << slot->Selected << "\", which has no card template; it is left out of the draw\n";
             continue;
         }
-        auto card = templates.instantiate(path);
-        auto* use = card->get<UseActionCard>();
+        const auto* use = card->get<UseActionCard>();
         for (int n = 0; use && n < use->Chance; ++n) Choices.push_back(card->name());
     }
     if (Choices.empty()) return {};
@@ -138,13 +138,13 @@ Node* AttackScript::NewCard(std::string Card, Node* Replacement)
             return nullptr;
         }
     }
-    std::string path = "Cards/Actions/" + Card;
-    if (!services().templates->exists(path)) {
+    const Node* pattern = services().templates->find("Cards/Actions/" + Card);
+    if (!pattern) {
         std::cerr << "murkhollow: there is no action card \"" << Card << "\"; slot '" << Replacement->path()
                   << "' keeps its card\n";
         return nullptr;
     }
-    Node* card = services().templates->instantiate(path, Replacement->parent());
+    Node* card = Replacement->parent()->addChild(pattern->clone());
     card->rect.setEulerAngles(Replacement->rect.eulerAngles());  // same parent: local tilt is the world tilt
     card->rect.setAnchors(Replacement->rect.anchorMin, Replacement->rect.anchorMax);
     card->rect.scale = {1, 1, 1};

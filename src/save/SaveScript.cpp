@@ -132,6 +132,7 @@ std::unique_ptr<Node> savedEnemy(Preferences& prefs, TemplateLibrary& templates,
 std::string actionCardProblem(TemplateLibrary& templates, const std::string& name)
 {
     const std::string path = "Cards/Actions/" + name;
+    if (templates.find(path)) return {};
     if (!templates.hasFile(path)) return "no action card '" + printable(name) + "'";
     return templates.loadFault(path);
 }

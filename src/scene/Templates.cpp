@@ -54,7 +54,14 @@ const Node& TemplateLibrary::prototype(std::string_view path)
     return *it->second;
 }
 
-bool TemplateLibrary::exists(std::string_view path) { return loadFault(path).empty(); }
+const Node* TemplateLibrary::find(std::string_view path)
+{
+    try {
+        return &prototype(path);
+    } catch (const SceneError&) {
+        return nullptr;
+    }
+}
 
 std::string TemplateLibrary::loadFault(std::string_view path)
 {

@@ -27,7 +27,9 @@ public:
     static bool isValidPath(std::string_view path);
 
     // Never throws: false for a malformed path, a missing file or a file that does not load.
-    bool exists(std::string_view path);
+    bool exists(std::string_view path) { return find(path) != nullptr; }
+    // Never throws: the template under `path`, read if it was not yet, or null where exists() is false.
+    const Node* find(std::string_view path);
     // Never throws: why `path` does not load (the message instantiate() would throw), or empty when it
     // does. Copies nothing.
     std::string loadFault(std::string_view path);
