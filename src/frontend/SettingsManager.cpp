@@ -40,6 +40,7 @@ std::vector<Node*> liveSlots(Node& hud)
 {
     Node& cards = requireChild(hud, "ActionCards");
     std::vector<Node*> slots;
+    slots.reserve(cards.childCount());
     for (std::size_t i = 0; i < cards.childCount(); ++i)
         if (!cards.child(i)->destroyRequested()) slots.push_back(cards.child(i));
     return slots;

@@ -74,6 +74,7 @@ struct RunNodes {
 std::vector<Node*> liveChildren(Node* parent)
 {
     std::vector<Node*> live;
+    live.reserve(parent->childCount());
     for (std::size_t i = 0; i < parent->childCount(); ++i)
         if (!parent->child(i)->destroyRequested()) live.push_back(parent->child(i));
     return live;
@@ -292,8 +293,8 @@ void SaveScript::ResumeRun(FightManager& fight)
     TemplateLibrary& templates = *tree.services().templates;
     // Taken before any is replaced: a replaced card keeps its place among its siblings until the
     // end of the frame, so the slots cannot be found again by index meanwhile.
-    std::vector<NodeRef> slots;
-    for (Node* card : liveChildren(run.cards)) slots.emplace_back(card);
+    const std::vector<Node*> live = liveChildren(run.cards);
+    std::vector<NodeRef> slots(live.begin(), live.end());
 
     for (int i = keys::CardSlots - 1; i >= 0; --i) {
         if (i >= static_cast<int>(slots.size()) || !slots[static_cast<std::size_t>(i)]) continue;
