@@ -6,7 +6,7 @@ namespace mh {
 
 std::optional<std::size_t> handSlotOf(const Node& card, const Node* besides)
 {
-    switch (static_cast<int>(RectLayout::wrapDegrees(card.rect.eulerAngles().z))) {
+    switch (static_cast<int>(card.rect.rotationZ())) {
     case 10: return 0;
     case 5: return 1;
     case 355: return 3;

@@ -14,7 +14,7 @@ namespace {
 float worldRotationZ(const Node* node)
 {
     float z = 0;
-    for (const Node* n = node; n; n = n->parent()) z += n->rect.eulerAngles().z;
+    for (const Node* n = node; n; n = n->parent()) z += n->rect.rotationZ();
     return RectLayout::wrapDegrees(z);
 }
 
@@ -94,7 +94,7 @@ void UseActionCard::standChargedFaceUpright()
 double UseActionCard::secondsUntilDue()
 {
     const Node* charged = SuperCharged ? chargedFace() : nullptr;
-    return charged && charged->rect.eulerAngles().z != uprightAngle() ? 0.0 : kNeverDue;
+    return charged && charged->rect.rotationZ() != uprightAngle() ? 0.0 : kNeverDue;
 }
 
 }  // namespace mh

@@ -52,12 +52,16 @@ struct RectLayout {
 
     // Euler angles in degrees; each angle reads back in [0, 360) like the engines players know.
     Vec3 eulerAngles() const { return {wrapDegrees(euler_.x), wrapDegrees(euler_.y), wrapDegrees(euler_.z)}; }
+    // The tilt about the view axis alone, as eulerAngles().z reads it.
+    float rotationZ() const { return wrapDegrees(euler_.z); }
     void setEulerAngles(Vec3 degrees) { euler_ = degrees; }
     void setRotationZ(float degrees) { euler_.z = degrees; }
     void rotateZ(float degrees) { euler_.z = wrapDegrees(euler_.z + degrees); }
 
     static float wrapDegrees(float degrees)
     {
+        // Most angles are in range already, and fmod is slow; it would give them back unchanged.
+        if (degrees >= 0.0f && degrees < 360.0f) return degrees;
         float wrapped = std::fmod(degrees, 360.0f);
         if (wrapped < 0) wrapped += 360.0f;
         if (wrapped >= 360.0f) wrapped = 0.0f;
