@@ -1,6 +1,6 @@
 # Front door: `make play` and `make test` install what is missing, configure, build and go.
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
-            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev libstb-dev
+            libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev zlib1g-dev libstb-dev libjemalloc-dev
 # The fuzzers and clang-tidy come from Debian's clang 19, the first with both coroutine checks.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 TIDY_PACKAGES := clang-tidy-19
