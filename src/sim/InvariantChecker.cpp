@@ -69,7 +69,6 @@ bool holdsSavedRun(const Preferences& store, const Preferences& checked, const s
 // What restoring `saved` and saving it again changed, if anything.
 std::optional<std::string> differenceAfterRestore(const StoreValues& saved, const StoreValues& again)
 {
-    if (again == saved) return std::nullopt;
     for (const auto& [key, value] : saved) {
         auto it = again.find(key);
         if (it == again.end()) return "restoring the saved run lost the key " + key;
@@ -81,6 +80,18 @@ std::optional<std::string> differenceAfterRestore(const StoreValues& saved, cons
         if (!saved.count(key))
             return "restoring the saved run and saving it again added " + key + " = " + describe(value);
     return std::nullopt;
+}
+
+// Whether `store`, which held `saved` before the keys it lists changed, holds it still.
+bool stillHolds(const MemoryPreferences& store, const StoreValues& saved)
+{
+    for (const std::string& key : store.changedKeys()) {
+        const PrefValue* now = store.find(key);
+        auto then = saved.find(key);
+        if (now && then != saved.end() ? *now != then->second : (now != nullptr) != (then != saved.end()))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -146,10 +157,12 @@ std::optional<std::string> checkFeedLine(std::string_view line)
     return std::nullopt;
 }
 
+
 RestoreProbe::RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates) : scene_(scene)
 {
     SessionConfig config;
     auto store = std::make_unique<MemoryPreferences>();
+    store->listChanges();
     store_ = store.get();
     config.prefs = std::move(store);
     config.templates = std::move(templates);
@@ -159,19 +172,41 @@ RestoreProbe::RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> t
 
 RestoreProbe::~RestoreProbe() = default;
 
-std::optional<std::string> RestoreProbe::check(const StoreValues& saved)
+void RestoreProbe::take(const StoreValues& saved, const std::vector<std::string>* moved)
 {
-    store_->replaceAll(saved);
+    if (!moved || !holdsLastSave_) {
+        store_->replaceAll(saved);
+        return;
+    }
+    for (const std::string& key : *moved) {
+        auto it = saved.find(key);
+        if (it == saved.end()) store_->deleteKey(key);
+        else if (const auto* i = std::get_if<std::int32_t>(&it->second)) store_->setInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&it->second)) store_->setFloat(key, *f);
+        else store_->setString(key, std::get<std::string>(it->second));
+    }
+}
+
+std::optional<std::string> RestoreProbe::check(const StoreValues& saved, const std::vector<std::string>* moved)
+{
+    take(saved, moved);
+    store_->forgetChanges();
+    holdsLastSave_ = false;
     auto health = saved.find(savekeys::Health);
     // A save that holds a dead player restores into the death reset, which the live run does too.
     if (health != saved.end() && std::holds_alternative<std::int32_t>(health->second) &&
-        std::get<std::int32_t>(health->second) < 1)
+        std::get<std::int32_t>(health->second) < 1) {
+        holdsLastSave_ = true;
         return std::nullopt;
+    }
 
     session_->start(scene_, "Game");
     session_->frame(SceneTree::kFixedStep);
     SaveScript::SaveGame(&session_->tree());
-    auto found = differenceAfterRestore(saved, store_->values());
+    // Only what the restored game wrote can differ; the message walks the whole save.
+    std::optional<std::string> found;
+    if (!stillHolds(*store_, saved)) found = differenceAfterRestore(saved, store_->values());
+    holdsLastSave_ = !found;
     // Dropped while its memory is still warm; the next check starts from a fresh copy anyway.
     session_->tree().setRoot(nullptr);
     return found;
@@ -209,11 +244,10 @@ std::optional<std::string> InvariantChecker::afterFrame(MemoryPreferences& store
     lastFlush_ = store.flushCount;
     if (!store.hasKey(savekeys::SaveData)) return violation_;
     // The probe's own store holds the save it was given last, so no copy of it is kept here; the
-    // keys changed since the two last agreed are all that can tell them apart.
-    if (!checkedOnce_ || !holdsSavedRun(store, restores_->lastSaved(), store.changedKeys())) {
-        violation_ = restores_->check(store.values());
-        checkedOnce_ = true;
-    }
+    // keys changed since that check are all that can tell the two apart.
+    if (checkedOnce_ && holdsSavedRun(store, restores_->lastSaved(), store.changedKeys())) return violation_;
+    violation_ = restores_->check(store.values(), checkedOnce_ ? &store.changedKeys() : nullptr);
+    checkedOnce_ = true;
     store.forgetChanges();
     return violation_;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mh {
 
@@ -37,15 +38,19 @@ class RestoreProbe {
 public:
     RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates);
     ~RestoreProbe();
-    std::optional<std::string> check(const StoreValues& saved);
+    // `moved`, when given, lists the keys in which `saved` may differ from the save checked last.
+    std::optional<std::string> check(const StoreValues& saved, const std::vector<std::string>* moved = nullptr);
     // The save it was given last, key for key, once that check found nothing: the restored game
     // saved it again unchanged, or it held a dead player and was not restored.
     const Preferences& lastSaved() const { return *store_; }
 
 private:
+    void take(const StoreValues& saved, const std::vector<std::string>* moved);
+
     const Node& scene_;
     MemoryPreferences* store_ = nullptr;
     std::unique_ptr<GameSession> session_;
+    bool holdsLastSave_ = false;  // the store is the save checked last, key for key
 };
 
 std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,

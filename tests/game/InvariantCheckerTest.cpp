@@ -134,7 +134,7 @@ TEST_F(SaveRoundTrip, ASaveThatDoesNotComeBackIsCaught)
 }
 
 // As a run goes: each flush that brings a new save is tried, also after flushes that only moved the
-// highscore, whichever way the store took the change.
+// highscore, whichever way the store took the change; a sound save between them passes.
 TEST_F(SaveRoundTrip, EachNewSaveIsTriedAsItIsFlushed)
 {
     SaveScript::SaveGame(&game.tree());
@@ -168,6 +168,9 @@ TEST_F(SaveRoundTrip, EachNewSaveIsTriedAsItIsFlushed)
         store.setInt("BETA_Highscore", 40);
         store.flush();
         EXPECT_EQ(checker.afterFrame(store), std::nullopt) << c.key;
+        store.setInt("Coins", 25);  // a new save that comes back whole
+        store.flush();
+        EXPECT_EQ(checker.afterFrame(store), std::nullopt) << c.key << ": a sound save";
         c.change(store);
         EXPECT_EQ(checker.afterFrame(store), std::nullopt) << c.key << ": tried before the flush";
         store.flush();
