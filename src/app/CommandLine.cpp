@@ -25,7 +25,7 @@ const char* usageText()
            "       murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n"
            "       murkhollow records list|show N|export FILE [--prefs PATH]\n"
            "       murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
-           "                           [--max-floor F] [--no-save-check] [--out FILE]\n"
+           "                           [--max-floor F] [--no-save-check] [--time-checks] [--out FILE]\n"
            "\n"
            "  --headless          run without a window\n"
            "  --frames N          run N frames of 1/60 s (after the script, if one is given)\n"

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <sstream>
 #include <vector>
 
@@ -246,7 +247,10 @@ std::optional<std::string> InvariantChecker::afterFrame(MemoryPreferences& store
     // The probe's own store holds the save it was given last, so no copy of it is kept here; the
     // keys changed since that check are all that can tell the two apart.
     if (checkedOnce_ && holdsSavedRun(store, restores_->lastSaved(), store.changedKeys())) return violation_;
+    const auto began = timed_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     violation_ = restores_->check(store.values(), checkedOnce_ ? &store.changedKeys() : nullptr);
+    if (timed_) checkSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    ++savesChecked_;
     checkedOnce_ = true;
     store.forgetChanges();
     return violation_;

@@ -69,6 +69,12 @@ public:
     // Lists the store's changes from the first call on: they tell a new save from the one checked last.
     std::optional<std::string> afterFrame(MemoryPreferences& store);
 
+    // From now on, the save round trips are timed on a steady clock.
+    void timeChecks() { timed_ = true; }
+    // How many saves were read back, and the seconds that took while timed.
+    std::uint64_t savesChecked() const { return savesChecked_; }
+    double checkSeconds() const { return checkSeconds_; }
+
 private:
     const GameView& view_;
     std::unique_ptr<RestoreProbe> restores_;  // none: the save round trip is not checked
@@ -76,6 +82,9 @@ private:
     int lastFlush_ = -1;
     bool listening_ = false;
     bool checkedOnce_ = false;
+    bool timed_ = false;
+    std::uint64_t savesChecked_ = 0;
+    double checkSeconds_ = 0;
 };
 
 }  // namespace sim

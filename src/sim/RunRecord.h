@@ -29,6 +29,9 @@ struct RunRecord {
     std::map<std::string, int> cardsPlayed;  // by card name, plus "Crossbow" shots and "Wait"
     std::uint64_t frames = 0;
     std::string violation;  // the first rule the run broke, empty when none
+    // Kept out of the report: saves read back, and the seconds that took when the checks were timed.
+    std::uint64_t savesChecked = 0;
+    double checkSeconds = 0;
 };
 
 }  // namespace mh::sim

@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
@@ -35,12 +38,30 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, std::
     return false;
 }
 
+// What the save checks cost in time, against everything else the runs did in the same process.
+void printCheckTime(std::ostream& err, const std::vector<RunRecord>& records, double played, int jobs)
+{
+    std::uint64_t saves = 0;
+    double seconds = 0;
+    for (const RunRecord& r : records) {
+        saves += r.savesChecked;
+        seconds += r.checkSeconds;
+    }
+    // With several jobs the runs overlap: the time of all of them is the jobs' time added up.
+    const double all = played * std::min<double>(jobs, static_cast<double>(records.size()));
+    char line[200];
+    std::snprintf(line, sizeof line, "save checks: %llu took %.3f s of %.3f s of runs, %.1f %% over the rest\n",
+                  static_cast<unsigned long long>(saves), seconds, all,
+                  all > seconds ? 100.0 * seconds / (all - seconds) : 0.0);
+    err << line;
+}
+
 }  // namespace
 
 const char* simulateUsage()
 {
     return "usage: murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
-           "                          [--max-floor F] [--no-save-check] [--out FILE] [--trace RUN]\n";
+           "                          [--max-floor F] [--no-save-check] [--time-checks] [--out FILE] [--trace RUN]\n";
 }
 
 int runSimulateCommand(const std::vector<std::string>& words, std::optional<std::uint64_t> seed,
@@ -61,6 +82,7 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
             else if (w == "--easy") options.easy = true;
             else if (w == "--max-floor") options.maxFloor = wholeNumber(w, value(), 1);
             else if (w == "--no-save-check") options.checkSaves = false;
+            else if (w == "--time-checks") options.timeChecks = true;
             else if (w == "--out") outFile = value();
             else if (w == "--trace") options.traceRun = wholeNumber(w, value(), 0);
             else throw std::invalid_argument("unknown word '" + w + "'");
@@ -79,11 +101,14 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
 
     try {
         Simulator simulator(options);
+        const auto began = std::chrono::steady_clock::now();
         // A traced run is played alone, exactly as it would have been played among the others.
         auto records =
             options.traceRun >= 0 ? std::vector<RunRecord>{simulator.playRun(options.traceRun)} : simulator.playAll();
+        const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         SimSummary summary = summarize(records);
         printSummary(out, summary, options);
+        if (options.timeChecks) printCheckTime(err, records, played, options.jobs);
         if (outFile) {
             auto svg = *outFile;
             svg.replace_extension(".svg");

@@ -9,7 +9,7 @@
 namespace mh::sim {
 
 // murkhollow simulate --runs N --seed S --bot NAME [--jobs J] [--easy] [--max-floor F]
-//                     [--no-save-check] [--out FILE]
+//                     [--no-save-check] [--time-checks] [--out FILE]
 // Prints the figures; with --out writes FILE (JSON with every run) and FILE's name with .svg (the
 // histogram of floors reached). Returns the exit code: 0, 1 when a run broke an invariant, 2 for
 // a bad command line.

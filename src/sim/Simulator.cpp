@@ -76,6 +76,7 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
     if (options_.easy) bot->wantEasyMode();
     RunRecorder recorder(seed);
     InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates);
+    if (options_.timeChecks) checker.timeChecks();
     session.services().feedLog = [&](const std::string& line) {
         recorder.feedLine(line);
         checker.feedLine(line);
@@ -127,6 +128,8 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
         violation = std::string("a behaviour failed: ") + e.what();
     }
     RunRecord record = recorder.finish(view, frames);
+    record.savesChecked = checker.savesChecked();
+    record.checkSeconds = checker.checkSeconds();
     if (!violation.empty())
         record.violation = "run " + std::to_string(index) + " (seed " + std::to_string(seed) + "), frame " +
                            std::to_string(frames) + ", floor " + std::to_string(view.stats().FloorCount) +

@@ -25,6 +25,8 @@ struct SimOptions {
     // A run still alive when this floor is dealt is stopped there.
     int maxFloor = 40;
     bool checkSaves = true;
+    // Each run adds up the time its save checks took (a run's record carries it).
+    bool timeChecks = false;
     // The run whose feed is printed, with frame numbers, on stderr.
     int traceRun = -1;
     std::filesystem::path assets = MURKHOLLOW_ASSETS;

@@ -38,6 +38,29 @@ TEST(Simulator, TheSameSeedGivesTheSameRunsOnAnyNumberOfThreads)
     EXPECT_NE(alone[0].seed, alone[1].seed);
 }
 
+// Timing the save checks counts the same checks and changes no figure; without the check there is none.
+TEST(Simulator, TimedSaveChecksAreTheSameChecks)
+{
+    sim::SimOptions timed = fewRuns(1);
+    timed.timeChecks = true;
+    sim::SimOptions unchecked = fewRuns(1);
+    unchecked.checkSaves = false;
+    auto plain = sim::Simulator(fewRuns(1)).playAll();
+    auto withTime = sim::Simulator(timed).playAll();
+    auto without = sim::Simulator(unchecked).playAll();
+    ASSERT_EQ(plain.size(), withTime.size());
+    ASSERT_EQ(plain.size(), without.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plain[i].frames, withTime[i].frames) << i;
+        EXPECT_EQ(plain[i].frames, without[i].frames) << i;
+        EXPECT_GT(plain[i].savesChecked, 0u) << i;
+        EXPECT_EQ(plain[i].savesChecked, withTime[i].savesChecked) << i;
+        EXPECT_EQ(plain[i].checkSeconds, 0.0) << i;
+        EXPECT_GT(withTime[i].checkSeconds, 0.0) << i;
+        EXPECT_EQ(without[i].savesChecked, 0u) << i;
+    }
+}
+
 // A Slime template with a negative maximum: the first run that meets one stops there, says where, and
 // no later run is played.
 TEST(Simulator, TheFirstBrokenRuleStopsTheSimulationWithWhereItBroke)
