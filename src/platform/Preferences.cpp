@@ -4,26 +4,20 @@ namespace mh {
 
 std::int32_t Preferences::getInt(std::string_view key) const
 {
-    const auto* entry = index_.find(key);
-    if (!entry) return 0;
-    if (auto* v = std::get_if<std::int32_t>(&(*entry)->second)) return *v;
-    return 0;
+    const auto* v = std::get_if<std::int32_t>(find(key));
+    return v ? *v : 0;
 }
 
 float Preferences::getFloat(std::string_view key) const
 {
-    const auto* entry = index_.find(key);
-    if (!entry) return 0.0f;
-    if (auto* v = std::get_if<float>(&(*entry)->second)) return *v;
-    return 0.0f;
+    const auto* v = std::get_if<float>(find(key));
+    return v ? *v : 0.0f;
 }
 
 std::string Preferences::getString(std::string_view key) const
 {
-    const auto* entry = index_.find(key);
-    if (!entry) return {};
-    if (auto* v = std::get_if<std::string>(&(*entry)->second)) return *v;
-    return {};
+    const auto* v = std::get_if<std::string>(find(key));
+    return v ? *v : std::string();
 }
 
 void Preferences::set(std::string_view key, PrefValue value)

@@ -33,6 +33,8 @@ public:
     void setInt(std::string_view key, std::int32_t value) { set(key, value); }
     void setFloat(std::string_view key, float value) { set(key, value); }
     void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
+    // A value of whichever type it holds; the same value again is no change.
+    void set(std::string_view key, PrefValue value);
     void deleteKey(std::string_view key);
 
     const PrefMap& values() const { return values_; }
@@ -60,7 +62,6 @@ protected:
     void adoptLoaded(StoreLoaded loaded, PrefMap read);
 
 private:
-    void set(std::string_view key, PrefValue value);
     PrefMap::iterator erase(PrefMap::iterator entry);
     // The values in key order, which the file, the command line and the simulator's checks walk.
     PrefMap values_;

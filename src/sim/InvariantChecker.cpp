@@ -54,17 +54,22 @@ bool isSavedRunKey(std::string_view key)
     return std::find(others.begin(), others.end(), key) == others.end();
 }
 
+// Both absent, or both there with the same value.
+bool sameEntry(const PrefValue* a, const PrefValue* b) { return a && b ? *a == *b : a == b; }
+
+const PrefValue* valueIn(const StoreValues& values, std::string_view key)
+{
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+}
+
 // Whether the store still holds the run that `checked` holds, given the keys changed since the two
 // last agreed: each of those the run is saved under must read as it does in `checked`.
 bool holdsSavedRun(const Preferences& store, const Preferences& checked, const std::vector<std::string>& changedKeys)
 {
-    for (const std::string& key : changedKeys) {
-        if (!isSavedRunKey(key)) continue;
-        const PrefValue* now = store.find(key);
-        const PrefValue* then = checked.find(key);
-        if (now && then ? *now != *then : now != then) return false;
-    }
-    return true;
+    return std::all_of(changedKeys.begin(), changedKeys.end(), [&](const std::string& key) {
+        return !isSavedRunKey(key) || sameEntry(store.find(key), checked.find(key));
+    });
 }
 
 // What restoring `saved` and saving it again changed, if anything.
@@ -86,13 +91,9 @@ std::optional<std::string> differenceAfterRestore(const StoreValues& saved, cons
 // Whether `store`, which held `saved` before the keys it lists changed, holds it still.
 bool stillHolds(const MemoryPreferences& store, const StoreValues& saved)
 {
-    for (const std::string& key : store.changedKeys()) {
-        const PrefValue* now = store.find(key);
-        auto then = saved.find(key);
-        if (now && then != saved.end() ? *now != then->second : (now != nullptr) != (then != saved.end()))
-            return false;
-    }
-    return true;
+    const auto& keys = store.changedKeys();
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const std::string& key) { return sameEntry(store.find(key), valueIn(saved, key)); });
 }
 
 }  // namespace
@@ -180,11 +181,8 @@ void RestoreProbe::take(const StoreValues& saved, const std::vector<std::string>
         return;
     }
     for (const std::string& key : *moved) {
-        auto it = saved.find(key);
-        if (it == saved.end()) store_->deleteKey(key);
-        else if (const auto* i = std::get_if<std::int32_t>(&it->second)) store_->setInt(key, *i);
-        else if (const auto* f = std::get_if<float>(&it->second)) store_->setFloat(key, *f);
-        else store_->setString(key, std::get<std::string>(it->second));
+        if (const PrefValue* value = valueIn(saved, key)) store_->set(key, *value);
+        else store_->deleteKey(key);
     }
 }
 
@@ -246,12 +244,12 @@ std::optional<std::string> InvariantChecker::afterFrame(MemoryPreferences& store
     if (!store.hasKey(savekeys::SaveData)) return violation_;
     // The probe's own store holds the save it was given last, so no copy of it is kept here; the
     // keys changed since that check are all that can tell the two apart.
-    if (checkedOnce_ && holdsSavedRun(store, restores_->lastSaved(), store.changedKeys())) return violation_;
+    if (restores_->holdsLastSave() && holdsSavedRun(store, restores_->lastSaved(), store.changedKeys()))
+        return violation_;
     const auto began = timed_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-    violation_ = restores_->check(store.values(), checkedOnce_ ? &store.changedKeys() : nullptr);
+    violation_ = restores_->check(store.values(), &store.changedKeys());
     if (timed_) checkSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ++savesChecked_;
-    checkedOnce_ = true;
     store.forgetChanges();
     return violation_;
 }

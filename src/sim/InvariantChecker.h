@@ -38,11 +38,14 @@ class RestoreProbe {
 public:
     RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates);
     ~RestoreProbe();
-    // `moved`, when given, lists the keys in which `saved` may differ from the save checked last.
+    // `moved`, when given, lists the keys in which `saved` may differ from the save checked last; it
+    // is heeded only where the probe holds that save.
     std::optional<std::string> check(const StoreValues& saved, const std::vector<std::string>* moved = nullptr);
     // The save it was given last, key for key, once that check found nothing: the restored game
     // saved it again unchanged, or it held a dead player and was not restored.
     const Preferences& lastSaved() const { return *store_; }
+    // Whether lastSaved() is a save checked whole: false before the first check and after a fault.
+    bool holdsLastSave() const { return holdsLastSave_; }
 
 private:
     void take(const StoreValues& saved, const std::vector<std::string>* moved);
@@ -81,7 +84,6 @@ private:
     std::optional<std::string> violation_;
     int lastFlush_ = -1;
     bool listening_ = false;
-    bool checkedOnce_ = false;
     bool timed_ = false;
     std::uint64_t savesChecked_ = 0;
     double checkSeconds_ = 0;
