@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace mh {
 
@@ -92,6 +93,9 @@ void FightManager::start()
         redrawHand();
     } else {
         SaveScript::ResumeRun(*this);
+        // Killed after this run's end was recorded and before the next run was saved: the run is
+        // over, and the next one starts once everything has its restored state.
+        if (RunJournal* j = journal(); j && j->SavedRunRecorded()) startNextRunDue_ = true;
     }
 }
 
@@ -152,7 +156,7 @@ bool FightManager::turnMovesOn() const
 double FightManager::secondsUntilDue()
 {
     if (!stats() || !attack()) return kNeverDue;
-    if (turnMovesOn()) return 0;
+    if (turnMovesOn() || startNextRunDue_) return 0;
     Refresh r = Refresh::checking();
     refreshFigures(r);
     layOutNotifications(r);
@@ -164,6 +168,7 @@ void FightManager::update()
     auto* player = stats();
     auto* attackScript = attack();
     if (!player || !attackScript) return;
+    if (std::exchange(startNextRunDue_, false)) startNextRun(true);
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
@@ -215,7 +220,6 @@ void FightManager::layOutNotifications(Refresh& r)
 void FightManager::resetAfterDeath()
 {
     auto* player = stats();
-    auto* attackScript = attack();
     RunJournal* runJournal = journal();
     const bool abandoned = LastBlow == "abandoned";
     const RecordedRun ended = !runJournal ? RecordedRun{}
@@ -226,6 +230,14 @@ void FightManager::resetAfterDeath()
         screen->Show(player->FloorCount, LastBlow, player->Level);
     }
     LastBlow.clear();
+    startNextRun(false);
+}
+
+void FightManager::startNextRun(bool afterKill)
+{
+    auto* player = stats();
+    auto* attackScript = attack();
+    RunJournal* runJournal = journal();
     player->FloorCount = 0;
     player->Health = 10;
     player->MaxHealth = 10;
@@ -257,7 +269,7 @@ void FightManager::resetAfterDeath()
     }
 
     // The new run draws from its own seed from its first card on.
-    if (runJournal) runJournal->BeginRun();
+    if (runJournal) runJournal->BeginRun(afterKill);
     CurrentTurn = "Player";
     if (!Spawning) {
         Spawning = true;

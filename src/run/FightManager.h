@@ -74,11 +74,16 @@ private:
     void redrawHand();
     RunJournal* journal() const;
     void resetAfterDeath();
+    // The player's figures, the hand, the row and the shop as a new run has them, saved. After a
+    // kill that came before the new run was saved, the run in play the records began for it goes on.
+    void startNextRun(bool afterKill);
     void openMap();
     void layOutNotifications(Refresh& r);
     void refreshFigures(Refresh& r);
     bool turnMovesOn() const;
     bool opensMap(std::size_t enemies) const;
+
+    bool startNextRunDue_ = false;  // the restored run was over already
 };
 
 }  // namespace mh

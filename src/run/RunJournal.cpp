@@ -3,16 +3,19 @@
 #include "enemies/EnemyStats.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/RecordsText.h"
 #include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "run/FightManager.h"
 #include "run/SeedCode.h"
+#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneTree.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 
 namespace mh {
@@ -41,6 +44,9 @@ std::string cardName(const Node& card)
     return label && label->text() ? label->text()->text : card.name();
 }
 
+// Counts stop at the most the records keep instead of wrapping.
+void countOne(int& n) { n = std::min(n, kMostRecordedCount - 1) + 1; }
+
 bool easyModeOn(const Services& services) { return services.prefs && services.prefs->getFloat("BETA_BabyMode") < 1.0f; }
 }  // namespace
 
@@ -52,9 +58,21 @@ void RunJournal::start()
 {
     if (begun_) return;  // the turn controller started a new run before this start
     // A restored run goes on with the record it had; a store from before the records has none.
-    if (services().records && services().records->data().inPlay) take(*services().records->data().inPlay);
+    if (services().records && services().records->inPlay()) take(*services().records->inPlay());
     else take(RecordedRun{});
     begun_ = true;
+}
+
+bool RunJournal::SavedRunRecorded() const
+{
+    const Records* records = services().records;
+    const Preferences* prefs = services().prefs;
+    if (!records || !prefs || !prefs->hasKey(savekeys::RunsRecordedBefore)) return false;
+    const std::string before = prefs->getString(savekeys::RunsRecordedBefore);
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(before.data(), before.data() + before.size(), n);
+    // A count that cannot be read says nothing either way: the run goes on.
+    return ec == std::errc{} && end == before.data() + before.size() && n < records->finishedRuns();
 }
 
 void RunJournal::take(const RecordedRun& run)
@@ -67,12 +85,15 @@ void RunJournal::take(const RecordedRun& run)
     unsavedSeconds_ = 0;
 }
 
-void RunJournal::BeginRun()
+void RunJournal::BeginRun(bool resumeInPlay)
 {
     Records* records = services().records;
-    auto choice = records ? records->takeNextSeed() : std::nullopt;
+    const bool resume = resumeInPlay && records && records->inPlay() && records->inPlay()->seed != kUnknownSeed;
+    auto choice = records && !resume ? records->takeNextSeed() : std::nullopt;
     RecordedRun run;
-    if (choice) {
+    if (resume) {
+        run = *records->inPlay();
+    } else if (choice) {
         run.seed = choice->seed;
         run.daily = choice->daily;
     } else {
@@ -82,6 +103,8 @@ void RunJournal::BeginRun()
     take(run);
     begun_ = true;
     keepInPlay(true);
+    if (records && services().prefs)
+        services().prefs->setString(savekeys::RunsRecordedBefore, std::to_string(records->finishedRuns()));
 }
 
 RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
@@ -102,7 +125,7 @@ RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
         records->add(run);
         records->setInPlay(std::nullopt);
     }
-    return run;
+    return withinBounds(std::move(run));
 }
 
 void RunJournal::update()
@@ -115,13 +138,17 @@ void RunJournal::update()
     // A card played this frame is the selected one, replaced at the end of the frame.
     const std::string& turn = fm->CurrentTurn;
     if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") {
-        ++Current.turns;
+        countOne(Current.turns);
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
-            ++Current.cardsPlayed[cardName(*card)];
+            countOne(Current.cardsPlayed[cardName(*card)]);
     }
     lastTurn_ = turn;
     // Bolts only ever go down by a shot.
-    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) Current.cardsPlayed["Crossbow"] += lastBolts_ - attack->Bolts;
+    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
+        int& shots = Current.cardsPlayed["Crossbow"];
+        shots = static_cast<int>(std::min<long long>(static_cast<long long>(shots) + lastBolts_ - attack->Bolts,
+                                                     kMostRecordedCount));
+    }
     lastBolts_ = attack->Bolts;
 
     // An enemy below 1 health removes itself at the end of this frame: it is counted once now.
@@ -131,12 +158,12 @@ void RunJournal::update()
             Node* enemy = row->child(i);
             if (!uncounted(*enemy)) continue;
             counted_.emplace_back(enemy);
-            ++Current.enemiesKilled[enemy->get<EnemyStats>()->displayName()];
+            countOne(Current.enemiesKilled[enemy->get<EnemyStats>()->displayName()]);
         }
     }
 
     const double seconds = tree().deltaTime();
-    Current.playSeconds += seconds;
+    Current.playSeconds = std::min(Current.playSeconds + seconds, kMostRecordedSeconds);
     unsavedSeconds_ += seconds;
     if (stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0)
         Current.secondsToFloor10 = Current.playSeconds;

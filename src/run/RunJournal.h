@@ -29,8 +29,12 @@ public:
     double secondsUntilDue() override;
 
     // A new run: the seed chosen on the title, or else one drawn from the game's own draws, becomes
-    // the seed of every draw from here on.
-    void BeginRun();
+    // the seed of every draw from here on. `resumeInPlay`: the records' run in play, begun by the
+    // last run's end, is that run (the game was killed before it was saved).
+    void BeginRun(bool resumeInPlay = false);
+    // The saved run was recorded as over already: the game was killed after its end was recorded
+    // and before the run after it was saved.
+    bool SavedRunRecorded() const;
     // The run is over ("death" or "abandon"): its record goes into the store, and is returned.
     RecordedRun EndRun(std::string ending, std::string killedBy);
 

@@ -6,6 +6,7 @@
 #include "inventory/ShopManager.h"
 #include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
+#include "platform/Records.h"
 #include "platform/Printable.h"
 #include "platform/Services.h"
 #include "player/AttackScript.h"
@@ -212,6 +213,8 @@ void restoreRun(SceneTree& tree)
 
 void SaveScript::onQuit()
 {
+    // The saved run never reaches the disk before the finished run it follows (GameSession).
+    if (Records* records = services().records; records && records->holdsFinishedRun() && !records->flush()) return;
     if (auto* prefs = services().prefs) prefs->flush();
 }
 
