@@ -103,6 +103,12 @@ TEST_F(Binary, HelpAndVersion)
     for (const char* option : {"--headless", "--frames", "--seed", "--prefs", "--scene", "--script", "--log-feed",
                                "--dump-tree", "prefs list"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // The simulator's own options, not the game's.
+    auto simulate = runGame(dir, {"simulate", "--help"});
+    EXPECT_EQ(simulate.code, 0);
+    for (const char* option : {"--runs", "--bot", "--jobs", "--after-death", "--max-floor", "--trace"})
+        EXPECT_NE(simulate.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(simulate.out.find("--headless"), std::string::npos) << simulate.out;
     auto version = runGame(dir, {"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("murkhollow ", 0), 0u) << version.out;
