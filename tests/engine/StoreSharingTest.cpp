@@ -2,6 +2,7 @@
 #include "platform/PreferencesFile.h"
 #include "platform/RecordsFile.h"
 #include "platform/StoreLock.h"
+#include "support/CaseName.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -144,7 +145,7 @@ TEST_P(SecondOnTheStore, SaysSoInOneLineAndWaitsForTheFirst)
     EXPECT_EQ(after.getInt("Coins"), GetParam().coinsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SecondOnTheStore, ::testing::ValuesIn(kWaiters));
+INSTANTIATE_TEST_SUITE_P(Cases, SecondOnTheStore, ::testing::ValuesIn(kWaiters), test::PrintedCaseName{});
 
 // What only reads a store reads it as the game last flushed it, at once, and takes no lock.
 TEST(StoreSharing, ReadOnlyCommandsGoOnWhileAGameHoldsTheStoreAndLeaveNoLockFile)
