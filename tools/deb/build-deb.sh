@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the Debian package of the desktop game with dpkg-deb: a release build for /usr with
+# Builds the Debian package of the desktop game with dpkg-deb: the -O2 build the suites run, for /usr, with
 # Debian's hardening flags, installed through `cmake --install` into a staging tree, the shared
 # library dependencies from dpkg-shlibdeps (plus fonts-dejavu-core for the faces it draws with),
 # then checked: lintian must report no error, the metainfo and desktop entry must validate.
@@ -15,7 +15,8 @@ umask 022
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
-cmake -S "$src" -B "$build/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# Debian keeps games in /usr/games; the data stays one folder up, in /usr/share/murkhollow.
+cmake -S "$src" -B "$build/cmake" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DMURKHOLLOW_TESTS=OFF -DMURKHOLLOW_INSTALL_FONTS=OFF -DMURKHOLLOW_BUILT_IN_ASSETS=/usr/share/murkhollow/assets
 cmake --build "$build/cmake" -j "$jobs"
 
@@ -35,7 +36,7 @@ arch=$(dpkg --print-architecture)
 work="$build/shlibdeps"
 rm -rf "$work" && mkdir -p "$work/debian"
 printf 'Source: murkhollow\n\nPackage: murkhollow\nArchitecture: any\n' > "$work/debian/control"
-libs=$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/murkhollow" | sed -n 's/^shlibs:Depends=//p')
+libs=$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/games/murkhollow" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 size=$(du -sk --apparent-size "$stage" | cut -f1)
 mkdir -p "$stage/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" \
@@ -46,5 +47,5 @@ deb="$build/murkhollow_${version}_${arch}.deb"
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/org.murkhollow.Murkhollow.metainfo.xml"
 desktop-file-validate "$stage/usr/share/applications/org.murkhollow.Murkhollow.desktop"
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 echo "built $deb"
