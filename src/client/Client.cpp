@@ -16,6 +16,7 @@
 #include "client/StoreInUse.h"
 #include "draw/IconPicture.h"
 #include "draw/Letterbox.h"
+#include "draw/Letters.h"
 #include "platform/Clock.h"
 #include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
@@ -207,7 +208,8 @@ int runWindowOrThrow(const CommandLine& cl)
     window.setIcon(sprites.get("Cards/Slash"));
     const std::unique_ptr<FontSet> fontSet = fontsReady.get();
     FontSet& fonts = *fontSet;
-    TextFitCache texts(fonts);
+    const LetteredMeasure measure(loadLetters(assetFolder(cl, "sprites")), fonts);
+    TextFitCache texts(measure);
     auto painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
 
     std::vector<ScriptStep> steps;
