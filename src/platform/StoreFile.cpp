@@ -62,7 +62,8 @@ std::filesystem::path StoreFile::defaultFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::filesystem::path base;
-    if (xdg && *xdg) {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored, not taken from the working folder.
+    if (xdg && *xdg == '/') {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");

@@ -55,7 +55,8 @@ public:
     // Where the last damaged file was moved to, if load() found one.
     const std::optional<std::filesystem::path>& keptDamagedFile() const { return keptDamaged_; }
 
-    // The folder the game keeps its stores in: $XDG_DATA_HOME/murkhollow, else ~/.local/share/murkhollow.
+    // The folder the game keeps its stores in: $XDG_DATA_HOME/murkhollow when that is an absolute path,
+    // else ~/.local/share/murkhollow.
     static std::filesystem::path defaultFolder();
 
 private:

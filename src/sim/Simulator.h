@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AssetFolder.h"
 #include "sim/RunRecord.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct SimOptions {
     bool timeChecks = false;
     // The run whose feed is printed, with frame numbers, on stderr.
     int traceRun = -1;
-    std::filesystem::path assets = MURKHOLLOW_ASSETS;
+    std::filesystem::path assets = defaultAssetFolder();
 };
 
 // Plays whole runs of the real game scene at the engine's fixed step, each from a fresh in-memory
