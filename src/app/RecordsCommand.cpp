@@ -62,9 +62,11 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
         err << usage;
         return 2;
     }
+    // Read as the game last wrote them, without waiting for a game that is playing on them.
     std::unique_ptr<FileRecords> records;
+    StoreLoaded loaded = StoreLoaded::Fresh;
     try {
-        records = openRecords(preferencesFile, err);
+        records = readRecords(preferencesFile, loaded);
     } catch (const std::exception& e) {
         err << "murkhollow: " << e.what() << "\n";
         return 1;
@@ -89,6 +91,10 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
         std::uint64_t n = 0;
         const std::string& text = args[1];
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (count == 0) {
+            err << "murkhollow: no runs recorded yet in " << printable(records->file().string(), 400) << "\n";
+            return 1;
+        }
         const std::vector<RecordedRun> run =
             ec == std::errc{} && end == text.data() + text.size() && n >= 1 ? records->newest(n - 1, 1)
                                                                              : std::vector<RecordedRun>{};

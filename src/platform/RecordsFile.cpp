@@ -56,14 +56,19 @@ void FileRecords::holdLock(StoreLock lock)
 
 void FileRecords::say(const std::string& line) { std::cerr << "murkhollow: " + line + "\n"; }
 
-void FileRecords::load()
+StoreLoaded FileRecords::load(StoreAccess access)
 {
-    if (!journal_.exists() && (present(file_) || present(withSuffix(file_, ".last-good")))) convertFirstFormat();
-    else if (present(file_)) renameOver(file_, withSuffix(file_, ".converted"));  // converted, then killed
-    const bool journalRead = openJournal();
+    const bool readOnly = access == StoreAccess::ReadOnly;
+    const bool firstFormat = present(file_) || present(withSuffix(file_, ".last-good"));
+    if (!journal_.exists() && firstFormat) {
+        if (!convertFirstFormat(access) || readOnly) return StoreLoaded::Current;
+    } else if (present(file_) && !readOnly) {
+        renameOver(file_, withSuffix(file_, ".converted"));  // converted, then killed
+    }
+    const bool journalRead = openJournal(access);
 
     TotalsAt at;
-    readSummary(at);
+    readSummary(at, access);
     const bool fits = journalRead && at.journalBytes >= kJournalHeader.size() && at.journalBytes <= journalEnd_;
     if (!fits) at = TotalsAt{{}, 0, journalRead ? kJournalHeader.size() : 0};
     const std::uint64_t summarised = at.entries;
@@ -77,13 +82,15 @@ void FileRecords::load()
     auto readInPlay = [&inPlay, &follows](const std::string& text, std::string& error) {
         return parseInPlay(text, inPlay, follows, error);
     };
-    inPlay_.load(readInPlay, "no run in play");
+    inPlay_.load(readInPlay, "no run in play", access);
     journalEnd_ = at.journalBytes;
+    const bool any = journalRead || journal_.exists();
     adopt(std::move(at.totals), at.entries, std::move(inPlay), follows);
     if (!fits || at.entries != summarised) markTotalsDirty();
+    return any ? StoreLoaded::Current : StoreLoaded::Fresh;
 }
 
-bool FileRecords::openJournal()
+bool FileRecords::openJournal(StoreAccess access)
 {
     journalEnd_ = 0;
     journalUnusable_ = false;
@@ -105,15 +112,19 @@ bool FileRecords::openJournal()
     }
     // A kill while the journal was first made leaves a start of the header, and nothing was in it.
     if (size == head.size() && kJournalHeader.compare(0, head.size(), head) == 0) return false;
+    if (access == StoreAccess::ReadOnly) {
+        say("records journal " + journal_.file().string() + " is damaged (not a records journal); left as it is");
+        return false;
+    }
     say("records journal " + journal_.file().string() + " is damaged (not a records journal); " +
         StoreFile::keepAside(journal_.file(), keptDamaged_) + "; starting with no records");
     return false;
 }
 
-void FileRecords::readSummary(TotalsAt& at)
+void FileRecords::readSummary(TotalsAt& at, StoreAccess access)
 {
     auto read = [&at](const std::string& text, std::string& error) { return parseTotals(text, at, error); };
-    if (summary_.load(read, "the totals counted again from the journal") == StoreLoaded::Nothing) at = TotalsAt{};
+    if (summary_.load(read, "the totals counted again from the journal", access) == StoreLoaded::Nothing) at = TotalsAt{};
 }
 
 bool FileRecords::catchUp(TotalsAt& at, std::uint64_t from)
@@ -149,18 +160,28 @@ bool FileRecords::catchUp(TotalsAt& at, std::uint64_t from)
     return true;
 }
 
-bool FileRecords::convertFirstFormat()
+bool FileRecords::convertFirstFormat(StoreAccess access)
 {
     StoreFile first(file_, "records file", kMostFirstFormatBytes);
     RecordsData data;
     auto read = [&data](const std::string& text, std::string& error) { return parseRecords(text, data, error); };
-    const StoreLoaded loaded = first.load(read, "no records");
+    const StoreLoaded loaded = first.load(read, "no records", access);
     keptDamaged_ = first.keptDamagedFile();
     if (loaded != StoreLoaded::Current && loaded != StoreLoaded::LastGood) return false;
+    if (access == StoreAccess::ReadOnly) {
+        RecordsTotals totals;
+        for (RecordedRun& run : data.runs) totals.add(run = withinBounds(std::move(run)));
+        const std::uint64_t entries = data.runs.size();
+        unconverted_ = std::move(data.runs);
+        adopt(std::move(totals), entries, std::move(data.inPlay), entries);
+        return true;
+    }
     std::string text = kJournalHeader;
     for (const RecordedRun& run : data.runs) text += journalEntry(withinBounds(run));
     std::string error;
     if (!journal_.replace(text, error)) {
+        // No journal may begin beside runs not yet converted: it would be taken for the whole history.
+        journalUnusable_ = true;
         say("cannot convert " + file_.string() + " to " + journal_.file().string() + " (" + error +
             "); its runs stay in it and are read again at the next start");
         return false;
@@ -206,6 +227,8 @@ bool FileRecords::writeInPlay(const std::optional<RecordedRun>& run, std::uint64
 std::vector<RecordedRun> FileRecords::readNewest(std::uint64_t skip, std::size_t count)
 {
     std::vector<RecordedRun> runs;
+    for (std::uint64_t i = skip; i < unconverted_.size() && runs.size() < count; ++i)
+        runs.push_back(unconverted_[unconverted_.size() - 1 - i]);
     if (journalEnd_ <= kJournalHeader.size()) return runs;
     for (const std::string& line : journal_.newestLines(kJournalHeader.size(), journalEnd_, skip, count, pageStarts_)) {
         RecordedRun run;

@@ -20,8 +20,9 @@ public:
     explicit FileRecords(std::filesystem::path file);
 
     // Reads the records. Damage is one line on stderr, the damaged bytes kept, and the game starts
-    // regardless with what could be read.
-    void load();
+    // regardless with what could be read. Read only (StoreAccess::ReadOnly) it moves, converts and
+    // writes nothing: records of the first format are read as they are.
+    StoreLoaded load(StoreAccess access = StoreAccess::ReadWrite);
     void holdLock(StoreLock lock);
 
     // The name the records go by (the first format's file), and their lock's.
@@ -43,9 +44,9 @@ protected:
     std::vector<RecordedRun> readNewest(std::uint64_t skip, std::size_t count) override;
 
 private:
-    bool convertFirstFormat();
-    bool openJournal();
-    void readSummary(TotalsAt& at);
+    bool convertFirstFormat(StoreAccess access);
+    bool openJournal(StoreAccess access);
+    void readSummary(TotalsAt& at, StoreAccess access);
     bool catchUp(TotalsAt& at, std::uint64_t from);
     void say(const std::string& line);
 
@@ -55,6 +56,7 @@ private:
     StoreFile inPlay_;
     std::uint64_t journalEnd_ = 0;  // the byte after the last whole entry
     std::vector<std::uint64_t> pageStarts_;  // entry starts found by paging, newest first
+    std::vector<RecordedRun> unconverted_;    // records of the first format, read only
     std::optional<std::filesystem::path> keptDamaged_;
     bool journalUnusable_ = false;  // there, but not readable: never appended to
     bool writeFailureReported_ = false;

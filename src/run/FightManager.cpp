@@ -168,7 +168,7 @@ void FightManager::update()
     auto* player = stats();
     auto* attackScript = attack();
     if (!player || !attackScript) return;
-    if (std::exchange(startNextRunDue_, false)) startNextRun(true);
+    if (std::exchange(startNextRunDue_, false)) StartOver(true);
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
@@ -230,10 +230,14 @@ void FightManager::resetAfterDeath()
         screen->Show(player->FloorCount, LastBlow, player->Level);
     }
     LastBlow.clear();
-    startNextRun(false);
+    StartOver();
+    if (!ShownAd) {
+        startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
+        ShownAd = true;
+    }
 }
 
-void FightManager::startNextRun(bool afterKill)
+void FightManager::StartOver(bool afterKill)
 {
     auto* player = stats();
     auto* attackScript = attack();
@@ -276,11 +280,7 @@ void FightManager::startNextRun(bool afterKill)
         redrawHand();
         startSequence(SpawnEnemies());
     }
-    if (!ShownAd) {
-        startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
-        ShownAd = true;
-    }
-    // The dead run's row goes now rather than when the deal clears it, so the save below, the new
+    // The old run's row goes now rather than when the deal clears it, so the save below, the new
     // run's, holds none of its enemies for a launch to meet again.
     if (Node* row = Enemies.get())
         for (std::size_t i = row->childCount(); i-- > 0;) tree().destroy(row->child(i));

@@ -67,6 +67,12 @@ public:
     // Shots per player turn: one, or two with the small crossbow.
     void refillShots();
 
+    // A new run from the figures a death leaves (10 health, 20 will power at most, 10 bolts,
+    // shield 2, 10 coins, full items), dealt and saved. It records nothing about the run it
+    // replaces: a death's ending is recorded before it. `afterKill`: the game was killed after that
+    // ending was recorded and before this new run was saved; the run in play the records began goes on.
+    void StartOver(bool afterKill = false);
+
 private:
     AttackScript* attack() const;
     PlayerStats* stats() const;
@@ -74,9 +80,6 @@ private:
     void redrawHand();
     RunJournal* journal() const;
     void resetAfterDeath();
-    // The player's figures, the hand, the row and the shop as a new run has them, saved. After a
-    // kill that came before the new run was saved, the run in play the records began for it goes on.
-    void startNextRun(bool afterKill);
     void openMap();
     void layOutNotifications(Refresh& r);
     void refreshFigures(Refresh& r);
