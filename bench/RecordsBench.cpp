@@ -85,7 +85,7 @@ void RecordsRunEnds(benchmark::State& state)
     std::uintmax_t written = 0;
     std::int64_t ended = 0;
     for (auto _ : state) {
-        const auto journalBefore = fs::file_size(records.journalFile());
+        const auto journalBefore = fs::exists(records.journalFile()) ? fs::file_size(records.journalFile()) : 0;
         records.add(typicalRun(static_cast<int>(ended)));
         records.setInPlay(typicalRun(0));
         records.flush();
