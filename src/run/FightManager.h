@@ -68,9 +68,10 @@ public:
     void refillShots();
 
     // A new run from the figures a death leaves (10 health, 20 will power at most, 10 bolts,
-    // shield 2, 10 coins, full items), dealt and saved. It records nothing about the run it
-    // replaces: a death's ending is recorded before it. `afterKill`: the game was killed after that
-    // ending was recorded and before this new run was saved; the run in play the records began goes on.
+    // shield 2, 10 coins, full items), dealt and saved: after a death, and for a run chosen on the
+    // title in place of the saved one. It records nothing about the run it replaces. `afterKill`: the
+    // game was killed after a death was recorded and before this run was saved; the run in play that
+    // the records began for it goes on.
     void StartOver(bool afterKill = false);
 
 private:
