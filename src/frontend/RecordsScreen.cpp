@@ -1,6 +1,7 @@
 #include "frontend/RecordsScreen.h"
 
 #include "frontend/RecordsSummary.h"
+#include "platform/Printable.h"
 #include "platform/Records.h"
 #include "platform/Services.h"
 #include "run/SeedCode.h"
@@ -34,9 +35,11 @@ const RecordsTotals& totalsOf(const Services& s)
 // "12-24 18:05  Floor 9  Slime  014-962-352", from "2026-12-24T18:05:42".
 std::string rowText(const RecordedRun& run)
 {
-    const std::string when =
-        run.endedAt.size() >= 16 ? run.endedAt.substr(5, 5) + " " + run.endedAt.substr(11, 5) : run.endedAt;
-    const std::string end = run.ending == "abandon" ? "abandoned" : run.killedBy.empty() ? "unknown" : run.killedBy;
+    // Stored names are the file's to say: control bytes are shown escaped, never drawn as they are.
+    const std::string when = printable(
+        run.endedAt.size() >= 16 ? run.endedAt.substr(5, 5) + " " + run.endedAt.substr(11, 5) : run.endedAt, 20);
+    const std::string end =
+        run.ending == "abandon" ? "abandoned" : run.killedBy.empty() ? "unknown" : printable(run.killedBy, 24);
     return when + "   Floor " + std::to_string(run.floor) + "   " + end + "   " +
            (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
            (run.daily.empty() ? "" : "  daily");

@@ -1,5 +1,7 @@
 #include "frontend/RecordsSummary.h"
 
+#include "platform/Printable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -13,7 +15,7 @@ std::string topCounts(const std::map<std::string, std::uint64_t>& counts, std::s
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string out;
     for (std::size_t i = 0; i < sorted.size() && i < most; ++i)
-        out += (i ? ", " : "") + sorted[i].first + " " + std::to_string(sorted[i].second);
+        out += (i ? ", " : "") + printable(sorted[i].first, 24) + " " + std::to_string(sorted[i].second);
     return out.empty() ? "none yet" : out;
 }
 

@@ -57,7 +57,8 @@ std::optional<Records::SeedChoice> Records::takeNextSeed()
 bool Records::commit(bool soon)
 {
     if (!pending_.empty()) {
-        if (!appendRuns(durableEntries_, pending_)) return false;
+        refused_ = !appendRuns(durableEntries_, pending_);
+        if (refused_) return false;
         durableEntries_ += pending_.size();
         pending_.clear();
         totalsDirty_ = true;

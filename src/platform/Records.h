@@ -61,6 +61,8 @@ public:
     // A finished run that could not be made durable yet (the disk full or read-only): it is tried
     // again at every flush, and nothing flushed after it may pass it.
     bool holdsFinishedRun() const { return !pending_.empty(); }
+    // The last flush could not make a finished run durable: the game tells the player so.
+    bool finishedRunRefused() const { return refused_ && !pending_.empty(); }
     // Everything made durable now; false when some of it could not be.
     bool flush() { return commit(false); }
     // The end-of-frame flush: a finished run is made durable now, the rest may go to a writer thread.
@@ -91,6 +93,7 @@ private:
     std::optional<RecordedRun> inPlay_;
     bool inPlayDirty_ = false;
     bool totalsDirty_ = false;
+    bool refused_ = false;
     std::optional<SeedChoice> nextSeed_;
 };
 

@@ -203,6 +203,18 @@ void RunJournal::update()
     lastFloor_ = stats->FloorCount;
     // The first move is kept at once: the title gives up a run it believes unplayed without asking.
     keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps || played(Current) != playedBefore);
+    tellRefusedRun();
+}
+
+void RunJournal::tellRefusedRun()
+{
+    const Records* records = services().records;
+    const bool refused = records && records->finishedRunRefused();
+    // Said once each time it starts; the run is kept and written as soon as the disk takes it.
+    if (refused && !refusalTold_)
+        startSequence(PlayerStats::Action(&tree(), "Your last run is not saved yet: the disk is full or read-only",
+                                          feed::Red));
+    refusalTold_ = refused;
 }
 
 bool RunJournal::uncounted(const Node& enemy) const
@@ -219,6 +231,7 @@ double RunJournal::secondsUntilDue()
     const auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return kNeverDue;
     if (fm->CurrentTurn != lastTurn_ || attack->Bolts != lastBolts_ || stats->FloorCount != lastFloor_) return 0;
+    if (services().records && services().records->finishedRunRefused() != refusalTold_) return 0;
     if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||
         (easyModeOn(services()) && !Current.easyMode))
         return 0;

@@ -50,6 +50,8 @@ private:
     FightManager* fight() const;
     void take(const RecordedRun& run);
     void keepInPlay(bool now);
+    // Tells the player when the records cannot take a finished run (a full or read-only disk).
+    void tellRefusedRun();
     // An enemy below 1 health, counted once as killed on the frame it is seen.
     bool uncounted(const Node& enemy) const;
 
@@ -59,6 +61,7 @@ private:
     int lastFloor_ = -1;
     std::vector<NodeRef> counted_;  // enemies already counted as killed
     double unsavedSeconds_ = 0;
+    bool refusalTold_ = false;
 };
 
 }  // namespace mh

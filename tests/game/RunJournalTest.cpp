@@ -173,6 +173,53 @@ TEST(RunJournal, AKillAtADeathLeavesTheRunRecordedOnceWhateverTheMoment)
     }
 }
 
+// A disk that takes the preferences but not the records: the finished run is kept and tried again,
+// the saved run is not flushed past it, the player is told, and once there is room both go down in
+// order. Until then a kill leaves the dying run saved, to end again.
+TEST(RunJournal, AFinishedRunTheDiskRefusesIsKeptAndTheSavedRunWaitsForIt)
+{
+    auto prefs = std::make_unique<MemoryPreferences>();
+    auto records = std::make_unique<MemoryRecords>();
+    MemoryPreferences& savedPrefs = *prefs;
+    MemoryRecords& disk = *records;
+    Fight game(std::move(prefs), std::move(records));
+    game.begin({"Slime", "Troll"});
+    game.seconds(12);
+    const std::uint64_t deadSeed = journal(game).Current.seed;
+    const PrefMap dying = savedPrefs.values();
+    const int flushesBefore = savedPrefs.flushCount;
+
+    disk.refuseWrites = true;
+    testing::internal::CaptureStderr();
+    game.stats().Health = 0;
+    game.seconds(3);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(disk.stored.empty());
+    EXPECT_TRUE(game.records().holdsFinishedRun());
+    EXPECT_EQ(game.records().newest(0, 1).at(0).seed, deadSeed) << "shown meanwhile";
+    EXPECT_EQ(savedPrefs.flushCount, flushesBefore) << "the new run is not saved before the record";
+    EXPECT_EQ(std::count(game.feed.begin(), game.feed.end(),
+                         "Your last run is not saved yet: the disk is full or read-only"),
+              1);
+    {
+        // A kill now: the launch finds the dying run saved, and no record.
+        auto again = std::make_unique<MemoryPreferences>();
+        again->replaceAll(dying);
+        Fight next(std::move(again), disk.reopened());
+        next.frames(2);
+        EXPECT_EQ(next.records().finishedRuns(), 0u);
+        EXPECT_EQ(journal(next).Current.seed, deadSeed);
+    }
+
+    disk.refuseWrites = false;
+    game.frames(1);
+    ASSERT_EQ(disk.stored.size(), 1u);
+    EXPECT_EQ(disk.stored[0].seed, deadSeed);
+    EXPECT_GT(savedPrefs.flushCount, flushesBefore);
+    EXPECT_EQ(savedPrefs.getString("RunsRecordedBefore"), "1");
+    EXPECT_FALSE(game.records().holdsFinishedRun());
+}
+
 // The same seed code and the same presses give the same game, line for line; another code another.
 TEST(RunJournal, TheSameSeedCodePlayedTheSameWayGivesTheSameFeed)
 {
