@@ -80,13 +80,13 @@ DrawnPicture OffscreenFrame::picture() const
 
 std::vector<std::string> OffscreenFrame::layoutFaults()
 {
-    // What lies beneath the texts is the frame painted again without them; the shown frame is then
+    // What lies beneath the texts is the frame painted again without them (lines and letters); the shown frame is then
     // painted back for the screenshot.
     DrawnFrames frames;
     frames.shown = picture();
     std::vector<DrawItem> bare;
     std::copy_if(drawn_.begin(), drawn_.end(), std::back_inserter(bare),
-                 [](const DrawItem& item) { return item.kind != DrawItem::Kind::TextLine; });
+                 [](const DrawItem& item) { return item.kind != DrawItem::Kind::TextLine && !item.letter; });
     painter_->paint(bare, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
     frames.withoutText = picture();
