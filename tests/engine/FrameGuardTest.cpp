@@ -125,9 +125,11 @@ TEST_P(FrameGuard, AChangeToTheTreeMidFrameLeavesTheFrameWhole)
     s.tree.runFrame(SceneTree::kFixedStep);
     s.log.clear();
 
+    bool tried = false;
     bool doneAtOnce = false;
     changer->phase = c.phase;
     changer->change = [&] {
+        tried = true;
         c.change(s);
         doneAtOnce = c.done(s);
     };
@@ -135,7 +137,8 @@ TEST_P(FrameGuard, AChangeToTheTreeMidFrameLeavesTheFrameWhole)
     s.tree.click(s.changer);
     s.tree.runFrame(SceneTree::kFixedStep);
 
-    EXPECT_FALSE(changer->armed) << "the change was not made";
+    // The changer may be gone with its tree: only what the test holds itself is read from here on.
+    EXPECT_TRUE(tried) << "the change was not made";
     EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "Later"), 1);
     EXPECT_EQ(s.tree.errorCount(), c.outcome == Outcome::Refused ? 1 : 0);
     EXPECT_EQ(doneAtOnce, c.outcome == Outcome::AtOnce);
