@@ -259,17 +259,19 @@ int runWindowOrThrow(const CommandLine& cl)
     GamepadInput gamepads;
     ScriptPlayer script(std::move(steps));
     ShownFrame shown;
-    // What the frame shows: the tree's draw list, with the focus ring over everything.
-    auto frameItems = [&] {
-        std::vector<DrawItem> items = buildDrawList(*session.tree().root(), texts, &sprites);
+    // What the frame shows: the tree's draw list, with the focus ring over everything, built into
+    // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
+    std::vector<DrawItem> items;
+    auto buildItems = [&] {
+        buildDrawList(*session.tree().root(), texts, &sprites, items);
         if (auto ring = focus.ringCorners(*session.tree().root())) appendFocusRing(items, *ring);
-        return items;
     };
     // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
     bool shotsOk = true;
     auto screenshot = [&](const std::string& path) {
         auto [w, h] = window.outputSize();
-        painter->paint(frameItems(), w, h);
+        buildItems();
+        painter->paint(items, w, h);
         shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
         shown.forget();  // the screen's picture is drawn whole again for the next present
     };
@@ -364,7 +366,7 @@ int runWindowOrThrow(const CommandLine& cl)
         if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
-        const auto items = frameItems();
+        buildItems();
         FrameChange change = shown.change(items, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
         if (change.any) {
             if (!window.keepsPicture()) change.whole = true;
