@@ -23,6 +23,9 @@ struct SimOptions {
     std::string bot = "newcomer";
     int jobs = 1;
     bool easy = false;
+    // Each run starts from the reset a death leaves (as every run after a player's first does)
+    // instead of a brand-new install's first run.
+    bool afterDeath = false;
     // A run still alive when this floor is dealt is stopped there.
     int maxFloor = 40;
     bool checkSaves = true;
@@ -34,7 +37,7 @@ struct SimOptions {
 };
 
 // Plays whole runs of the real game scene at the engine's fixed step, each from a fresh in-memory
-// store, with a bot at the controls and the invariants checked after every frame. The scene file
+// store (or the reset after a death on it), with a bot at the controls and the invariants checked after every frame. The scene file
 // and the templates are read once and copied into each run. Runs are independent, so they can be
 // spread over threads; each run's seed comes from the options' seed and its index alone, and the
 // figures therefore do not depend on the number of threads.
