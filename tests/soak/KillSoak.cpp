@@ -175,8 +175,7 @@ std::string restoreDifference(const PrefMap& stored, const RecordsSeen& records)
     session.frame(kFrame);
     // Killed between recording a run's end and saving the next run: the launch starts the next run.
     const std::string all = std::to_string(records.runs.size());
-    if (auto it = stored.find(savekeys::RunsRecordedBefore);
-        it != stored.end() && it->second != PrefValue(all) && !records.runs.empty()) {
+    if (auto it = stored.find(savekeys::RunsRecordedBefore); it != stored.end() && it->second != PrefValue(all)) {
         const bool next = session.prefs().getString(savekeys::RunsRecordedBefore) == all &&
                           session.prefs().getInt(savekeys::LastFloorOn) <= 1;
         return next ? "" : " (the run recorded as over was not followed by a new run)";
@@ -188,9 +187,12 @@ std::string restoreDifference(const PrefMap& stored, const RecordsSeen& records)
 }
 
 // Empty when the records a kill left hold every run that ended exactly once: the saved run follows
-// all the finished runs, or all but the last when the kill fell between recording a run's end and
-// saving the next run; the run that was in play at the launch is still in play or is the first
-// run recorded since; no run is recorded twice (two runs in a row with one seed).
+// all the finished runs, or fewer when the kill fell between recording a run's end and saving the
+// next run (the saved run's writer may lag a death or two behind); the run that was in play at the
+// launch is still in play or is the first run recorded since, so none was lost or recorded again.
+// (Two runs in a row may share a seed: every launch draws from the same --seed, and a new run
+// begun at the same point of a launch gets the same one.) A saved run already recorded must start
+// the next run rather than be restored: restoreDifference checks that.
 std::string recordsFault(const RecordsSeen& before, const RecordsSeen& after, const PrefMap& stored)
 {
     if (!after.said.empty()) return "reading the records said: " + after.said;
@@ -200,7 +202,6 @@ std::string recordsFault(const RecordsSeen& before, const RecordsSeen& after, co
     if (follows == nullptr) return "the saved run does not say how many finished runs it follows";
     const std::uint64_t n = std::stoull(*follows);
     if (n > recorded) return "the saved run follows " + *follows + " finished runs, the records hold " + std::to_string(recorded) + ": a run was lost";
-    if (n + 1 < recorded) return "the saved run follows " + *follows + " finished runs, the records hold " + std::to_string(recorded);
     if (recorded < before.runs.size()) return "the records went back from " + std::to_string(before.runs.size()) + " runs to " + std::to_string(recorded);
     const std::uint64_t wasInPlay = before.inPlay ? before.inPlay->seed : 0;
     if (wasInPlay != 0 && recorded > before.runs.size() && after.runs[before.runs.size()].seed != wasInPlay)
@@ -208,10 +209,6 @@ std::string recordsFault(const RecordsSeen& before, const RecordsSeen& after, co
                std::to_string(after.runs[before.runs.size()].seed) + ": it was lost";
     if (wasInPlay != 0 && recorded == before.runs.size() && after.inPlay && after.inPlay->seed != wasInPlay)
         return "the run in play at the launch (seed " + std::to_string(wasInPlay) + ") is neither recorded nor in play: it was lost";
-    for (std::size_t i = 1; i < after.runs.size(); ++i)
-        if (after.runs[i].seed != 0 && after.runs[i].seed == after.runs[i - 1].seed)
-            return "runs " + std::to_string(i) + " and " + std::to_string(i + 1) + " are one run recorded twice (seed " +
-                   std::to_string(after.runs[i].seed) + ")";
     return "";
 }
 
