@@ -38,8 +38,9 @@ std::string rowText(const RecordedRun& run)
     // Stored names are the file's to say: control bytes are shown escaped, never drawn as they are.
     const std::string when = printable(
         run.endedAt.size() >= 16 ? run.endedAt.substr(5, 5) + " " + run.endedAt.substr(11, 5) : run.endedAt, 20);
-    const std::string end =
-        run.ending == "abandon" ? "abandoned" : run.killedBy.empty() ? "unknown" : printable(run.killedBy, 24);
+    const std::string end = run.ending == "abandon" ? "abandoned"
+                            : run.killedBy.empty()  ? "unknown"
+                                                    : printable(run.killedBy, 24);
     return when + "   Floor " + std::to_string(run.floor) + "   " + end + "   " +
            (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
            (run.daily.empty() ? "" : "  daily");

@@ -20,7 +20,7 @@ int openToRead(const std::filesystem::path& file, std::string& error)
         error = std::strerror(errno);
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "not a regular file";
         ::close(fd);
@@ -75,7 +75,7 @@ bool JournalFile::readStart(std::size_t size, std::string& out, std::uint64_t& f
 {
     int fd = openToRead(file_, error);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     ::fstat(fd, &st);
     fileSize = static_cast<std::uint64_t>(st.st_size);
     readAt(fd, 0, size, out);
@@ -161,7 +161,7 @@ bool JournalFile::append(std::uint64_t at, const std::string& text, std::string&
         error = std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok) error = "not a regular file";
     // A line a kill cut short is cut off; the bytes before `at` are never written again.

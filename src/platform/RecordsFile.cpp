@@ -124,7 +124,8 @@ bool FileRecords::openJournal(StoreAccess access)
 void FileRecords::readSummary(TotalsAt& at, StoreAccess access)
 {
     auto read = [&at](const std::string& text, std::string& error) { return parseTotals(text, at, error); };
-    if (summary_.load(read, "the totals counted again from the journal", access) == StoreLoaded::Nothing) at = TotalsAt{};
+    if (summary_.load(read, "the totals counted again from the journal", access) == StoreLoaded::Nothing)
+        at = TotalsAt{};
 }
 
 bool FileRecords::catchUp(TotalsAt& at, std::uint64_t from)
@@ -154,9 +155,9 @@ bool FileRecords::catchUp(TotalsAt& at, std::uint64_t from)
     }
     at.journalBytes = end;
     if (damaged > 0)
-        say("records journal " + journal_.file().string() + " has " + std::to_string(damaged) +
-            " damaged entr" + (damaged == 1 ? "y" : "ies") + " (the first at byte " + std::to_string(firstDamaged) +
-            ": " + firstReason + "); they are kept in it as they are and passed over");
+        say("records journal " + journal_.file().string() + " has " + std::to_string(damaged) + " damaged entr" +
+            (damaged == 1 ? "y" : "ies") + " (the first at byte " + std::to_string(firstDamaged) + ": " + firstReason +
+            "); they are kept in it as they are and passed over");
     return true;
 }
 
@@ -187,7 +188,8 @@ bool FileRecords::convertFirstFormat(StoreAccess access)
         return false;
     }
     if (data.inPlay) inPlay_.write(serializeInPlay(withinBounds(*data.inPlay), data.runs.size()));
-    renameOver(loaded == StoreLoaded::Current ? file_ : withSuffix(file_, ".last-good"), withSuffix(file_, ".converted"));
+    renameOver(loaded == StoreLoaded::Current ? file_ : withSuffix(file_, ".last-good"),
+               withSuffix(file_, ".converted"));
     return true;
 }
 

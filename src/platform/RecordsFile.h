@@ -54,9 +54,9 @@ private:
     JournalFile journal_;
     StoreFile summary_;
     StoreFile inPlay_;
-    std::uint64_t journalEnd_ = 0;  // the byte after the last whole entry
+    std::uint64_t journalEnd_ = 0;           // the byte after the last whole entry
     std::vector<std::uint64_t> pageStarts_;  // entry starts found by paging, newest first
-    std::vector<RecordedRun> unconverted_;    // records of the first format, read only
+    std::vector<RecordedRun> unconverted_;   // records of the first format, read only
     std::optional<std::filesystem::path> keptDamaged_;
     bool journalUnusable_ = false;  // there, but not readable: never appended to
     bool writeFailureReported_ = false;

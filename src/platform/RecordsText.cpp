@@ -17,7 +17,10 @@ constexpr const char* kTotalsKey = "murkhollow-records-summary";
 using nlohmann::json;
 
 // Names come from data and stores: bytes that are not UTF-8 are written as U+FFFD, never thrown on.
-std::string dumpOf(const json& doc, int indent = -1) { return doc.dump(indent, ' ', false, json::error_handler_t::replace); }
+std::string dumpOf(const json& doc, int indent = -1)
+{
+    return doc.dump(indent, ' ', false, json::error_handler_t::replace);
+}
 
 // A name cut to its most, never inside a character.
 std::string boundedName(std::string name)
@@ -39,7 +42,8 @@ std::map<std::string, int> boundedCounts(const std::map<std::string, int>& count
     for (const auto& [name, n] : counts) {
         if (out.size() == kMostNamesCounted) break;
         int& kept = out[boundedName(name)];
-        kept = boundedCount(static_cast<int>(std::min<long long>(static_cast<long long>(kept) + boundedCount(n), kMostRecordedCount)));
+        kept = boundedCount(
+            static_cast<int>(std::min<long long>(static_cast<long long>(kept) + boundedCount(n), kMostRecordedCount)));
     }
     return out;
 }
@@ -347,7 +351,8 @@ bool parseTotals(std::string_view text, TotalsAt& out, std::string& error)
         return false;
     }
     for (const auto& [date, floor] : daily.items()) {
-        if (!floor.is_number_integer() || floor.get<std::int64_t>() < 0 || floor.get<std::int64_t>() > kMostRecordedCount) {
+        if (!floor.is_number_integer() || floor.get<std::int64_t>() < 0 ||
+            floor.get<std::int64_t>() > kMostRecordedCount) {
             error = "a daily best is not a floor";
             return false;
         }

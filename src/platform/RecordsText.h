@@ -31,7 +31,7 @@ std::string serializeRecords(const RecordsData& data);
 bool parseRecords(std::string_view text, RecordsData& out, std::string& error);
 
 // The journal: a first line naming the format, then one line per finished run, oldest first.
-extern const std::string kJournalHeader;  // ends in "\n"
+extern const std::string kJournalHeader;           // ends in "\n"
 std::string journalEntry(const RecordedRun& run);  // one line, ending in "\n"
 bool parseJournalEntry(std::string_view line, RecordedRun& out, std::string& error);
 

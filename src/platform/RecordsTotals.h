@@ -20,8 +20,8 @@ struct ChartBar {
 // What the records tell of all the finished runs, kept up to date run by run so that nobody has to
 // read the whole history for it. Counts are 64-bit and stop at their largest rather than wrap.
 struct RecordsTotals {
-    static constexpr std::size_t kChartRuns = 50;  // the chart's last runs kept
-    static constexpr std::size_t kDailyDays = 31;  // the latest daily dungeons' bests kept
+    static constexpr std::size_t kChartRuns = 50;   // the chart's last runs kept
+    static constexpr std::size_t kDailyDays = 31;   // the latest daily dungeons' bests kept
     static constexpr std::size_t kMostKinds = 256;  // causes and kinds counted; later new names are not
 
     std::uint64_t runs = 0;

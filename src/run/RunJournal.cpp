@@ -177,8 +177,8 @@ void RunJournal::update()
     // Bolts only ever go down by a shot.
     if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
         int& shots = Current.cardsPlayed["Crossbow"];
-        shots = static_cast<int>(std::min<long long>(static_cast<long long>(shots) + lastBolts_ - attack->Bolts,
-                                                     kMostRecordedCount));
+        shots = static_cast<int>(
+            std::min<long long>(static_cast<long long>(shots) + lastBolts_ - attack->Bolts, kMostRecordedCount));
     }
     lastBolts_ = attack->Bolts;
 
@@ -212,8 +212,8 @@ void RunJournal::tellRefusedRun()
     const bool refused = records && records->finishedRunRefused();
     // Said once each time it starts; the run is kept and written as soon as the disk takes it.
     if (refused && !refusalTold_)
-        startSequence(PlayerStats::Action(&tree(), "Your last run is not saved yet: the disk is full or read-only",
-                                          feed::Red));
+        startSequence(
+            PlayerStats::Action(&tree(), "Your last run is not saved yet: the disk is full or read-only", feed::Red));
     refusalTold_ = refused;
 }
 

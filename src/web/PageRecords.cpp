@@ -83,7 +83,8 @@ void PageRecords::convertFirstFormat()
             text += journalEntry(withinBounds(data.runs[i]));
         if (!page_.storageWrite(runsItem(index), text)) {
             // Nothing is lost: the first format's item stays, and the next start converts again.
-            std::cerr << "murkhollow: cannot convert the records in the page's storage (it is full); they stay as they were\n";
+            std::cerr << "murkhollow: cannot convert the records in the page's storage (it is full); they stay as they "
+                         "were\n";
             for (std::uint64_t i = 0; i <= index; ++i) page_.storageRemove(runsItem(i));
             return;
         }

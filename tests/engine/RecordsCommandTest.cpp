@@ -99,7 +99,9 @@ TEST(RecordsCommandOnStrangeRuns, StoredNamesAreEscapedAndExtremeNumbersShownAsK
     run.killedBy = "Slime\x1b]0;owned\x07\x1b[2J";
     run.daily = "2026-12-24\r";
     run.cardsPlayed = {{"Slash\n3\tfake", std::numeric_limits<int>::max()}};
-    run.enemiesKilled = {{"\x9b" "31m", 5}};
+    run.enemiesKilled = {{"\x9b"
+                          "31m",
+                          5}};
     run.turns = std::numeric_limits<int>::max();
     run.playSeconds = 1e300;
     run.secondsToFloor10 = std::numeric_limits<double>::infinity();

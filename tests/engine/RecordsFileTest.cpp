@@ -1,5 +1,5 @@
-#include "platform/Printable.h"
 #include "platform/RecordsFile.h"
+#include "platform/Printable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -126,14 +126,17 @@ TEST(RecordsFormat, ExtremeValuesAreKeptWithinWhatTheReaderTakes)
         {"turns at the largest int", [](RecordedRun& r) { r.turns = std::numeric_limits<int>::max(); }},
         {"negative counts", [](RecordedRun& r) { r.coins = -5, r.floor = std::numeric_limits<int>::min(); }},
         {"kills at the largest int",
-         [](RecordedRun& r) { r.enemiesKilled = {{"Slime", std::numeric_limits<int>::max()}, {"Troll", -2}}; }},
+         [](RecordedRun& r) {
+             r.enemiesKilled = {{"Slime", std::numeric_limits<int>::max()}, {"Troll", -2}};
+         }},
         {"seconds past any play", [](RecordedRun& r) { r.playSeconds = r.secondsToFloor10 = 1e300; }},
         {"seconds not a number", [](RecordedRun& r) { r.playSeconds = std::nan(""); }},
         {"a speed of nothing", [](RecordedRun& r) { r.gameSpeed = 0; }},
         {"a name too long, cut inside a character",
          [](RecordedRun& r) { r.killedBy = std::string(255, 'x') + "\xc3\xa9" + std::string(300, 'y'); }},
         {"bytes that are not UTF-8", [](RecordedRun& r) { r.killedBy = "\xff\xfe\x1b[2J"; }},
-        {"a thousand kinds", [](RecordedRun& r) {
+        {"a thousand kinds",
+         [](RecordedRun& r) {
              for (int i = 0; i < 1000; ++i) r.cardsPlayed["card" + std::to_string(i)] = i;
          }},
     };
@@ -214,8 +217,8 @@ TEST(RecordsFile, TheFirstFormatIsConvertedAndKept)
         first.inPlay = sampleRun(99);
         dir.write("p.records.json.last-good", serializeRecords(first));
         first.runs.push_back(sampleRun(29));
-        dir.write("p.records.json", c.damageCurrent ? std::string("{\"murkhollow-records\": 1, \"ru")
-                                                    : serializeRecords(first));
+        dir.write("p.records.json",
+                  c.damageCurrent ? std::string("{\"murkhollow-records\": 1, \"ru") : serializeRecords(first));
         {
             FileRecords records(file);
             testing::internal::CaptureStderr();
@@ -290,7 +293,7 @@ TEST(RecordsFile, ALongHistoryIsReadByItsSummaryAndPagesOnDemand)
         EXPECT_EQ(reread.finishedRuns(), 12001u);
         // Back as it was for the next case.
         std::filesystem::resize_file(records.journalFile(), std::filesystem::file_size(records.journalFile()) -
-                                                                 journalEntry(sampleRun(12000)).size());
+                                                                journalEntry(sampleRun(12000)).size());
         std::filesystem::remove(records.summaryFile());
         FileRecords back(file);
         back.load();
@@ -314,7 +317,8 @@ TEST(RecordsFile, ADamagedEntryIsPassedOverAndTheRestKept)
     EXPECT_NE(err.find("has 1 damaged entry"), std::string::npos) << err;
     EXPECT_EQ(records.totals().runs, 4u);
     EXPECT_EQ(records.finishedRuns(), 5u) << "the damaged entry still counts as a run that ended";
-    EXPECT_EQ(records.newest(0, 10), (std::vector<RecordedRun>{sampleRun(4), sampleRun(3), sampleRun(1), sampleRun(0)}));
+    EXPECT_EQ(records.newest(0, 10),
+              (std::vector<RecordedRun>{sampleRun(4), sampleRun(3), sampleRun(1), sampleRun(0)}));
     EXPECT_EQ(test::TempDir::read(records.journalFile()), text) << "nothing rewritten";
 }
 

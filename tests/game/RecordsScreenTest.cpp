@@ -107,7 +107,10 @@ TEST(RecordsScreenOnExtremes, ShowsEveryRunWithinBoundsAndEscaped)
              r.floor = r.turns = std::numeric_limits<int>::max();
              r.enemiesKilled = {{"Slime", std::numeric_limits<int>::max()}, {"Troll", std::numeric_limits<int>::max()}};
          }},
-        {"negative counts", [](RecordedRun& r) { r.floor = -5, r.enemiesKilled = {{"Slime", -2}}; }},
+        {"negative counts",
+         [](RecordedRun& r) {
+             r.floor = -5, r.enemiesKilled = {{"Slime", -2}};
+         }},
         {"times past any play", [](RecordedRun& r) { r.secondsToFloor10 = r.playSeconds = 1e300; }},
         {"control bytes in names",
          [](RecordedRun& r) {

@@ -198,9 +198,9 @@ TEST(RunJournal, AFinishedRunTheDiskRefusesIsKeptAndTheSavedRunWaitsForIt)
     EXPECT_TRUE(game.records().holdsFinishedRun());
     EXPECT_EQ(game.records().newest(0, 1).at(0).seed, deadSeed) << "shown meanwhile";
     EXPECT_EQ(savedPrefs.flushCount, flushesBefore) << "the new run is not saved before the record";
-    EXPECT_EQ(std::count(game.feed.begin(), game.feed.end(),
-                         "Your last run is not saved yet: the disk is full or read-only"),
-              1);
+    EXPECT_EQ(
+        std::count(game.feed.begin(), game.feed.end(), "Your last run is not saved yet: the disk is full or read-only"),
+        1);
     {
         // A kill now: the launch finds the dying run saved, and no record.
         auto again = std::make_unique<MemoryPreferences>();

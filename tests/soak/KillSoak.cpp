@@ -198,17 +198,23 @@ std::string recordsFault(const RecordsSeen& before, const RecordsSeen& after, co
     if (!after.said.empty()) return "reading the records said: " + after.said;
     const auto it = stored.find(savekeys::RunsRecordedBefore);
     const auto* follows = it == stored.end() ? nullptr : std::get_if<std::string>(&it->second);
-    const std::uint64_t recorded = after.runs.size();
     if (follows == nullptr) return "the saved run does not say how many finished runs it follows";
-    const std::uint64_t n = std::stoull(*follows);
-    if (n > recorded) return "the saved run follows " + *follows + " finished runs, the records hold " + std::to_string(recorded) + ": a run was lost";
-    if (recorded < before.runs.size()) return "the records went back from " + std::to_string(before.runs.size()) + " runs to " + std::to_string(recorded);
+    const std::uint64_t recorded = after.runs.size();
+    const std::uint64_t earlier = before.runs.size();
+    if (std::stoull(*follows) > recorded)
+        return "the saved run follows " + *follows + " finished runs, the records hold " + std::to_string(recorded) +
+               ": a run was lost";
+    if (recorded < earlier)
+        return "the records went back from " + std::to_string(earlier) + " runs to " + std::to_string(recorded);
     const std::uint64_t wasInPlay = before.inPlay ? before.inPlay->seed : 0;
-    if (wasInPlay != 0 && recorded > before.runs.size() && after.runs[before.runs.size()].seed != wasInPlay)
-        return "the run in play at the launch (seed " + std::to_string(wasInPlay) + ") ended, but the run recorded next has seed " +
-               std::to_string(after.runs[before.runs.size()].seed) + ": it was lost";
-    if (wasInPlay != 0 && recorded == before.runs.size() && after.inPlay && after.inPlay->seed != wasInPlay)
-        return "the run in play at the launch (seed " + std::to_string(wasInPlay) + ") is neither recorded nor in play: it was lost";
+    if (wasInPlay == 0) return "";
+    if (recorded > earlier && after.runs[earlier].seed != wasInPlay)
+        return "the run in play at the launch (seed " + std::to_string(wasInPlay) +
+               ") ended, but the run recorded next has seed " + std::to_string(after.runs[earlier].seed) +
+               ": it was lost, or another recorded again";
+    if (recorded == earlier && after.inPlay && after.inPlay->seed != wasInPlay)
+        return "the run in play at the launch (seed " + std::to_string(wasInPlay) +
+               ") is neither recorded nor in play: it was lost";
     return "";
 }
 
