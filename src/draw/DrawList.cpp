@@ -216,7 +216,7 @@ private:
                 part.role = DrawItem::Role::Decoration;
                 part.corners = {box.toScreen.apply({x0, cellTop - size}), box.toScreen.apply({x1, cellTop - size}),
                                 box.toScreen.apply({x1, cellTop}), box.toScreen.apply({x0, cellTop})};
-                const float columns = static_cast<float>(piece.glyph->width + (line.bold ? 1 : 0));
+                const float columns = static_cast<float>(piece.columns);
                 const float v0 = line.bold ? 0.5f : 0.0f;
                 part.uv = {static_cast<float>(piece.glyph->x) / atlasWidth, v0,
                            (static_cast<float>(piece.glyph->x) + columns) / atlasWidth, v0 + 0.5f};
