@@ -91,12 +91,24 @@ private:
         item.corners = cornersOf(box, 0, 0, u1, v1);
         item.color = faded(colour, img.fade);
         item.name = img.sprite.str();
+        if (n.button()) item.name = buttonLook(*n.button(), item.name);
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
         item.node = &n;
         if (n.button() || n.toggle()) item.role = DrawItem::Role::Control;
         if (img.fillMethod == FillMethod::None && framed(item, box)) return;
         push(std::move(item));
+    }
+
+    // A kit button shows its pressed or disabled look where its sprite names one.
+    std::string buttonLook(const Button& button, std::string sprite)
+    {
+        if (sprite.empty() || !sprites_) return sprite;
+        auto pixels = sprites_->get(sprite);
+        if (!pixels) return sprite;
+        if (!button.interactable && !pixels->disabled.empty()) return pixels->disabled;
+        if (button.state == PressState::Pressed && !pixels->pressed.empty()) return pixels->pressed;
+        return sprite;
     }
 
     // A sprite with a border is drawn as nine parts: the corners at their own size, the edges
