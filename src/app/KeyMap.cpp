@@ -136,14 +136,15 @@ Node* topmostClose(Node& root)
 }
 
 // The panel drawn on top of the others, if one is open: the shop, the inventory, the settings or
-// the records.
+// the records, or the title's question before a run is abandoned.
 Node* topmostPanel(Node& root)
 {
     auto nodes = drawOrder(root);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Node* n = *it;
         if (n->behaviourByType("ShopManager") || n->behaviourByType("InventoryManager") ||
-            n->behaviourByType("SettingsManager") || n->behaviourByType("RecordsScreen"))
+            n->behaviourByType("SettingsManager") || n->behaviourByType("RecordsScreen") ||
+            n->behaviourByType("AbandonQuestion"))
             return n;
     }
     return nullptr;
