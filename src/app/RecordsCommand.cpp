@@ -1,6 +1,7 @@
 #include "app/RecordsCommand.h"
 
 #include "app/OpenStore.h"
+#include "platform/NumberText.h"
 #include "platform/Printable.h"
 #include "run/SeedCode.h"
 
@@ -120,7 +121,8 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
             << (errno ? std::strerror(errno) : "the write failed") << "\n";
         return 1;
     }
-    out << "exported " << finished.runs.size() << " runs to " << printable(target, 400) << "\n";
+    out << "exported " << counted(static_cast<long long>(finished.runs.size()), "run", "runs") << " to "
+        << printable(target, 400) << "\n";
     return 0;
 }
 
