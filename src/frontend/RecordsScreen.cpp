@@ -10,7 +10,9 @@
 #include "scene/SceneTree.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace mh {
 
@@ -33,8 +35,15 @@ const RecordsTotals& totalsOf(const Services& s)
     return s.records ? s.records->totals() : none;
 }
 
-// "12-24 18:05  Floor 9  Slime  014-962-352", from "2026-12-24T18:05:42".
-std::string rowText(const RecordedRun& run)
+// A row's columns, each at the same place on every row, so the runs read down as a table.
+struct Column {
+    const char* name;
+    float from, to;  // across the row
+};
+constexpr Column kColumns[] = {{"When", 0, 0.25f}, {"Floor", 0.26f, 0.43f}, {"End", 0.44f, 0.66f}, {"Seed", 0.67f, 1}};
+
+// "12-24 18:05", "Floor 9", "Slime", "014-962-352", from "2026-12-24T18:05:42".
+std::array<std::string, 4> rowColumns(const RecordedRun& run)
 {
     // Stored names are the file's to say: control bytes are shown escaped, never drawn as they are.
     const std::string when = printable(
@@ -42,9 +51,25 @@ std::string rowText(const RecordedRun& run)
     const std::string end = run.ending == "abandon" ? "abandoned"
                             : run.killedBy.empty()  ? "unknown"
                                                     : printable(run.killedBy, 24);
-    return when + "   Floor " + std::to_string(run.floor) + "   " + end + "   " +
-           (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
-           (run.daily.empty() ? "" : "  daily");
+    return {when, "Floor " + std::to_string(run.floor), end,
+            (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
+                (run.daily.empty() ? "" : "  daily")};
+}
+
+// Each row's own label gives its columns their look; the row itself then shows nothing.
+void layColumns(Node& row)
+{
+    const Text* look = row.text();
+    if (!look || row.child(kColumns[0].name)) return;
+    for (const Column& c : kColumns) {
+        Node* cell = row.addChild(std::make_unique<Node>(c.name));
+        cell->rect.setAnchors({c.from, 0}, {c.to, 1});
+        Text& text = cell->addText();
+        text.color = look->color;
+        text.fontSize = look->fontSize;
+        text.align = TextAlign::Left;
+    }
+    row.text()->text.clear();
 }
 }  // namespace
 
@@ -97,7 +122,7 @@ void RecordsScreen::drawChart()
     say(ChartTop, std::to_string(top));
     say(ChartText, shown == 0 ? "No runs yet: the floor each run reaches shows here"
                               : "Floor reached, last " + counted(static_cast<long long>(shown), "run", "runs") +
-                                    ", oldest on the left");
+                                    ", oldest on the left\nRed bars: deaths, grey bars: abandoned runs");
     for (std::size_t i = 0; i < shown; ++i) {
         const ChartBar& run = runs[i];
         auto bar = std::make_unique<Node>("Bar" + std::to_string(i));
@@ -129,9 +154,11 @@ void RecordsScreen::showPage()
         services().records && rows > 0 ? services().records->newest(static_cast<std::uint64_t>(Page) * rows, rows)
                                        : std::vector<RecordedRun>{};
     for (std::size_t r = 0; r < rows; ++r) {
-        Text* text = list->child(r)->text();
-        if (!text) continue;
-        text->text = r < runs.size() ? rowText(runs[r]) : "";
+        Node& row = *list->child(r);
+        layColumns(row);
+        const auto columns = r < runs.size() ? rowColumns(runs[r]) : std::array<std::string, 4>{};
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (Node* cell = row.child(kColumns[c].name); cell && cell->text()) cell->text()->text = columns[c];
     }
     say(PageText, "Page " + std::to_string(Page + 1) + " of " + std::to_string(pageCount()));
 }
