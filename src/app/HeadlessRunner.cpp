@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/OpenStore.h"
 #include "app/ScriptPlayer.h"
+#include "platform/ErrorLine.h"
 #include "platform/PreferencesFile.h"
 #include "platform/Printable.h"
 #include "scene/RectMath.h"
@@ -92,7 +93,7 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
         session.quit();
         return session.tree().errorCount() == 0 && shotsOk && dumped ? 0 : 1;
     } catch (const std::exception& e) {
-        std::cerr << "murkhollow: " << e.what() << "\n";
+        sayLine(e.what());
         return 1;
     }
 }

@@ -20,7 +20,7 @@ std::unique_ptr<FileRecords> openRecords(const std::filesystem::path& preference
 {
     const auto file = FileRecords::besidePreferences(preferencesFile);
     if (auto problem = StoreFile::unusableName(file, "records file")) throw std::runtime_error(*problem);
-    StoreLock lock = StoreLock::acquire(file, err);
+    StoreLock lock = StoreLock::acquire(file, err, "records file");
     auto records = std::make_unique<FileRecords>(file);
     records->holdLock(std::move(lock));
     records->load();

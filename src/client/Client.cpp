@@ -23,6 +23,7 @@
 #include "draw/Letterbox.h"
 #include "draw/Letters.h"
 #include "platform/Clock.h"
+#include "platform/ErrorLine.h"
 #include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
 #include "scene/RectMath.h"
@@ -402,7 +403,7 @@ int runWindow(const CommandLine& cl)
     try {
         return runWindowOrThrow(cl);
     } catch (const std::exception& e) {
-        std::cerr << "murkhollow: " << e.what() << "\n";
+        sayLine(e.what());
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/RecordsFile.h"
 
-#include <iostream>
+#include "platform/ErrorLine.h"
+
 
 namespace mh {
 
@@ -54,7 +55,7 @@ void FileRecords::holdLock(StoreLock lock)
     inPlay_.clearStrayTemporaries();
 }
 
-void FileRecords::say(const std::string& line) { std::cerr << "murkhollow: " + line + "\n"; }
+void FileRecords::say(const std::string& line) { sayLine(line); }
 
 StoreLoaded FileRecords::load(StoreAccess access)
 {

@@ -1,7 +1,8 @@
 #include "platform/StoreCopies.h"
 
+#include "platform/ErrorLine.h"
+
 #include <ctime>
-#include <iostream>
 
 namespace mh {
 
@@ -25,19 +26,19 @@ StoreLoaded loadStoreCopies(StoreCopies& copies, const StoreReader& read, const 
     if (!currentExists && !lastGoodExists) return StoreLoaded::Fresh;  // the first start: nothing was ever saved
 
     // Whatever went wrong, the player hears about it in one line and the game starts.
-    std::string report = "murkhollow: " + copies.describe();
+    std::string report = copies.describe();
     if (currentExists) report += " is damaged (" + error + "); " + copies.keepAside(Copy::Current);
     else report += " is missing";
 
     if (lastGoodExists) {
         std::string lastGoodError;
         if (readCopy(copies, Copy::LastGood, read, lastGoodError)) {
-            std::cerr << report << "; restored the last good copy\n";
+            sayLine(report + "; restored the last good copy");
             return StoreLoaded::LastGood;
         }
         report += "; its last good copy is damaged too (" + lastGoodError + "); " + copies.keepAside(Copy::LastGood);
     }
-    std::cerr << report << "; starting with " << startingAfresh << "\n";
+    sayLine(report + "; starting with " + startingAfresh);
     return StoreLoaded::Nothing;
 }
 

@@ -220,5 +220,38 @@ TEST(StoreSharing, AGameHoldsTheLockForItsWholeLifeAndAKillFreesIt)
     EXPECT_TRUE(StoreLock::tryAcquire(file)) << "a killed game leaves the store free";
 }
 
+// The preferences' and the records' writer threads fail at the same moments (a full disk, a folder
+// gone): each failure is one whole line, never two torn into each other.
+TEST(StoreWriterLines, TwoWritersFailingAtOnceWriteWholeLines)
+{
+    test::TempDir dir;
+    dir.write("not-a-folder", "a file where the stores' folder should be");
+    constexpr int kStores = 4000;
+    testing::internal::CaptureStderr();
+    {
+        std::vector<std::unique_ptr<StoreFile>> stores;
+        for (int i = 0; i < kStores; ++i)
+            stores.push_back(std::make_unique<StoreFile>(dir / ("not-a-folder/store" + std::to_string(i) + ".json"),
+                                                         "preferences file"));
+        std::atomic<int> ready{0};
+        auto writeHalf = [&stores, &ready](int from) {
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            for (int i = from; i < kStores; i += 2) stores[static_cast<std::size_t>(i)]->write("{}");
+        };
+        std::thread other(writeHalf, 1);
+        writeHalf(0);
+        other.join();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::istringstream lines(err);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_EQ(line.rfind("murkhollow: cannot write ", 0), 0u) << line;
+        EXPECT_EQ(line.find("murkhollow:", 1), std::string::npos) << "torn: " << line;
+    }
+    EXPECT_EQ(count, kStores);
+}
+
 }  // namespace
 }  // namespace mh
