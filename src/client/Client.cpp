@@ -246,6 +246,7 @@ int runWindowOrThrow(const CommandLine& cl)
     // The window is where a player taps a link: it opens in the desktop's browser.
     config.links = std::make_unique<SystemLinkOpener>();
     GameSession session(std::move(config));
+    if (auto missing = session.scenes().missingScenes()) sayLine(*missing);
     if (cl.logFeed) {
         session.services().feedLog = [&session](const std::string& line) {
             std::cout << session.tree().frameCount() << '\t' << line << std::endl;

@@ -3,16 +3,27 @@
 #include "platform/ErrorLine.h"
 
 #include <ctime>
+#include <string_view>
 
 namespace mh {
 
 namespace {
 using Copy = StoreCopies::Copy;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A byte order mark an editor put before the text is no damage: the store is read without it, the
+// player is told so in one line, and the next save leaves it out.
 bool readCopy(StoreCopies& copies, Copy copy, const StoreReader& read, std::string& error)
 {
     std::string text;
-    return copies.read(copy, text, error) && read(text, error);
+    if (!copies.read(copy, text, error)) return false;
+    const bool marked = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    if (!read(marked ? text.substr(kByteOrderMark.size()) : text, error)) return false;
+    if (marked)
+        sayLine(copies.describe() + (copy == Copy::LastGood ? "'s last good copy" : "") +
+                " begins with a UTF-8 byte order mark; read without it, and the next save leaves it out");
+    return true;
 }
 }  // namespace
 
