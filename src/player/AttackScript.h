@@ -7,11 +7,7 @@
 
 namespace mh {
 
-// What a card does, as its details tell it: the normal figures and the supercharged ones.
-struct CardFigures {
-    std::string normal;
-    std::string supercharged;
-};
+struct CardKind;
 
 // The hand and the crossbow on the player node: which card or crossbow is selected, what it
 // targets, the bolts, the weighted draw of new cards and the per-frame card resolution.
@@ -45,8 +41,8 @@ public:
     // Returns the name of the card swapped out, or "" when the hand had a card to play.
     std::string SwapStuckCard();
 
-    // The figures card resolution plays for the card named `name`; empty for a name it does not know.
-    static CardFigures figuresOf(const std::string& name);
+    // The record of the card in a slot; none for a node that is not a card of a known kind.
+    const CardKind* kindOf(const Node* card) const;
 
 private:
     void SelectCrossbow();
@@ -57,6 +53,8 @@ private:
     // its enemy.
     bool cardApplies(const Node* card) const;
     bool resolveCard(Node* card);
+    // Plays the effects of a card aimed at the player, each that can take effect.
+    void playOnPlayer(const CardKind& kind, bool supercharged);
     void shoot(Node* target);
     std::string drawCardName();
 

@@ -1,5 +1,6 @@
 #include "sim/GameView.h"
 
+#include "content/KindLibrary.h"
 #include "enemies/EnemyStats.h"
 #include "inventory/BasicItemScript.h"
 #include "inventory/InventoryManager.h"
@@ -10,6 +11,7 @@
 #include "player/UseActionCard.h"
 #include "run/FightManager.h"
 #include "run/PathwayScript.h"
+#include "platform/Services.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
 
@@ -66,7 +68,8 @@ std::vector<GameView::Card> GameView::hand() const
         Node* n = hand_->child(i);
         auto* use = n->get<UseActionCard>();
         if (!use || n->destroyRequested()) continue;
-        cards.push_back({n, label(n, "CardName"), use->Willpower, use->SuperCharged});
+        const KindLibrary* kinds = tree_.services().kinds;
+        cards.push_back({n, kinds ? kinds->card(use->Kind) : nullptr, use->Willpower, use->SuperCharged});
     }
     return cards;
 }
@@ -79,7 +82,7 @@ std::vector<GameView::Enemy> GameView::enemies() const
         auto* e = n->get<EnemyStats>();
         if (!e || n->destroyRequested() || e->Health < 1) continue;
         row.push_back(
-            {n, label(n, "CardName"), e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
+            {n, e->Kind, e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
     }
     return row;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/KindLibrary.h"
 #include "sim/RunRecord.h"
 
 #include <cstdint>
@@ -57,6 +58,7 @@ private:
     RunRecord playRun(int index, std::shared_ptr<TemplateLibrary> templates) const;
 
     SimOptions options_;
+    std::shared_ptr<const KindLibrary> kinds_;
     std::shared_ptr<TemplateLibrary> templates_;
     std::unique_ptr<Node> scene_;
 };
