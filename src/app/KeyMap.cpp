@@ -70,22 +70,25 @@ Node* shownPath(Node& root, std::string_view first, std::string_view rest)
 
 // The cards of the hand as the player sees them, left to right: in the fanned hand the drawing
 // order follows the tilt, not the slots.
-Node* cardFromLeft(Node& root, std::size_t index)
+// The index-th of a row's shown children counted from the left as drawn: the order they were made
+// in is not the order on the screen (a row of three deals its first card into the middle).
+Node* fromLeft(Node* row, std::size_t index)
 {
-    Node* hand = shownPath(root, "HUD", "ActionCards");
-    if (!hand) return nullptr;
-    std::vector<std::pair<float, Node*>> cards;
-    for (std::size_t i = 0; i < hand->childCount(); ++i) {
-        Node* c = hand->child(i);
-        if (c->activeSelf() && !c->destroyRequested()) cards.emplace_back(boxOf(*c).centre().x, c);
+    if (!row) return nullptr;
+    std::vector<std::pair<float, Node*>> placed;
+    for (std::size_t i = 0; i < row->childCount(); ++i) {
+        Node* c = row->child(i);
+        if (c->activeSelf() && !c->destroyRequested()) placed.emplace_back(boxOf(*c).centre().x, c);
     }
-    std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return index < cards.size() ? cards[index].second : nullptr;
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return index < placed.size() ? placed[index].second : nullptr;
 }
 
-Node* childWithin(Node* parent, std::size_t index)
+Node* cardFromLeft(Node& root, std::size_t index) { return fromLeft(shownPath(root, "HUD", "ActionCards"), index); }
+
+Node* enemyFromLeft(Node& root, std::size_t index)
 {
-    return parent && index < parent->childCount() ? parent->child(index) : nullptr;
+    return fromLeft(firstShown(root, [](Node& n) { return n.name() == "Enemies"; }), index);
 }
 
 Node* behaviourField(Node& root, std::string_view behaviour, std::string_view field)
@@ -203,7 +206,7 @@ Node* detailsSubject(Node& root)
         Node* picked = readField<NodeRef>(attack, field).value_or(NodeRef{}).get();
         if (picked && picked->name() != "Crossbow") return picked;
     }
-    return childWithin(firstShown(root, [](Node& n) { return n.name() == "Enemies"; }), 0);
+    return enemyFromLeft(root, 0);
 }
 
 using Candidates = std::vector<std::function<Node*(Node&)>>;
@@ -220,9 +223,7 @@ Candidates candidatesFor(const std::string& key)
     static const std::string enemyKeys = "QWER";
     if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
         std::size_t index = enemyKeys.find(key[0]);
-        return {[index](Node& r) {
-            return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index);
-        }};
+        return {[index](Node& r) { return enemyFromLeft(r, index); }};
     }
     if (key == "C") return {[](Node& r) { return shownPath(r, "HUD", "Crossbow"); }};
     if (key == "I")
@@ -308,7 +309,7 @@ const std::vector<KeyBinding>& keyBindings()
          "in the shop, the inventory, the settings or the records: that button, in reading order (0 the tenth)"},
         {"Left Right", "records: newer and older runs"},
         {"0-9", "title, seed entry: type the seed code's digits (Enter starts the run)"},
-        {"Q W E R", "target the enemy in that place of the row"},
+        {"Q W E R", "target the enemies counted from the left"},
         {"C", "ready the crossbow"},
         {"Space", "wait and regain will power"},
         {"I", "open the inventory (in the shop too)"},

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 #include "client/KeyNames.h"
 
+#include "app/AssetFolder.h"
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -13,7 +14,9 @@
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"
 #include "client/StoreInUse.h"
+#include "draw/IconPicture.h"
 #include "draw/Letterbox.h"
+#include "draw/Letters.h"
 #include "platform/Clock.h"
 #include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
@@ -37,14 +40,15 @@ namespace {
 // The longest the window sleeps on one answer: it looks again four times a second whatever the
 // game said, so nothing it cannot see (a clock that jumps, a lost event) keeps it asleep for long.
 constexpr double kLongestIdleSeconds = 0.25;
+constexpr int kWindowIconSize = 64;
 
-// Pictures and sounds come from --assets when that folder has them, else from the build's own.
+// Pictures and sounds come from --assets when that folder has them, else from the game's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
 {
     std::error_code ec;
     if (cl.assets && std::filesystem::is_directory(std::filesystem::path(*cl.assets) / kind, ec))
         return std::filesystem::path(*cl.assets) / kind;
-    return std::filesystem::path(MURKHOLLOW_ASSETS) / kind;
+    return defaultAssetFolder() / kind;
 }
 
 // A phone-shaped window that fits the display: 9:16 in most of its height.
@@ -141,12 +145,14 @@ public:
         SDL_GetWindowSize(window_, &ww, &wh);
         return toLogical(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
     }
-    void setIcon(const std::shared_ptr<const SpritePixels>& picture)
+    // The window's icon: the same sprite and the same crisp scaling as the desktop's icons.
+    void setIcon(const std::shared_ptr<const SpritePixels>& art)
     {
-        if (!picture) return;
+        if (!art) return;
+        SpritePixels picture = squareIcon(*art, kWindowIconSize);
         SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->rgba.data()), picture->width,
-                                               picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA8888);
+            SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
+                                               picture.width * 4, SDL_PIXELFORMAT_RGBA8888);
         if (!icon) return;
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -199,10 +205,11 @@ int runWindowOrThrow(const CommandLine& cl)
     // sets itself up); the fonts are found and opened meanwhile.
     auto fontsReady = std::async(std::launch::async, [] { return std::make_unique<FontSet>(); });
     Window window(cl);
-    window.setIcon(sprites.get("Enemies/Slime"));
+    window.setIcon(sprites.get("Cards/Slash"));
     const std::unique_ptr<FontSet> fontSet = fontsReady.get();
     FontSet& fonts = *fontSet;
-    TextFitCache texts(fonts);
+    const LetteredMeasure measure(loadLetters(assetFolder(cl, "sprites")), fonts);
+    TextFitCache texts(measure);
     auto painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
 
     std::vector<ScriptStep> steps;

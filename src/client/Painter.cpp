@@ -232,7 +232,9 @@ void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int out
             quad(item, texture);
             break;
         }
-        case DrawItem::Kind::TextLine: textItem(item); break;
+        case DrawItem::Kind::TextLine:
+            if (!item.lettered) textItem(item);  // the letter sprites after it draw it
+            break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

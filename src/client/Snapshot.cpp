@@ -36,13 +36,16 @@ OffscreenFrame::OffscreenFrame(const std::filesystem::path& sprites, int width, 
         throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
     }
     fonts_ = std::make_unique<FontSet>();
-    texts_ = std::make_unique<TextFitCache>(*fonts_);
+    measure_ = std::make_unique<LetteredMeasure>(loadLetters(sprites), *fonts_);
+    texts_ = std::make_unique<TextFitCache>(*measure_);
     painter_ = std::make_unique<Painter>(renderer_, *fonts_, sprites_);
 }
 
 OffscreenFrame::~OffscreenFrame()
 {
     painter_.reset();
+    texts_.reset();
+    measure_.reset();
     fonts_.reset();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);

@@ -2,6 +2,7 @@
 
 #include "client/FontSet.h"
 #include "client/Painter.h"
+#include "draw/Letters.h"
 
 #include <SDL.h>
 
@@ -38,6 +39,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<LetteredMeasure> measure_;
     std::unique_ptr<TextFitCache> texts_;
     std::unique_ptr<Painter> painter_;
     std::vector<DrawItem> drawn_;

@@ -1,5 +1,6 @@
 #include "draw/DrawList.h"
 
+#include "draw/Letters.h"
 #include "scene/Node.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
@@ -163,6 +164,7 @@ private:
         // Small sizes are hinted a little wider than the outlines scale; leave them room.
         const FittedText& fitted = texts_.fit(t.text, box.size.x * 0.96f, box.size.y, t.fontSize, t.bold);
         const TextMeasure& m = texts_.measure();
+        const LetteredMeasure* lettered = m.lettered();
         float lineHeight = m.lineHeight(fitted.size);
         float top = (box.size.y + lineHeight * static_cast<float>(fitted.lines.size())) / 2;
         float screenScale = box.toScreen.scaleY();
@@ -186,7 +188,47 @@ private:
             item.node = &n;
             item.role = t.decoration ? DrawItem::Role::Decoration : DrawItem::Role::Label;
             item.fits = fitted.fits;
-            push(std::move(item));
+            item.fitted = fitted.size;
+            item.lettered = lettered != nullptr;
+            push(item);
+            if (lettered) letters(item, *lettered, box, x, y1, fitted.size);
+        }
+    }
+
+    // The line's letters as sprites of the atlas, each on its own cell of the line; what the
+    // letters lack goes as a line of the fallback font, which the layout check reads as decoration.
+    void letters(const DrawItem& line, const LetteredMeasure& measure, const NodeBox& box, float x, float top,
+                 float size)
+    {
+        const Letters& font = measure.letters();
+        const float lineHeight = measure.lineHeight(size);
+        // The letters' rows stand centred in the line's height.
+        const float cellTop = top - (lineHeight - size) / 2;
+        const float atlasWidth = static_cast<float>(font.atlas.width);
+        for (const LetteredMeasure::Piece& piece : measure.pieces(line.name, size, line.bold)) {
+            const float x0 = x + piece.x, x1 = x0 + piece.width;
+            DrawItem part = line;
+            if (piece.glyph) {
+                part.kind = DrawItem::Kind::Sprite;
+                part.name = kLettersSprite;
+                part.letter = true;
+                part.lettered = false;
+                part.role = DrawItem::Role::Decoration;
+                part.corners = {box.toScreen.apply({x0, cellTop - size}), box.toScreen.apply({x1, cellTop - size}),
+                                box.toScreen.apply({x1, cellTop}), box.toScreen.apply({x0, cellTop})};
+                const float columns = static_cast<float>(piece.glyph->width + (line.bold ? 1 : 0));
+                const float v0 = line.bold ? 0.5f : 0.0f;
+                part.uv = {static_cast<float>(piece.glyph->x) / atlasWidth, v0,
+                           (static_cast<float>(piece.glyph->x) + columns) / atlasWidth, v0 + 0.5f};
+            } else {
+                part.name = std::string(piece.run);
+                part.lettered = false;
+                part.role = DrawItem::Role::Decoration;
+                part.anchor = 0;
+                part.corners = {box.toScreen.apply({x0, top - lineHeight}), box.toScreen.apply({x1, top - lineHeight}),
+                                box.toScreen.apply({x1, top}), box.toScreen.apply({x0, top})};
+            }
+            push(std::move(part));
         }
     }
 
@@ -203,7 +245,8 @@ const FittedText& TextFitCache::fit(const std::string& text, float width, float 
     auto key = std::make_tuple(text, width, height, preferred, bold);
     if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
     if (fitted_.size() > 4096) fitted_.clear();  // texts that change every frame must not pile up
-    return fitted_.emplace(std::move(key), fitText(text, width, height, preferred, bold, measure_)).first->second;
+    return fitted_.emplace(std::move(key), fitText(text, width, height, preferred, bold, measure_, kTypeScale))
+        .first->second;
 }
 
 std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites)

@@ -31,6 +31,9 @@ struct DrawItem {
     bool bold = false;
     float anchor = 0.5f;  // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
     bool fits = true;     // TextLine: false when the label's text overflows its rect even at the smallest size
+    float fitted = 0;     // TextLine: the size it was fitted at, before its node's scale (the type scale's)
+    bool lettered = false;  // TextLine: drawn by the letter sprites after it, not by a font
+    bool letter = false;    // Sprite: one of those letters; it hides nothing of what lies under it
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -60,7 +60,8 @@ bool shows(const DrawItem& item) { return item.color.a >= kSeen && area(item) >=
 
 bool hides(const DrawItem& item)
 {
-    return !isText(item) && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque && area(item) >= 1;
+    return !isText(item) && !item.letter && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque &&
+           area(item) >= 1;
 }
 
 bool withinOrSame(const Node* node, const Node* ancestor)
@@ -211,6 +212,11 @@ private:
             size << std::lround(item.size * 10) / 10.0;
             fault("text below " + std::to_string(static_cast<int>(kMinReadableTextSize)) + " px", item.node,
                   size.str() + " px " + quoted(item));
+        }
+        if (item.fitted > 0 && !onTypeScale(item.fitted)) {
+            std::ostringstream size;
+            size << std::lround(item.fitted * 10) / 10.0;
+            fault("text size off the type scale", item.node, size.str() + " px " + quoted(item));
         }
         textSamples_[i] = samples(i, 12, 3, 0.2f, 0.8f);
         if (item.role == DrawItem::Role::Label) {

@@ -12,11 +12,11 @@ inline constexpr float kMinReadableTextSize = 22;
 
 // Reads a draw list as a player would and names what cannot be read or reached: two visible texts
 // over each other, a text that overflows its rect or runs off the screen, a label below the
-// readable size, a control or label wholly covered by something drawn later, a control that
-// reaches past the screen. What lies wholly under a full-screen picture (an open panel) or wholly
-// past an edge of the screen is not seen, so it is not checked. Each fault is one line naming the nodes; none: the
-// screen is readable. With the sprites given, a picture hides only where its own pixels are opaque (a frame's middle,
-// the air around a crossbow hide nothing); without them, its whole rect does.
+// readable size, a text size off the type scale, a control or label wholly covered by something drawn later, a control
+// that reaches past the screen. What lies wholly under a full-screen picture (an open panel) or wholly past an edge of
+// the screen is not seen, so it is not checked. Each fault is one line naming the nodes; none: the screen is readable.
+// With the sprites given, a picture hides only where its own pixels are opaque (a frame's middle, the air around a
+// crossbow hide nothing); without them, its whole rect does.
 std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize,
                                      AssetCache<SpritePixels>* sprites = nullptr);
 

@@ -67,6 +67,11 @@ public:
     // Shots per player turn: one, or two with the small crossbow.
     void refillShots();
 
+    // A new run from the figures a death leaves (10 health, 20 will power at most, 10 bolts,
+    // shield 2, 10 coins, full items), dealt and saved. It records nothing about the run it
+    // replaces: a death's ending is recorded before it.
+    void StartOver();
+
 private:
     AttackScript* attack() const;
     PlayerStats* stats() const;

@@ -16,6 +16,9 @@ namespace {
 // Below this share of its health the careful player heals first.
 constexpr double kLowHealth = 0.45;
 
+// A kind that feeds on poison (the boss) turns the poison on it into health.
+bool healsFromPoison(const GameView::Enemy& enemy) { return enemy.feedsOnPoison; }
+
 }  // namespace
 
 std::size_t CarefulBot::chooseDoor(const GameView& view, const std::vector<GameView::Door>& doors)
@@ -112,8 +115,12 @@ double CarefulBot::damageValue(const GameView::Card& card, const GameView::Enemy
         double fireChance = std::min(1.0, 101.0 / std::max(1, enemy.fireResistance));
         value += fire->normal.mean() * fireChance;
     }
-    // Poison ticks count down: two turns deal 2 + 1. A boss turns poison into health.
-    if (kind->has(CardEffect::Poison)) value += enemy.boss ? 0.0 : enemy.poisoned > 2 ? 0.5 : 1.75;
+    // Poison ticks count down: two turns deal 2 + 1. An enemy that turns poison into health
+    // (Slertch) is never poisoned: a card worth nothing is never chosen.
+    if (kind->has(CardEffect::Poison)) {
+        if (healsFromPoison(enemy)) return 0.0;
+        value += enemy.poisoned > 2 ? 0.5 : 1.75;
+    }
     return value * boost;
 }
 

@@ -6,12 +6,12 @@
 #include "inventory/InventoryManager.h"
 #include "inventory/ShopManager.h"
 #include "inventory/StatsManagerScript.h"
+#include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "player/UseActionCard.h"
 #include "run/FightManager.h"
 #include "run/PathwayScript.h"
-#include "platform/Services.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
 
@@ -81,8 +81,9 @@ std::vector<GameView::Enemy> GameView::enemies() const
         Node* n = enemies_->child(i);
         auto* e = n->get<EnemyStats>();
         if (!e || n->destroyRequested() || e->Health < 1) continue;
-        row.push_back(
-            {n, e->Kind, e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
+        const EnemyKind* kind = tree_.services().kinds ? tree_.services().kinds->enemy(e->Kind) : nullptr;
+        row.push_back({n, e->Kind, e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss,
+                       kind && kind->feedsOnPoison, i});
     }
     return row;
 }

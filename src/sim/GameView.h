@@ -36,7 +36,8 @@ public:
         int fireResistance = 100;
         int windResistance = 100;
         bool boss = false;
-        std::size_t place = 0;  // child index in the row
+        bool feedsOnPoison = false;  // its record says it turns poison into health
+        std::size_t place = 0;       // child index in the row
     };
     struct Door {
         Node* node = nullptr;

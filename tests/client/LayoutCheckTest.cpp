@@ -83,17 +83,29 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
          [](Screen& s) {
              s.label("Saying", "Please buy my wares I'm poor and hungry", {100, 600}, {160, 620}, 0);
          },
-         {"text overflows its rect: 'Please buy' (Saying)", "text below 22 px: 10 px 'Please buy' (Saying)"}},
+         {"text overflows its rect: 'Please buy' (Saying)", "text below 22 px: 10 px 'Please buy' (Saying)",
+          "text size off the type scale: 10 px 'Please buy' (Saying)"}},
         {"a label below the readable size",
          [](Screen& s) {
              s.label("Effect", "1-3 damage", {100, 600}, {400, 640}, 16);
          },
-         {"text below 22 px: 16 px '1-3 damage' (Effect)"}},
-        {"a small decoration",
+         {"text below 22 px: 16 px '1-3 damage' (Effect)",
+          "text size off the type scale: 16 px '1-3 damage' (Effect)"}},
+        {"a size between two steps of the scale",
+         [](Screen& s) {
+             s.label("Cost", "2 Will", {100, 600}, {400, 640}, 26);
+         },
+         {"text size off the type scale: 26 px '2 Will' (Cost)"}},
+        {"a label with no size takes the largest step its box holds",
+         [](Screen& s) {
+             s.label("Title", "Murkhollow", {60, 600}, {660, 650}, 0);
+         },
+         {}},
+        {"a small decoration is not read, but keeps to the scale",
          [](Screen& s) {
              s.label("Flourish", "~", {100, 600}, {400, 640}, 12)->text()->decoration = true;
          },
-         {}},
+         {"text size off the type scale: 12 px '~' (Flourish)"}},
         {"a text past the screen's right edge",
          [](Screen& s) {
              s.label("Saying", "Too bad", {600, 600}, {900, 640});
@@ -121,7 +133,7 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
         {"a number under a picture of its own button",
          [](Screen& s) {
              Node* bow = s.button("Crossbow", {200, 100}, {400, 200});
-             s.label("Ammo", "10/20 Bolts", {210, 110}, {390, 190}, 24, bow);
+             s.label("Ammo", "10/20 Bolts", {210, 110}, {390, 190}, 22, bow);
              s.panel("Bow", {200, 100}, {400, 200}, bow);
          },
          {"text wholly covered: '10/20 Bolts' (Crossbow/Ammo) under Crossbow/Bow"}},
