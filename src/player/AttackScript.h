@@ -41,6 +41,10 @@ public:
     // Returns the name of the card swapped out, or "" when the hand had a card to play.
     std::string SwapStuckCard();
 
+    // How the feed line of a played card of `kind` begins ("Slash damages ", "Healed "): what a
+    // reader of the feed (the simulator's count of cards played) knows the play by.
+    static std::string announcement(const CardKind& kind);
+
     // The record of the card in a slot; none for a node that is not a card of a known kind.
     const CardKind* kindOf(const Node* card) const;
 

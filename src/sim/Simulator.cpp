@@ -77,8 +77,8 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
     BotInput input(session.tree());
     auto bot = makeBot(options_.bot);
     if (options_.easy) bot->wantEasyMode();
-    RunRecorder recorder(seed);
-    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates);
+    RunRecorder recorder(seed, kinds_.get());
+    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates, kinds_);
     if (options_.timeChecks) checker.timeChecks();
     session.services().feedLog = [&](const std::string& line) {
         recorder.feedLine(line);
