@@ -2,6 +2,7 @@
 
 #include "client/FontSet.h"
 #include "client/Painter.h"
+#include "draw/LayoutContrast.h"
 #include "draw/Letters.h"
 
 #include <SDL.h>
@@ -35,6 +36,8 @@ public:
     SDL_Surface* surface() const { return surface_; }
 
 private:
+    DrawnPicture picture() const;
+
     SpriteCache sprites_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -132,9 +132,16 @@ LetteredMeasure::LetteredMeasure(std::shared_ptr<const Letters> letters, const T
 std::vector<LetteredMeasure::Piece> LetteredMeasure::pieces(std::string_view text, float size, bool bold) const
 {
     std::vector<Piece> out;
+    pieces(text, size, bold, out);
+    return out;
+}
+
+void LetteredMeasure::pieces(std::string_view text, float size, bool bold, std::vector<Piece>& out) const
+{
+    out.clear();
     if (!letters_) {
         if (!text.empty()) out.push_back({0, fallback_.width(text, size, bold), nullptr, text});
-        return out;
+        return;
     }
     const float pixel = size / static_cast<float>(letters_->em);
     float x = 0;
@@ -157,13 +164,14 @@ std::vector<LetteredMeasure::Piece> LetteredMeasure::pieces(std::string_view tex
         x += w;
         i = end;
     }
-    return out;
 }
 
 float LetteredMeasure::width(std::string_view text, float size, bool bold) const
 {
     if (!letters_) return fallback_.width(text, size, bold);
-    const auto parts = pieces(text, size, bold);
+    // Kept per thread: every label is measured on every frame.
+    thread_local std::vector<Piece> parts;
+    pieces(text, size, bold, parts);
     return parts.empty() ? 0 : parts.back().x + parts.back().width;
 }
 

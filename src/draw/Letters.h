@@ -65,6 +65,8 @@ public:
     const Letters& letters() const { return *letters_; }
     // The line cut into pieces, in order; `text` must outlive them.
     std::vector<Piece> pieces(std::string_view text, float size, bool bold) const;
+    // The same into `out` (emptied first), whose room is reused.
+    void pieces(std::string_view text, float size, bool bold, std::vector<Piece>& out) const;
 
 private:
     std::shared_ptr<const Letters> letters_;

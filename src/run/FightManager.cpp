@@ -70,10 +70,14 @@ void FightManager::start()
 {
     if (AdService* ads = services().ads) ads->initialize(services().adGameId, false);
     Preferences& prefs = *services().prefs;
+    const Records* records = services().records;
+    const bool replacing = records && records->nextSeed() && records->nextSeed()->replacesSavedRun;
     if (!prefs.hasKey("BETA_SaveData")) {
         prefs.setFloat("BETA_BabyMode", 1.0f);
         if (RunJournal* j = journal()) j->BeginRun();
         redrawHand();
+    } else if (replacing) {
+        StartOver();  // the seed chosen on the title, in place of the saved run
     } else {
         SaveScript::ResumeRun(*this);
     }

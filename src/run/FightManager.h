@@ -68,8 +68,8 @@ public:
     void refillShots();
 
     // A new run from the figures a death leaves (10 health, 20 will power at most, 10 bolts,
-    // shield 2, 10 coins, full items), dealt and saved. It records nothing about the run it
-    // replaces: a death's ending is recorded before it.
+    // shield 2, 10 coins, full items), dealt and saved: after a death, and for a run chosen on the
+    // title in place of the saved one. It records nothing about the run it replaces.
     void StartOver();
 
 private:

@@ -84,7 +84,7 @@ TEST(WaitTurn, RegainsWillPastTheCeilingAndEndsTheTurn)
     EXPECT_FALSE(game.attack().Target);
     EXPECT_EQ(game.feed, (std::vector<std::string>{"You've waited and regained 5 will power!"}));
     auto lines = Fight::living(game.player());
-    EXPECT_EQ(lines.back()->text()->color, (Color{0, 0.4f, 1, 1}));
+    EXPECT_EQ(lines.back()->text()->color, feed::WaitBlue);
 
     game.tap("Player/HUD/Willpower/Card");  // a second tap finds the turn already taken
     EXPECT_EQ(game.stats().Willpower, 53);
