@@ -106,6 +106,9 @@ void PlayerStats::refresh(Refresh& r)
             r.set(fire->image()->color, Color{1, 1, 1, static_cast<float>(OnFire) / 5.0f});
         if (Node* poison = healthBar->child("Poison"); poison && poison->image())
             r.set(poison->image()->color, Color{1, 1, 1, static_cast<float>(Poisoned) / 3.0f});
+        // The magenta figure is not the only sign: a flame and a drop stand in the bar too.
+        if (Node* burning = healthBar->child("BurnIcon")) r.setActive(*burning, OnFire > 0);
+        if (Node* poisoned = healthBar->child("PoisonIcon")) r.setActive(*poisoned, Poisoned > 0);
         if (Node* pips = healthBar->child("ShieldPoints")) {
             for (int i = 0; i < 6; ++i) {
                 Node* pip = pips->child(static_cast<std::size_t>(i));
