@@ -36,13 +36,16 @@ std::string facePhrase(const CardKind& kind, CardEffect effect, Roll roll)
     return {};
 }
 
+// The details say one turn as one; "1-2 turns" stays plural.
+const char* turns(Roll roll) { return roll.from == 1 && roll.to == 1 ? " turn" : " turns"; }
+
 std::string detailsPhrase(const CardKind& kind, CardEffect effect, Roll roll)
 {
     switch (effect) {
     case CardEffect::Damage:
         return roll.span() + (kind.target == CardTarget::AllEnemies ? " damage to every enemy" : " damage");
-    case CardEffect::Fire: return roll.span() + " turns of fire";
-    case CardEffect::Poison: return roll.span() + " turns of poison";
+    case CardEffect::Fire: return roll.span() + turns(roll) + " of fire";
+    case CardEffect::Poison: return roll.span() + turns(roll) + " of poison";
     case CardEffect::Shield: return figure(effect, roll) + " shield";
     case CardEffect::Heal: return "heals " + roll.span() + " HP";
     case CardEffect::Will: return figure(effect, roll) + " will power";

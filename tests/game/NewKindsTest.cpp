@@ -94,7 +94,7 @@ TEST_F(NewKinds, AreDealtFoughtAndDescribedFromTheirRecordsAlone)
     ASSERT_TRUE(showDetails(*game.root(), card.get()));
     EXPECT_EQ(game.node("Details/Title")->text()->text, "Frostbite");
     body = game.node("Details/Body")->text()->text;
-    for (const char* line : {"Costs 2 will power", "Normal: 1-2 damage and 1 turns of fire",
+    for (const char* line : {"Costs 2 will power", "Normal: 1-2 damage and 1 turn of fire",
                              "Supercharged (SC): 2-3 damage and 2 turns of fire"})
         EXPECT_NE(body.find(line), std::string::npos) << line << " in\n" << body;
     game.tap("Details");
