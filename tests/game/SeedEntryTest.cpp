@@ -133,7 +133,13 @@ TEST(SeedAndDaily, StartTheChosenRunFromEveryStoreAskingOnlyBeforeARunInProgress
             EXPECT_EQ(label(title, "AbandonPanel/Question"),
                       "Abandon your run on floor " + std::to_string(floorBefore) + " to " +
                           (c.daily ? "play today's dungeon?" : "play seed 123-456-789?"));
-            title.tap(c.yes ? "AbandonPanel/Yes" : "AbandonPanel/Close");
+            // From the daily dungeon the answer comes by key (1 for Yes, Esc for No), else by a tap.
+            if (c.daily) {
+                applyKey(title.tree(), c.yes ? "1" : "Escape");
+                title.frames(1);
+            } else {
+                title.tap(c.yes ? "AbandonPanel/Yes" : "AbandonPanel/Close");
+            }
             EXPECT_FALSE(title.node("AbandonPanel")->activeSelf());
         }
         if (!c.yes) {
