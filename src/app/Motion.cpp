@@ -49,13 +49,6 @@ const Node* cardOf(const DrawItem& item, const Node* row)
 
 }  // namespace
 
-MotionLevel motionLevelFrom(int stored)
-{
-    if (stored == 1) return MotionLevel::Reduced;
-    if (stored == 2) return MotionLevel::Off;
-    return MotionLevel::Full;
-}
-
 struct Motion::Card {
     NodeRef node;
     int health = 0, poisoned = 0, onFire = 0;

@@ -145,5 +145,29 @@ TEST(Motion, AKilledCardDissolvesWhereItStoodAndTheBarEasesDown)
     EXPECT_NEAR(width(), whole / 2, 1);
 }
 
+// The settings' button goes round the three levels and keeps the choice in the store, where the
+// next launch finds it; a value the button never writes reads as full.
+TEST(Motion, TheSettingGoesRoundTheLevelsAndIsStored)
+{
+    Fight game;
+    game.begin({"Slime"});
+    Node* label = game.node("Settings/Options/Motion/Label");
+    game.node("Settings")->setActive(true);
+    game.frames(1);
+    EXPECT_EQ(label->text()->text, "Motion: full");
+    for (const char* shown : {"Motion: reduced", "Motion: off", "Motion: full"}) {
+        game.tap("Settings/Options/Motion");
+        EXPECT_EQ(label->text()->text, shown);
+    }
+    game.tap("Settings/Options/Motion");
+    EXPECT_EQ(game.prefs().getInt(kMotionLevelKey), 1);
+    Fight again(sameStore(game.prefs()));
+    again.frames(1);
+    again.node("Settings")->setActive(true);
+    again.frames(1);
+    EXPECT_EQ(again.node("Settings/Options/Motion/Label")->text()->text, "Motion: reduced");
+    for (int stored : {-1, 3, 99}) EXPECT_EQ(motionLevelFrom(stored), MotionLevel::Full) << stored;
+}
+
 }  // namespace
 }  // namespace mh::test
