@@ -1,9 +1,9 @@
 #include "app/Motion.h"
+#include "draw/AssetCaches.h"
 #include "game/FightFixture.h"
 #include "game/RunBot.h"
-#include "draw/AssetCaches.h"
-#include "run/SeedCode.h"
 #include "run/RunJournal.h"
+#include "run/SeedCode.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,9 @@ struct DrawnFight {
     }
     bool shows(const std::string& text) const
     {
-        return std::any_of(items.begin(), items.end(),
-                           [&](const DrawItem& i) { return i.passing && i.kind == DrawItem::Kind::TextLine && i.name == text; });
+        return std::any_of(items.begin(), items.end(), [&](const DrawItem& i) {
+            return i.passing && i.kind == DrawItem::Kind::TextLine && i.name == text;
+        });
     }
     // Where the card's own face is drawn this frame.
     Vec2 faceOf(const Node* card) const
@@ -123,9 +124,9 @@ TEST(Motion, AKilledCardDissolvesWhereItStoodAndTheBarEasesDown)
     drawn.game.frames(2);
     EXPECT_TRUE(Fight::living(drawn.game.row()).empty());
     const auto fading = drawn.passing();
-    EXPECT_TRUE(std::any_of(fading.begin(), fading.end(),
-                            [](const DrawItem* i) { return i->node == nullptr && i->name == "Cards/EnemyFace"; }))
-        << "the card's last picture stays a moment";
+    EXPECT_TRUE(std::any_of(fading.begin(), fading.end(), [](const DrawItem* i) {
+        return i->node == nullptr && i->name == "Cards/EnemyFace";
+    })) << "the card's last picture stays a moment";
     EXPECT_TRUE(drawn.shows("-2")) << "with the health the blow took";
     EXPECT_EQ(drawn.motion.secondsUntilDue(), 0.0) << "frames keep coming while it moves";
 
