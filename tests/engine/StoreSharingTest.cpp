@@ -253,5 +253,38 @@ TEST(StoreWriterLines, TwoWritersFailingAtOnceWriteWholeLines)
     EXPECT_EQ(count, kStores);
 }
 
+// Two stores whose names differ only after the dot keep records of their own, so a game on one
+// never waits for a game on the other; records under the names of before are read and kept.
+TEST(StoreSharing, EachStoreHasRecordsOfItsOwnAndTheEarlierNamesAreRead)
+{
+    test::TempDir dir;
+    const fs::path json = dir / "p.json";
+    const fs::path dat = dir / "p.dat";
+    std::ostringstream err;
+    RecordedRun died;
+    died.ending = "death";
+    died.killedBy = "Slime";
+    {
+        auto first = openRecords(json, err);
+        first->add(died);
+        ASSERT_TRUE(first->flush());
+        ASSERT_TRUE(StoreLock::tryAcquire(FileRecords::besidePreferences(dat)))
+            << "the other store's records are locked by this one's game";
+        auto second = openRecords(dat, err);
+        EXPECT_EQ(second->finishedRuns(), 0u) << "the runs of p.json shown for p.dat";
+    }
+    EXPECT_EQ(err.str(), "");
+
+    // A store whose records are still in the first format's file, p.records.json: read and converted.
+    test::TempDir old;
+    RecordsData earlier;
+    earlier.runs = {died, died};
+    old.write("p.records.json", serializeRecords(earlier));
+    auto records = openRecords(old / "p.json", err);
+    EXPECT_EQ(records->finishedRuns(), 2u);
+    EXPECT_TRUE(fs::exists(old / "p.records.json.converted"));
+    EXPECT_TRUE(fs::exists(old / "p.json.records.journal"));
+}
+
 }  // namespace
 }  // namespace mh
