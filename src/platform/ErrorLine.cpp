@@ -2,7 +2,7 @@
 
 #include "platform/Printable.h"
 
-#include <cstdio>
+#include <iostream>
 
 namespace mh {
 
@@ -10,8 +10,9 @@ void sayLine(const std::string& line)
 {
     // File names from the command line and the stores may hold anything: no control byte reaches the terminal.
     const std::string whole = "murkhollow: " + controlsEscaped(line) + "\n";
-    // One call: stderr is unbuffered and locked per call, so the line goes out as one write.
-    std::fwrite(whole.data(), 1, whole.size(), stderr);
+    // One write of the whole line: std::cerr hands it to stdio in one call, which takes the stream's
+    // lock for it, so another thread's line cannot come in between.
+    std::cerr.write(whole.data(), static_cast<std::streamsize>(whole.size()));
 }
 
 }  // namespace mh
