@@ -8,6 +8,7 @@
 #include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/TurnStates.h"
 
 namespace mh {
 
@@ -77,7 +78,7 @@ void EnemyStats::TargetThis()
     auto* fight = player ? player->get<FightManager>() : nullptr;
     if (!attack || !fight) return;
     if (attack->Target == node()) attack->Target = {};
-    else if (fight->CurrentTurn == "Player") attack->Target = node();
+    else if (fight->CurrentTurn == turn::Player) attack->Target = node();
 }
 
 Sequence EnemyStats::GrowThis(NodeRef card, int Negative)

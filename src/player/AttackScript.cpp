@@ -12,6 +12,7 @@
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/TurnStates.h"
 
 #include <cmath>
 #include <iostream>
@@ -87,7 +88,7 @@ bool AttackScript::resolutionActs() const
     const auto* fight = node()->get<FightManager>();
     const auto* stats = node()->get<PlayerStats>();
     const Node* card = ActiveCard.get();
-    if (!fight || !stats || fight->CurrentTurn != "Player" || !card) return false;
+    if (!fight || !stats || fight->CurrentTurn != turn::Player || !card) return false;
     const auto* use = card->get<UseActionCard>();
     if (use && stats->Willpower < use->Willpower) return true;
     if (card->name() == "Crossbow" && BoltsShoot > 0 && Target) return true;
@@ -192,7 +193,7 @@ Sequence AttackScript::CheckThrough()
 {
     auto* fight = node()->get<FightManager>();
     auto* stats = node()->get<PlayerStats>();
-    if (!fight || !stats || fight->CurrentTurn != "Player" || !ActiveCard) {
+    if (!fight || !stats || fight->CurrentTurn != turn::Player || !ActiveCard) {
         co_await seconds(0);
         co_return;
     }
@@ -209,14 +210,14 @@ Sequence AttackScript::CheckThrough()
     }
     if (ActiveCard && ActiveCard->get<UseActionCard>() && resolveCard(ActiveCard.get())) {
         stats->Willpower -= ActiveCard->get<UseActionCard>()->Willpower;
-        fight->CurrentTurn = "PlayerWorking";
+        fight->CurrentTurn = turn::PlayerWorking;
         if (!NewCard("None", ActiveCard.get())) {
             // The played card stays in its slot; it must not play itself again next turn.
             ActiveCard = {};
             Target = {};
         }
         co_await seconds(1.5);
-        fight->CurrentTurn = "PlayerDone";
+        fight->CurrentTurn = turn::PlayerDone;
         co_return;
     }
     co_await seconds(0);

@@ -8,6 +8,7 @@
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "scene/TextJoin.h"
+#include "state/TurnStates.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -125,7 +126,7 @@ void PlayerStats::refresh(Refresh& r)
 Sequence PlayerStats::WaitTurn()
 {
     auto* fight = node()->get<FightManager>();
-    if (!fight || fight->CurrentTurn != "Player") {
+    if (!fight || fight->CurrentTurn != turn::Player) {
         if (fight) ++fight->BusyTaps;
         co_await seconds(0);
         co_return;
@@ -139,7 +140,7 @@ Sequence PlayerStats::WaitTurn()
     Willpower += recovered;
     startSequence(
         Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!", feed::WaitBlue));
-    fight->CurrentTurn = "PlayerWorking";
+    fight->CurrentTurn = turn::PlayerWorking;
     std::string swapped = attack ? attack->SwapStuckCard() : std::string();
     if (swapped.empty()) {
         co_await seconds(1.5);
@@ -150,7 +151,7 @@ Sequence PlayerStats::WaitTurn()
                              feed::WaitBlue));
         co_await seconds(0.75);
     }
-    fight->CurrentTurn = "PlayerDone";
+    fight->CurrentTurn = turn::PlayerDone;
     co_await seconds(0);
 }
 

@@ -3,6 +3,7 @@
 #include "player/AttackScript.h"
 #include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/TurnStates.h"
 
 namespace mh {
 
@@ -46,7 +47,7 @@ void UseActionCard::Action()
     auto* fight = player ? player->get<FightManager>() : nullptr;
     auto* attack = player ? player->get<AttackScript>() : nullptr;
     if (!fight || !attack) return;
-    if (fight->CurrentTurn != "Player") {
+    if (fight->CurrentTurn != turn::Player) {
         ++fight->BusyTaps;
         return;
     }

@@ -6,6 +6,7 @@
 #include "player/PlayerStats.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
 
 #include <cmath>
 
@@ -69,7 +70,7 @@ void PathwayScript::start()
     if (Difficulty > 3.0f) Difficulty = 3.0f;
     CL = difficultyLabel(Difficulty);
     showLabel(node(), "Difficulty", "Difficulty: " + CL);
-    const float strength = services().prefs->getFloat("BETA_BabyMode") * Difficulty;
+    const float strength = services().prefs->getFloat(storekeys::EasyModeFactor) * Difficulty;
     showLabel(node(), "Meaning", "Strength " + strengthText(strength) + "\nharder: more loot, XP");
 }
 

@@ -8,10 +8,11 @@
 #include "player/PlayerStats.h"
 #include "run/FightManager.h"
 #include "run/SeedCode.h"
-#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
+#include "state/TurnStates.h"
 
 #include <algorithm>
 #include <ctime>
@@ -42,7 +43,7 @@ std::string cardName(const Node& card)
     return label && label->text() ? label->text()->text : card.name();
 }
 
-bool easyModeOn(const Preferences* prefs) { return prefs && prefs->getFloat("BETA_BabyMode") < 1.0f; }
+bool easyModeOn(const Preferences* prefs) { return prefs && prefs->getFloat(storekeys::EasyModeFactor) < 1.0f; }
 bool easyModeOn(const Services& services) { return easyModeOn(services.prefs); }
 
 bool played(const RecordedRun& run) { return run.turns > 0 || !run.cardsPlayed.empty() || !run.enemiesKilled.empty(); }
@@ -65,15 +66,15 @@ void keepFinished(Records& records, const RecordedRun& run)
 bool savedRunUnplayed(const Preferences& prefs, const Records* records)
 {
     if (!records || !records->data().inPlay) return false;
-    return prefs.getInt(savekeys::LastFloorOn) <= 1 && !played(*records->data().inPlay);
+    return prefs.getInt(storekeys::LastFloorOn) <= 1 && !played(*records->data().inPlay);
 }
 
 void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
 {
     RecordedRun run = records.data().inPlay.value_or(RecordedRun{});
-    run.floor = prefs.getInt(savekeys::LastFloorOn);
-    run.level = prefs.getInt(savekeys::Level);
-    run.coins = prefs.getInt(savekeys::Coins);
+    run.floor = prefs.getInt(storekeys::LastFloorOn);
+    run.level = prefs.getInt(storekeys::Level);
+    run.coins = prefs.getInt(storekeys::Coins);
     run.easyMode = run.easyMode || easyModeOn(&prefs);
     run.gameSpeed = gameSpeed;
     end(run, "abandon", "");
@@ -146,7 +147,7 @@ void RunJournal::update()
 
     // A card played this frame is the selected one, replaced at the end of the frame.
     const std::string& turn = fm->CurrentTurn;
-    if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") {
+    if (turn == turn::PlayerWorking && lastTurn_ != turn::PlayerWorking) {
         ++Current.turns;
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
             ++Current.cardsPlayed[cardName(*card)];

@@ -13,6 +13,7 @@
 #include "sim/GameView.h"
 #include "sim/InvariantChecker.h"
 #include "sim/RunRecorder.h"
+#include "state/StoreKeys.h"
 
 #include <atomic>
 #include <iostream>
@@ -116,9 +117,9 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
             }
             if (recorder.afterFrame(view)) break;
             if (recorder.floor() >= options_.maxFloor || recorder.stalemate()) break;
-            if (options_.easy && frames == 8 && prefs.getFloat("BETA_BabyMode") != 0.75f) {
+            if (options_.easy && frames == 8 && prefs.getFloat(storekeys::EasyModeFactor) != 0.75f) {
                 violation = "the easy-mode toggle in the settings left BETA_BabyMode at " +
-                            std::to_string(prefs.getFloat("BETA_BabyMode"));
+                            std::to_string(prefs.getFloat(storekeys::EasyModeFactor));
                 break;
             }
             still = (view.turn() == lastTurn && recorder.floor() == lastFloor) ? still + SceneTree::kFixedStep : 0;

@@ -4,8 +4,8 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
-#include "save/SaveKeys.h"
 #include "save/SaveScript.h"
+#include "state/StoreKeys.h"
 
 #include <chrono>
 #include <csignal>
@@ -153,7 +153,7 @@ std::string missingRunKeys(const PrefMap& firstSave, const PrefMap& stored)
         auto it = stored.find(key);
         if (it == stored.end() || it->second.index() != value.index()) out += " " + key;
     }
-    if (stored.count(savekeys::SaveData) == 0) out += std::string(" ") + savekeys::SaveData;
+    if (stored.count(storekeys::SaveData) == 0) out += std::string(" ") + storekeys::SaveData;
     return out;
 }
 
@@ -163,12 +163,13 @@ PrefMap firstSavedRun(const std::vector<ScriptStep>& steps)
     GameSession session = sessionOn({});
     session.start("Game");
     ScriptPlayer player(steps);
-    while (!player.finished() && !session.prefs().hasKey(savekeys::SaveData)) {
+    while (!player.finished() && !session.prefs().hasKey(storekeys::SaveData)) {
         player.beforeFrame(session.tree());
         session.frame(kFrame);
         player.afterFrame(kFrame);
     }
-    if (!session.prefs().hasKey(savekeys::SaveData)) throw std::runtime_error("the autoplay script never saved the run");
+    if (!session.prefs().hasKey(storekeys::SaveData))
+        throw std::runtime_error("the autoplay script never saved the run");
     return session.prefs().values();
 }
 
@@ -301,7 +302,7 @@ Result run(const Options& options, std::ostream& log)
         }
     }
 
-    result.floor = std::get<std::int32_t>(launchedOn.at(savekeys::LastFloorOn));
+    result.floor = std::get<std::int32_t>(launchedOn.at(storekeys::LastFloorOn));
     if (restored == kills) fs::remove_all(dir);
     else result.keptIn = dir;
     return result;
