@@ -2,6 +2,8 @@
 
 #include "frontend/GameSpeedSetting.h"
 #include "frontend/SoundSettings.h"
+#include "scene/FileSceneLoading.h"
+#include "scene/HouseAdService.h"
 
 namespace mh {
 

@@ -1,9 +1,9 @@
 #include "enemies/EnemyMoves.h"
 
-#include "enemies/EnemyStats.h"
 #include "enemies/EnemyTurn.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 
 #include <algorithm>
 #include <array>

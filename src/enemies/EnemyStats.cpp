@@ -1,13 +1,13 @@
-#include "enemies/EnemyStats.h"
+#include "state/EnemyStats.h"
 
 #include "enemies/EnemyRewards.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 #include "state/TurnStates.h"
 
 namespace mh {

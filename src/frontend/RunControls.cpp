@@ -1,9 +1,9 @@
 #include "frontend/RunControls.h"
 
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 #include "state/TurnStates.h"
 
 #include <functional>

@@ -1,14 +1,14 @@
-#include "inventory/InventoryManager.h"
+#include "state/InventoryManager.h"
 
-#include "inventory/BasicItemScript.h"
 #include "inventory/GridLayout.h"
-#include "inventory/ShopManager.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/BasicItemScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
 #include "state/StoreKeys.h"
 
 #include <string>

@@ -1,9 +1,9 @@
-#include "inventory/ShopManager.h"
+#include "state/ShopManager.h"
 
-#include "inventory/BasicItemScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/PlayerStats.h"
 
 #include <functional>
 

@@ -1,18 +1,18 @@
-#include "player/AttackScript.h"
+#include "state/AttackScript.h"
 
-#include "enemies/EnemyStats.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "player/HandOrder.h"
-#include "player/PlayerStats.h"
 #include "player/SelectedCard.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
-#include "run/Resistance.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/Resistance.h"
 #include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <cmath>
 #include <iostream>

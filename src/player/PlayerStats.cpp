@@ -1,13 +1,13 @@
-#include "player/PlayerStats.h"
+#include "state/PlayerStats.h"
 
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "scene/TextJoin.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
 #include "state/TurnStates.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "player/UseActionCard.h"
+#include "state/UseActionCard.h"
 
-#include "player/AttackScript.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
 #include "state/TurnStates.h"
 
 namespace mh {

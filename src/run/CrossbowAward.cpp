@@ -1,13 +1,13 @@
 #include "run/CrossbowAward.h"
 
-#include "inventory/InventoryManager.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
-#include "run/InventoryShine.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
+#include "state/InventoryManager.h"
+#include "state/InventoryShine.h"
+#include "state/PlayerStats.h"
 #include "state/StoreKeys.h"
 
 namespace mh {

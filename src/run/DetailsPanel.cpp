@@ -1,12 +1,12 @@
 #include "run/DetailsPanel.h"
 
 #include "enemies/EnemyMoves.h"
-#include "enemies/EnemyStats.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <cmath>

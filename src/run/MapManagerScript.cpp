@@ -2,12 +2,12 @@
 
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "run/FightManager.h"
 #include "run/PathwayScript.h"
-#include "save/SaveScript.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/FightManager.h"
+#include "state/SaveScript.h"
 #include "state/TurnStates.h"
 
 #include <iostream>

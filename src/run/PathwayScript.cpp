@@ -3,9 +3,9 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/PlayerStats.h"
 #include "state/StoreKeys.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "run/TurnIndicator.h"
 
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
 #include "state/TurnStates.h"
 
 namespace mh {

@@ -1,12 +1,12 @@
 #include "save/RunSchema.h"
 
-#include "enemies/EnemyStats.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 namespace mh {
 

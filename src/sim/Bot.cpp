@@ -1,11 +1,11 @@
 #include "sim/Bot.h"
 
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "sim/BotInput.h"
 #include "sim/CarefulBot.h"
 #include "sim/NewcomerBot.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 #include "state/TurnStates.h"
 
 #include <algorithm>

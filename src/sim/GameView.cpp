@@ -1,17 +1,17 @@
 #include "sim/GameView.h"
 
-#include "enemies/EnemyStats.h"
-#include "inventory/BasicItemScript.h"
-#include "inventory/InventoryManager.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
 #include "run/PathwayScript.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/InventoryManager.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
+#include "state/UseActionCard.h"
 
 #include <cmath>
 

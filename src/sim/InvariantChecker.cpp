@@ -1,16 +1,16 @@
 #include "sim/InvariantChecker.h"
 
 #include "app/GameSession.h"
-#include "enemies/EnemyStats.h"
-#include "inventory/BasicItemScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "save/SaveScript.h"
 #include "scene/Node.h"
 #include "sim/GameView.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/EnemyStats.h"
+#include "state/PlayerStats.h"
+#include "state/SaveScript.h"
 #include "state/StoreKeys.h"
 #include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <array>

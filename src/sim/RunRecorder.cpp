@@ -1,12 +1,12 @@
 #include "sim/RunRecorder.h"
 
-#include "enemies/EnemyStats.h"
-#include "inventory/ShopManager.h"
-#include "player/PlayerStats.h"
 #include "run/DeathScreen.h"
-#include "run/FightManager.h"
 #include "scene/Node.h"
 #include "sim/GameView.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
 #include "state/TurnStates.h"
 
 #include <algorithm>

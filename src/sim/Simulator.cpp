@@ -4,8 +4,7 @@
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
 #include "platform/Workers.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "scene/FileSceneLoading.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "sim/Bot.h"
@@ -13,6 +12,8 @@
 #include "sim/GameView.h"
 #include "sim/InvariantChecker.h"
 #include "sim/RunRecorder.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 #include "state/StoreKeys.h"
 
 #include <atomic>

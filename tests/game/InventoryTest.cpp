@@ -1,10 +1,10 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/InventoryManager.h"
-#include "inventory/ShopManager.h"
 #include "platform/Preferences.h"
-#include "save/SaveScript.h"
+#include "state/BasicItemScript.h"
+#include "state/InventoryManager.h"
+#include "state/SaveScript.h"
+#include "state/ShopManager.h"
 #include "state/StoreKeys.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "FightFixture.h"
 
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
 #include "save/RunSchema.h"
-#include "save/SaveScript.h"
+#include "state/SaveScript.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <cmath>
 #include <fstream>

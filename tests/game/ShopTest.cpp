@@ -1,7 +1,7 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/ShopManager.h"
+#include "state/BasicItemScript.h"
+#include "state/ShopManager.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
-#include "save/SaveScript.h"
+#include "state/SaveScript.h"
 #include "state/StoreKeys.h"
 
 #include <chrono>
