@@ -63,7 +63,8 @@ void InventoryManager::start()
     Preferences& prefs = *services().prefs;
     if (!prefs.hasKey(storekeys::SaveData)) {
         // No run has been saved yet: only the basic crossbow is owned, and it is in use.
-        for (const char* key : storekeys::CrossbowKeys) prefs.setInt(key, key == storekeys::BasicCrossbow ? 2 : 0);
+        for (const char* key : storekeys::CrossbowKeys)
+            prefs.setInt(key, std::string_view(key) == storekeys::BasicCrossbow ? 2 : 0);
     } else {
         for (const char* key : storekeys::CrossbowKeys) {
             Node* entry = Crossbows->child(key);
