@@ -43,10 +43,12 @@ std::vector<Node*> drawOrder(Node& root)
     return nodes;
 }
 
+}  // namespace
+
 // A key presses what a finger could: the target's own centre must reach it, or a sibling drawn
 // over it (cards fanned over each other), never a panel or overlay laid on top, and never a node
 // moved off the screen (the locked crossbows are laid out there, one on top of the other).
-bool reachable(Node& root, Node* target)
+bool pressableByKey(Node& root, Node* target)
 {
     if (!target || !shown(target)) return false;
     const Vec2 centre = boxOf(*target).centre();
@@ -54,6 +56,40 @@ bool reachable(Node& root, Node* target)
     PointerHit hit = hitTest(root, centre);
     return hit.pressable == target || (hit.pressable && hit.pressable->parent() == target->parent());
 }
+
+// A control joins a row when its centre lies within the row's first control's height.
+std::vector<Node*> controlsInReadingOrder(Node& root, Node& within)
+{
+    struct Placed {
+        Node* node;
+        Vec2 centre;
+        float halfHeight;
+    };
+    std::vector<Placed> placed;
+    for (Node* n : drawOrder(within)) {
+        if ((!n->button() && !n->toggle()) || !pressableByKey(root, n)) continue;
+        NodeBox box = boxOf(*n);
+        Vec2 bottom = box.corner(0.5f, 0), top = box.corner(0.5f, 1);
+        placed.push_back({n, box.centre(), std::abs(top.y - bottom.y) / 2});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
+    std::vector<Node*> ordered;
+    for (std::size_t rowStart = 0; rowStart < placed.size();) {
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < placed.size() &&
+               placed[rowStart].centre.y - placed[rowEnd].centre.y < placed[rowStart].halfHeight)
+            ++rowEnd;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
+        for (std::size_t i = rowStart; i < rowEnd; ++i) ordered.push_back(placed[i].node);
+        rowStart = rowEnd;
+    }
+    return ordered;
+}
+
+namespace {
 
 Node* firstShown(Node& root, const std::function<bool(Node&)>& match)
 {
@@ -131,7 +167,7 @@ Node* topmostClose(Node& root)
         Node* n = *it;
         if (!n->button()) continue;
         if (n->name() != "Exit" && n->name() != "Close" && n->name() != "Leave") continue;
-        if (reachable(root, n)) return n;
+        if (pressableByKey(root, n)) return n;
     }
     return nullptr;
 }
@@ -157,40 +193,14 @@ bool hasOwnKey(const Node& n)
     return n.name() == "Exit" || n.name() == "Close" || n.name() == "Leave" || n.name() == "Open";
 }
 
-// The open panel's buttons and switches in reading order, as the player sees them: rows from the
-// top, each row from the left. A button joins a row when its centre lies within the row's first
-// button's height.
+// The open panel's buttons and switches in reading order, but for those with a key of their own.
 std::vector<Node*> panelButtons(Node& root)
 {
     Node* panel = topmostPanel(root);
     if (!panel) return {};
-    struct Placed {
-        Node* node;
-        Vec2 centre;
-        float halfHeight;
-    };
-    std::vector<Placed> placed;
-    for (Node* n : drawOrder(*panel)) {
-        if ((!n->button() && !n->toggle()) || hasOwnKey(*n) || !reachable(root, n)) continue;
-        NodeBox box = boxOf(*n);
-        Vec2 bottom = box.corner(0.5f, 0), top = box.corner(0.5f, 1);
-        placed.push_back({n, box.centre(), std::abs(top.y - bottom.y) / 2});
-    }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
-    std::vector<Node*> ordered;
-    for (std::size_t rowStart = 0; rowStart < placed.size();) {
-        std::size_t rowEnd = rowStart + 1;
-        while (rowEnd < placed.size() &&
-               placed[rowStart].centre.y - placed[rowEnd].centre.y < placed[rowStart].halfHeight)
-            ++rowEnd;
-        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
-        for (std::size_t i = rowStart; i < rowEnd; ++i) ordered.push_back(placed[i].node);
-        rowStart = rowEnd;
-    }
-    return ordered;
+    std::vector<Node*> buttons = controlsInReadingOrder(root, *panel);
+    std::erase_if(buttons, [](const Node* n) { return hasOwnKey(*n); });
+    return buttons;
 }
 
 Node* panelButton(Node& root, std::size_t index)
@@ -275,11 +285,11 @@ KeyAction resolveKey(Node& root, std::string_view name)
     if (key == "M") return {KeyAction::Kind::ToggleMute, nullptr};
     if (key == "D") {
         Node* subject = detailsSubject(root);
-        return reachable(root, subject) ? KeyAction{KeyAction::Kind::Details, subject} : KeyAction{};
+        return pressableByKey(root, subject) ? KeyAction{KeyAction::Kind::Details, subject} : KeyAction{};
     }
     for (const auto& candidate : candidatesFor(key)) {
         Node* target = candidate(root);
-        if (reachable(root, target)) return {KeyAction::Kind::Press, target};
+        if (pressableByKey(root, target)) return {KeyAction::Kind::Press, target};
     }
     return {};
 }
@@ -321,6 +331,8 @@ const std::vector<KeyBinding>& keyBindings()
         {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
         {"D", "the details of the targeted enemy or the selected card (else the first enemy)"},
+        {"Up Down Left Right, Tab", "window: move the focus ring between the screen's controls (Shift+Tab goes back)"},
+        {"Enter", "window: press the control in the focus ring, while it shows"},
         {"F11", "full screen (window only)"},
     };
     return bindings;

@@ -2,6 +2,7 @@
 #include "client/KeyNames.h"
 
 #include "app/AssetFolder.h"
+#include "app/ControlFocus.h"
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -9,11 +10,14 @@
 #include "app/PointerInput.h"
 #include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
+#include "client/DisplayProbe.h"
 #include "client/FontSet.h"
+#include "client/GamepadInput.h"
 #include "client/Painter.h"
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"
 #include "client/StoreInUse.h"
+#include "draw/FocusRing.h"
 #include "draw/IconPicture.h"
 #include "draw/Letterbox.h"
 #include "draw/Letters.h"
@@ -25,6 +29,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <iostream>
@@ -41,6 +46,7 @@ namespace {
 // game said, so nothing it cannot see (a clock that jumps, a lost event) keeps it asleep for long.
 constexpr double kLongestIdleSeconds = 0.25;
 constexpr int kWindowIconSize = 64;
+constexpr std::chrono::milliseconds kDisplayPatience{1500};
 
 // Pictures and sounds come from --assets when that folder has them, else from the game's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
@@ -187,178 +193,20 @@ struct SdlVideo {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
                                      " (no display? try --headless, or make tour)");
+        // SDL falls back to drawing nowhere when the display it was given does not take it.
+        if (auto why = invisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_Quit();
+            throw std::runtime_error(*why + "; --headless plays without a window");
+        }
     }
     ~SdlVideo() { SDL_Quit(); }
 };
 
-// The game's session as the window plays it: the store, the records, the sounds, the links.
-SessionConfig windowSession(const CommandLine& cl, std::unique_ptr<Preferences> prefs, SoundCache& sounds,
-                                  bool byAPerson)
-{
-    SessionConfig config;
-    config.prefs = std::move(prefs);
-    config.records = openRecords(cl);
-    if (cl.assets) config.assets = *cl.assets;
-    config.seed = cl.seed.value_or(std::random_device{}());
-    config.adGameId = cl.adGameId;
-    config.ads = !cl.noAds;
-    config.audio = std::make_unique<SdlAudio>(sounds);
-    config.speed = cl.speed;
-    config.speedFromSetting = byAPerson;  // scripted runs keep their timing
-    // The window is where a player taps a link: it opens in the desktop's browser.
-    config.links = std::make_unique<SystemLinkOpener>();
-    return config;
-}
-
-// One window's frames: its events to the game, the game's frame, the picture, the sleep.
-class WindowLoop {
-public:
-    WindowLoop(const CommandLine& cl, Window& window, FontSet& fonts, SpriteCache& sprites, TextFitCache& texts,
-               GameSession& session, std::vector<ScriptStep> steps)
-        : cl_(cl), window_(window), fonts_(fonts), sprites_(sprites), texts_(texts), session_(session),
-          painter_(std::make_unique<Painter>(window.renderer(), fonts, sprites)), pointer_(session.tree()),
-          script_(std::move(steps)), endsByItself_(cl.script || cl.frames),
-          framesAfterScript_(cl.frames.value_or(cl.script ? 1 : 0))
-    {
-        script_.onScreenshot = [this](const std::string& path) { screenshot(path); };
-    }
-
-    // Plays until the window is closed or the script and its frames are done; 0 when nothing failed.
-    int run()
-    {
-        while (running_) {
-            const Uint64 frameStart = SDL_GetTicks64();
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
-            playFrame();
-            if (endsByItself_ && script_.finished() && framesAfterScript_-- <= 0) running_ = false;
-            sleepOutTheFrame(frameStart);
-        }
-        if (cl_.screenshot) screenshot(*cl_.screenshot);
-        session_.quit();
-        return session_.tree().errorCount() == 0 && shotsOk_ ? 0 : 1;
-    }
-
-private:
-    // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
-    void screenshot(const std::string& path)
-    {
-        auto [w, h] = window_.outputSize();
-        painter_->paint(buildDrawList(*session_.tree().root(), texts_, &sprites_), w, h);
-        shotsOk_ = saveRendererPng(window_.renderer(), path) && shotsOk_;
-        shown_.forget();  // the screen's picture is drawn whole again for the next present
-    }
-
-    void handle(const SDL_Event& e)
-    {
-        switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
-            else if (auto name = keyName(e.key.keysym.sym); !name.empty())
-                playPressSound(session_.audio(), applyKey(session_.tree(), name).target);
-            break;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            const float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
-            // Out on a bar the pointer has left the game, unless it is dragging a press.
-            if (!window_.onScreen(x, y) && e.motion.state == 0) pointer_.leave();
-            else pointer_.move(window_.toLogical(x, y));
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            Vec2 p = window_.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer_.details(p);
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) pointer_.press(p);
-            else playPressSound(session_.audio(), pointer_.release(p));
-            break;
-        }
-        case SDL_FINGERDOWN:
-            if (finger_ >= 0) break;
-            finger_ = e.tfinger.fingerId;
-            pointer_.press(window_.fingerToLogical(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            if (finger_ == e.tfinger.fingerId) pointer_.move(window_.fingerToLogical(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            if (finger_ != e.tfinger.fingerId) break;
-            finger_ = -1;
-            playPressSound(session_.audio(), pointer_.release(window_.fingerToLogical(e.tfinger.x, e.tfinger.y)));
-            pointer_.leave();
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.leave();
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_.renewAfterResize())
-                painter_ = std::make_unique<Painter>(window_.renderer(), fonts_, sprites_);
-            shown_.forget();
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: shown_.forget(); break;
-        default: break;
-        }
-    }
-
-    void playFrame()
-    {
-        const double dt = pacer_.frameSeconds(clock_.elapsedSeconds());
-        // The script player holds each frame until a background load is done, so a script lands
-        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
-        if (cl_.script) script_.beforeFrame(session_.tree());
-        pointer_.update(dt);
-        session_.tree().setScreenSize({kScreenWidth, window_.letterbox().height});  // a resize changes the shape
-        session_.frame(dt);
-        if (cl_.script) script_.afterFrame(dt);
-
-        auto [w, h] = window_.outputSize();
-        const auto items = buildDrawList(*session_.tree().root(), texts_, &sprites_);
-        FrameChange change = shown_.change(items, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
-        if (change.any) {
-            if (!window_.keepsPicture()) change.whole = true;
-            painter_->paint(items, w, h, change.whole ? nullptr : &change.area);
-            window_.present(change);
-            shown_.drawn(items, change);
-        }
-    }
-
-    // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is any,
-    // paces the presents too). Played by hand, a game with nothing due sleeps on until its next
-    // step or an event; a script keeps its 16 ms frames so it lands where it did.
-    void sleepOutTheFrame(Uint64 frameStart)
-    {
-        const double idle =
-            endsByItself_ ? 0.0 : pacer_.idleSeconds(session_.tree(), pointer_, kLongestIdleSeconds);
-        const auto wait = static_cast<Uint64>(std::ceil(std::max(idle, 0.016) * 1000));
-        const Uint64 spent = SDL_GetTicks64() - frameStart;
-        if (spent < wait) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - spent));
-    }
-
-    const CommandLine& cl_;
-    Window& window_;
-    FontSet& fonts_;
-    SpriteCache& sprites_;
-    TextFitCache& texts_;
-    GameSession& session_;
-    std::unique_ptr<Painter> painter_;
-    PointerInput pointer_;
-    ScriptPlayer script_;
-    ShownFrame shown_;
-    SteadyClock clock_;
-    FramePacer pacer_;
-    const bool endsByItself_;
-    long framesAfterScript_;
-    // The finger that plays; the others rest on the screen. Touch ids are never negative.
-    SDL_FingerID finger_ = -1;
-    bool running_ = true;
-    bool shotsOk_ = true;
-};
-
 int runWindowOrThrow(const CommandLine& cl)
 {
+    // A window on no display would play a game nobody sees; a display that does not answer says so at once.
+    if (auto why = noVisibleDisplay(kDisplayPatience))
+        throw std::runtime_error(*why + "; --headless plays without a window");
     // First of all: a second game on the same store waits here for the first to quit, before it
     // shows a window that could not play. Played by a person, it asks what to do meanwhile.
     const bool byAPerson = !cl.script && !cl.frames;
@@ -376,11 +224,26 @@ int runWindowOrThrow(const CommandLine& cl)
     FontSet& fonts = *fontSet;
     const LetteredMeasure measure(loadLetters(assetFolder(cl, "sprites")), fonts);
     TextFitCache texts(measure);
+    auto painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
 
     std::vector<ScriptStep> steps;
     if (cl.script) steps = loadScript(*cl.script);
 
-    GameSession session(windowSession(cl, std::move(prefs), sounds, byAPerson));
+    SessionConfig config;
+    config.prefs = std::move(prefs);
+    config.records = openRecords(cl);
+    if (cl.assets) config.assets = *cl.assets;
+    config.seed = cl.seed.value_or(std::random_device{}());
+    config.adGameId = cl.adGameId;
+    config.ads = !cl.noAds;
+    auto sdlAudio = std::make_unique<SdlAudio>(sounds);
+    SdlAudio& audio = *sdlAudio;  // the session owns it and outlives the loop below
+    config.audio = std::move(sdlAudio);
+    config.speed = cl.speed;
+    config.speedFromSetting = byAPerson;  // scripted runs keep their timing
+    // The window is where a player taps a link: it opens in the desktop's browser.
+    config.links = std::make_unique<SystemLinkOpener>();
+    GameSession session(std::move(config));
     if (cl.logFeed) {
         session.services().feedLog = [&session](const std::string& line) {
             std::cout << session.tree().frameCount() << '\t' << line << std::endl;
@@ -391,8 +254,142 @@ int runWindowOrThrow(const CommandLine& cl)
     session.scenes().addStage([&sounds] { return sounds.preloadSteps(); });
     session.start(cl.scene);
 
-    WindowLoop loop(cl, window, fonts, sprites, texts, session, std::move(steps));
-    return loop.run();
+    PointerInput pointer(session.tree());
+    ControlFocus focus;
+    GamepadInput gamepads;
+    ScriptPlayer script(std::move(steps));
+    ShownFrame shown;
+    // What the frame shows: the tree's draw list, with the focus ring over everything, built into
+    // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
+    std::vector<DrawItem> items;
+    auto buildItems = [&] {
+        buildDrawList(*session.tree().root(), texts, &sprites, items);
+        if (auto ring = focus.ringCorners(*session.tree().root())) appendFocusRing(items, *ring);
+    };
+    // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
+    bool shotsOk = true;
+    auto screenshot = [&](const std::string& path) {
+        auto [w, h] = window.outputSize();
+        buildItems();
+        painter->paint(items, w, h);
+        shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
+        shown.forget();  // the screen's picture is drawn whole again for the next present
+    };
+    script.onScreenshot = screenshot;
+
+    const bool endsByItself = cl.script || cl.frames;
+    long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
+    SteadyClock clock;
+    FramePacer pacer;
+    // The finger that plays; the others rest on the screen. Touch ids are never negative.
+    SDL_FingerID finger = -1;
+    bool running = true;
+    while (running) {
+        const Uint64 frameStart = SDL_GetTicks64();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
+                else if (auto name = keyName(e.key.keysym.sym); !name.empty())
+                    playPressSound(session.audio(), applyKeyWithFocus(session.tree(), focus, name,
+                                                                      (e.key.keysym.mod & KMOD_SHIFT) != 0));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERAXISMOTION:
+                playPressSound(session.audio(), gamepads.handle(e, session.tree(), focus));
+                break;
+            case SDL_AUDIODEVICEADDED:
+            case SDL_AUDIODEVICEREMOVED: audio.handle(e); break;
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                focus.hide();  // the pointer took over
+                const float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+                // Out on a bar the pointer has left the game, unless it is dragging a press.
+                if (!window.onScreen(x, y) && e.motion.state == 0) pointer.leave();
+                else pointer.move(window.toLogical(x, y));
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                focus.hide();
+                Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer.details(p);
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
+                else playPressSound(session.audio(), pointer.release(p));
+                break;
+            }
+            case SDL_FINGERDOWN:
+                if (finger >= 0) break;
+                finger = e.tfinger.fingerId;
+                focus.hide();
+                pointer.press(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (finger == e.tfinger.fingerId) pointer.move(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (finger != e.tfinger.fingerId) break;
+                finger = -1;
+                playPressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
+                pointer.leave();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer.leave();
+                // Nobody listens to a minimised game.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) audio.setPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    audio.setPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window.renewAfterResize())
+                    painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
+                shown.forget();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: shown.forget(); break;
+            default: break;
+            }
+        }
+
+        const double dt = pacer.frameSeconds(clock.elapsedSeconds());
+        // The script player holds each frame until a background load is done, so a script lands
+        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
+        if (cl.script) script.beforeFrame(session.tree());
+        pointer.update(dt);
+        session.tree().setScreenSize({kScreenWidth, window.letterbox().height});  // a resize changes the shape
+        session.frame(dt);
+        if (cl.script) script.afterFrame(dt);
+
+        auto [w, h] = window.outputSize();
+        buildItems();
+        FrameChange change = shown.change(items, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
+        if (change.any) {
+            if (!window.keepsPicture()) change.whole = true;
+            painter->paint(items, w, h, change.whole ? nullptr : &change.area);
+            window.present(change);
+            shown.drawn(items, change);
+            // What the first frame need not wait for.
+            audio.start();
+            gamepads.start();
+        }
+        if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;
+
+        // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is
+        // any, paces the presents too). Played by hand, a game with nothing due sleeps on until
+        // its next step or an event; a script keeps its 16 ms frames so it lands where it did.
+        const double idle = endsByItself ? 0.0 : pacer.idleSeconds(session.tree(), pointer, kLongestIdleSeconds);
+        const auto wait = static_cast<Uint64>(std::ceil(std::max(idle, 0.016) * 1000));
+        const Uint64 spent = SDL_GetTicks64() - frameStart;
+        if (spent < wait) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - spent));
+    }
+    if (cl.screenshot) screenshot(*cl.screenshot);
+    session.quit();
+    return session.tree().errorCount() == 0 && shotsOk ? 0 : 1;
 }
 
 }  // namespace

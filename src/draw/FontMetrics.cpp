@@ -1,7 +1,6 @@
 #include "draw/FontMetrics.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -19,9 +18,15 @@ struct FontMetrics::Face {
 
     explicit Face(const std::filesystem::path& file)
     {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
         if (!in) throw std::runtime_error("cannot read the font " + file.string());
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read whole in one call: byte by byte through a stream iterator, the two faces took
+        // milliseconds of the window's start-up.
+        const std::streamoff size = in.tellg();
+        bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            throw std::runtime_error("cannot read the font " + file.string());
         const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset))
             throw std::runtime_error(file.string() + " is not a TrueType font");
@@ -81,12 +86,11 @@ FontMetrics::~FontMetrics() = default;
 
 float FontMetrics::width(std::string_view text, float size, bool bold) const
 {
-    auto key = std::make_pair(std::string(text), bold);
-    auto it = emWidths_.find(key);
+    auto it = emWidths_.find(std::make_tuple(text, bold));
     if (it == emWidths_.end()) {
         const Face& face = *faces_[bold ? 1 : 0];
         if (emWidths_.size() > 8192) emWidths_.clear();
-        it = emWidths_.emplace(std::move(key), face.advance(text) / face.unitsPerEm).first;
+        it = emWidths_.emplace(std::make_tuple(std::string(text), bold), face.advance(text) / face.unitsPerEm).first;
     }
     return it->second * size;
 }

@@ -132,9 +132,16 @@ LetteredMeasure::LetteredMeasure(std::shared_ptr<const Letters> letters, const T
 std::vector<LetteredMeasure::Piece> LetteredMeasure::pieces(std::string_view text, float size, bool bold) const
 {
     std::vector<Piece> out;
+    pieces(text, size, bold, out);
+    return out;
+}
+
+void LetteredMeasure::pieces(std::string_view text, float size, bool bold, std::vector<Piece>& out) const
+{
+    out.clear();
     if (!letters_) {
-        if (!text.empty()) out.push_back({0, fallback_.width(text, size, bold), nullptr, text});
-        return out;
+        if (!text.empty()) out.push_back({0, fallback_.width(text, size, bold), nullptr, 0, text});
+        return;
     }
     const float pixel = size / static_cast<float>(letters_->em);
     float x = 0;
@@ -142,8 +149,10 @@ std::vector<LetteredMeasure::Piece> LetteredMeasure::pieces(std::string_view tex
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (const Letters::Glyph* glyph = letters_->find(c)) {
-            const float w = static_cast<float>(glyph->width + (bold ? 1 : 0)) * pixel;
-            out.push_back({x, w, glyph, {}});
+            // A bold stroke is one column wider; a blank has no stroke to widen.
+            const int columns = glyph->width + (bold && c != ' ' ? 1 : 0);
+            const float w = static_cast<float>(columns) * pixel;
+            out.push_back({x, w, glyph, columns, {}});
             x += w + pixel;  // the gap after every letter
             ++i;
             continue;
@@ -153,17 +162,18 @@ std::vector<LetteredMeasure::Piece> LetteredMeasure::pieces(std::string_view tex
         while (end < text.size() && !letters_->find(static_cast<unsigned char>(text[end]))) ++end;
         const std::string_view run = text.substr(i, end - i);
         const float w = fallback_.width(run, size, bold);
-        out.push_back({x, w, nullptr, run});
+        out.push_back({x, w, nullptr, 0, run});
         x += w;
         i = end;
     }
-    return out;
 }
 
 float LetteredMeasure::width(std::string_view text, float size, bool bold) const
 {
     if (!letters_) return fallback_.width(text, size, bold);
-    const auto parts = pieces(text, size, bold);
+    // Kept per thread: every label is measured on every frame.
+    thread_local std::vector<Piece> parts;
+    pieces(text, size, bold, parts);
     return parts.empty() ? 0 : parts.back().x + parts.back().width;
 }
 

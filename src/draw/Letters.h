@@ -53,6 +53,7 @@ public:
         float x = 0;      // from the line's start, in logical pixels at the size asked
         float width = 0;  // the fallback run's width; a letter's is its columns
         const Letters::Glyph* glyph = nullptr;
+        int columns = 0;       // of the atlas the letter takes: one more in bold
         std::string_view run;  // the fallback's characters
     };
 
@@ -65,6 +66,8 @@ public:
     const Letters& letters() const { return *letters_; }
     // The line cut into pieces, in order; `text` must outlive them.
     std::vector<Piece> pieces(std::string_view text, float size, bool bold) const;
+    // The same into `out` (emptied first), whose room is reused.
+    void pieces(std::string_view text, float size, bool bold, std::vector<Piece>& out) const;
 
 private:
     std::shared_ptr<const Letters> letters_;

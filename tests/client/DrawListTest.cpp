@@ -1,4 +1,8 @@
 #include "draw/DrawList.h"
+#include "client/FontSet.h"
+#include "draw/AssetCaches.h"
+#include "draw/Letters.h"
+#include "support/HeadlessFixture.h"
 #include "scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +34,9 @@ struct DrawListFixture : ::testing::Test {
         std::ofstream(dir / "Wide.txt") << "palette\nk #000000\npixels\nkkkk\nkkkk\n";  // 2:1
         std::ofstream(dir / "Frame.txt") << "fit stretch\npalette\nk #000000\npixels\nkkkk\nkkkk\n";
         std::ofstream(dir / "Plaque.txt") << "border 1\npalette\nk #000000\npixels\nkkkk\nkkkk\nkkkk\nkkkk\n";
+        std::ofstream(dir / "Key.txt") << "fit stretch\npressed KeyDown\ndisabled KeyOff\npalette\nk #000000\npixels\nk\n";
+        for (const char* look : {"KeyDown.txt", "KeyOff.txt"})
+            std::ofstream(dir / look) << "fit stretch\npalette\nk #000000\npixels\nk\n";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -131,6 +138,31 @@ TEST_F(DrawListFixture, ColoursClampAndButtonsTintTheirImage)
     EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
 }
 
+TEST_F(DrawListFixture, AKitButtonShowsItsPressedAndDisabledLooks)
+{
+    Node* key = node("Key", {0, 0}, {100, 100});
+    key->addImage().sprite = "Key";
+    Button& button = key->addButton();
+    struct Case {
+        const char* what;
+        PressState state;
+        bool interactable;
+        const char* sprite;
+    } cases[] = {
+        {"at rest", PressState::Normal, true, "Key"},
+        {"hovered", PressState::Highlighted, true, "Key"},
+        {"pressed", PressState::Pressed, true, "KeyDown"},
+        {"not to be pressed, even under a finger", PressState::Pressed, false, "KeyOff"},
+    };
+    for (const Case& c : cases) {
+        button.state = c.state;
+        button.interactable = c.interactable;
+        auto items = draw();
+        ASSERT_EQ(items.size(), 1u) << c.what;
+        EXPECT_EQ(items[0].name, c.sprite) << c.what;
+    }
+}
+
 TEST_F(DrawListFixture, TextLinesSitInsideTheirTurnedRectInOrder)
 {
     Node* label = node("Label", {300, 600}, {420, 680});
@@ -153,6 +185,37 @@ TEST_F(DrawListFixture, TextLinesSitInsideTheirTurnedRectInOrder)
             EXPECT_LE(p.x, 360 + 40 + 1e-3);
             EXPECT_GE(p.y, 640 - 60 - 1e-3);
             EXPECT_LE(p.y, 640 + 60 + 1e-3);
+        }
+    }
+}
+
+// The window builds each frame's list into the last one's items; whatever screen was there
+// before, the list must come out as a fresh build gives it (letters, frames, switches, fades).
+TEST(DrawListReuse, ABuildIntoTheLastFramesItemsGivesWhatAFreshBuildGives)
+{
+    const auto spritesFolder = std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites";
+    SpriteCache sprites = makeSpriteCache(spritesFolder);
+    FontSet fonts;
+    const LetteredMeasure measure(loadLetters(spritesFolder), fonts);
+    TextFitCache texts(measure);
+    test::Headless title, fight, settings;
+    title.start("Title");
+    title.frames(30);
+    fight.start("Game");
+    fight.frames(150);
+    settings.start("Game");
+    settings.frames(150);
+    settings.tap("Player/OpenSettings");
+    settings.frames(60);
+    const struct {
+        const char* name;
+        test::Headless* game;
+    } screens[] = {{"title", &title}, {"fight", &fight}, {"settings", &settings}};
+    for (const auto& before : screens) {
+        for (const auto& now : screens) {
+            std::vector<DrawItem> items = buildDrawList(*before.game->root(), texts, &sprites);
+            buildDrawList(*now.game->root(), texts, &sprites, items);
+            EXPECT_EQ(items, buildDrawList(*now.game->root(), texts, &sprites)) << now.name << " after " << before.name;
         }
     }
 }
