@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 shoot() {
     mkdir -p "$7"
     if (cd "$7" && "$bin" --headless $6 --seed 5 --scene "${3:-Game}" ${4:+--window "$4"} \
-            --prefs "$5" --script "$2" --frames 0 $check >/dev/null); then
+            --prefs "$5" --script "$2" --frames 0 $shotcheck >/dev/null); then
         echo "tour: $7/$1.png"
     else
         echo "tour: $1${4:+ at $4} failed" >&2
@@ -57,6 +57,10 @@ for script in "$here"/tour/*.txt; do
     sed -n 's/^# set: *//p' "$script" | while read -r key type value; do
         "$bin" prefs set "$key" "$type" "$value" --prefs "$prefs" >/dev/null
     done
+    # A filmstrip ("# film: yes") catches the screen mid-motion, where a struck card is shrunk
+    # for a moment: its frames are pictures of motion, not screens, and are not checked.
+    shotcheck=$check
+    [ "$(header film)" = "yes" ] && shotcheck=
     ads=--no-ads
     [ "$(header adverts)" = "on" ] && ads=
     for size in $(header also); do

@@ -9,7 +9,9 @@
 #include "scene/SceneTree.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace mh {
 
@@ -35,15 +37,38 @@ const std::vector<RecordedRun>& runsOf(const Services& s)
     return s.records ? s.records->data().runs : none;
 }
 
-// "12-24 18:05  Floor 9  Slime  014-962-352", from "2026-12-24T18:05:42".
-std::string rowText(const RecordedRun& run)
+// A row's columns, each at the same place on every row, so the runs read down as a table.
+struct Column {
+    const char* name;
+    float from, to;  // across the row
+};
+constexpr Column kColumns[] = {{"When", 0, 0.25f}, {"Floor", 0.26f, 0.43f}, {"End", 0.44f, 0.66f}, {"Seed", 0.67f, 1}};
+
+// "12-24 18:05", "Floor 9", "Slime", "014-962-352", from "2026-12-24T18:05:42".
+std::array<std::string, 4> rowColumns(const RecordedRun& run)
 {
     const std::string when =
         run.endedAt.size() >= 16 ? run.endedAt.substr(5, 5) + " " + run.endedAt.substr(11, 5) : run.endedAt;
     const std::string end = run.ending == "abandon" ? "abandoned" : run.killedBy.empty() ? "unknown" : run.killedBy;
-    return when + "   Floor " + std::to_string(run.floor) + "   " + end + "   " +
-           (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
-           (run.daily.empty() ? "" : "  daily");
+    return {when, "Floor " + std::to_string(run.floor), end,
+            (run.seed == kUnknownSeed ? std::string("seed unknown") : seedCode(run.seed)) +
+                (run.daily.empty() ? "" : "  daily")};
+}
+
+// Each row's own label gives its columns their look; the row itself then shows nothing.
+void layColumns(Node& row)
+{
+    const Text* look = row.text();
+    if (!look || row.child(kColumns[0].name)) return;
+    for (const Column& c : kColumns) {
+        Node* cell = row.addChild(std::make_unique<Node>(c.name));
+        cell->rect.setAnchors({c.from, 0}, {c.to, 1});
+        Text& text = cell->addText();
+        text.color = look->color;
+        text.fontSize = look->fontSize;
+        text.align = TextAlign::Left;
+    }
+    row.text()->text.clear();
 }
 }  // namespace
 
@@ -97,7 +122,7 @@ void RecordsScreen::drawChart()
     say(ChartTop, std::to_string(top));
     say(ChartText, shown == 0 ? "No runs yet: the floor each run reaches shows here"
                               : "Floor reached, last " + counted(static_cast<long long>(shown), "run", "runs") +
-                                    ", oldest on the left");
+                                    ", oldest on the left\nRed bars: deaths, grey bars: abandoned runs");
     for (std::size_t i = 0; i < shown; ++i) {
         const RecordedRun& run = runs[first + i];
         auto bar = std::make_unique<Node>("Bar" + std::to_string(i));
@@ -125,10 +150,12 @@ void RecordsScreen::showPage()
     Node* list = List.get();
     const std::size_t rows = list ? list->childCount() : 0;
     for (std::size_t r = 0; r < rows; ++r) {
-        Text* text = list->child(r)->text();
-        if (!text) continue;
+        Node& row = *list->child(r);
+        layColumns(row);
         const std::size_t newest = static_cast<std::size_t>(Page) * rows + r;  // 0: the newest run
-        text->text = newest < runs.size() ? rowText(runs[runs.size() - 1 - newest]) : "";
+        const auto columns = newest < runs.size() ? rowColumns(runs[runs.size() - 1 - newest]) : std::array<std::string, 4>{};
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (Node* cell = row.child(kColumns[c].name); cell && cell->text()) cell->text()->text = columns[c];
     }
     say(PageText, "Page " + std::to_string(Page + 1) + " of " + std::to_string(pageCount()));
 }

@@ -1,6 +1,7 @@
 #include "app/KeyMap.h"
 #include "frontend/RecordsSummary.h"
 #include "run/SeedCode.h"
+#include "scene/RectMath.h"
 #include "support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,14 @@ protected:
         h->frames(2);
     }
     std::string label(const std::string& path) { return h->node(path)->text()->text; }
+    // A row of the list as its columns read, left to right.
+    std::string row(int n)
+    {
+        std::string out;
+        for (const char* column : {"When", "Floor", "End", "Seed"})
+            out += (out.empty() ? "" : " | ") + label("List/Row" + std::to_string(n) + "/" + column);
+        return out;  // "" for a row with no run
+    }
 
     std::unique_ptr<Headless> h;
 };
@@ -44,8 +53,17 @@ TEST_F(RecordsScreen, ShowsBestsTotalsAndTheNewestRunsFirst)
     EXPECT_EQ(label("Bests/Fastest"), "Fastest to floor 10: 9:01") << "run 59 got there in 541 seconds";
     EXPECT_EQ(label("Totals/Runs"), "Runs: 60 (52 deaths, 8 abandoned)");
     EXPECT_EQ(label("Totals/Deaths"), "Killed by: Troll 26, poison 26");
-    EXPECT_EQ(label("List/Row0"), "12-15 10:19   Floor 29   poison   " + seedCode(59));
-    EXPECT_EQ(label("List/Row1"), "12-15 10:18   Floor 28   Troll   " + seedCode(58));
+    EXPECT_EQ(row(0), "12-15 10:19 | Floor 29 | poison | " + seedCode(59));
+    EXPECT_EQ(row(1), "12-15 10:18 | Floor 28 | Troll | " + seedCode(58));
+    // The rows read down as a table: each column starts at one place on every row.
+    for (const char* column : {"When", "Floor", "End", "Seed"}) {
+        const float left = boxOf(*h->node(std::string("List/Row0/") + column)).corner(0, 0).x;
+        for (int n = 1; n < 8; ++n)
+            EXPECT_FLOAT_EQ(boxOf(*h->node("List/Row" + std::to_string(n) + "/" + column)).corner(0, 0).x, left)
+                << column << " of row " << n;
+    }
+    EXPECT_NE(label("ChartArea/Caption").find("grey bars: abandoned runs"), std::string::npos)
+        << "the chart says what its grey bars are";
     EXPECT_EQ(label("Page"), "Page 1 of 8");
     EXPECT_EQ(h->node("ChartArea/Bars")->childCount(), 50u) << "the chart shows the last 50 runs";
     EXPECT_EQ(label("ChartArea/Top"), "30");
@@ -57,8 +75,8 @@ TEST_F(RecordsScreen, PagesThroughEveryRunAndGoesBackToTheTitle)
     EXPECT_EQ(label("Page"), "Page 1 of 8") << "nothing is newer than the first page";
     for (int i = 0; i < 7; ++i) h->tap("Next");
     EXPECT_EQ(label("Page"), "Page 8 of 8");
-    EXPECT_EQ(label("List/Row3"), "12-10 10:10   Floor 0   Troll   seed unknown") << "the oldest run, last, seed 0";
-    EXPECT_EQ(label("List/Row4"), "");
+    EXPECT_EQ(row(3), "12-10 10:10 | Floor 0 | Troll | seed unknown") << "the oldest run, last, seed 0";
+    EXPECT_EQ(row(4), "") << "no run left for the row";
     h->tap("Next");
     EXPECT_EQ(label("Page"), "Page 8 of 8");
     h->tap("Previous");

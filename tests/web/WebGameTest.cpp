@@ -224,12 +224,12 @@ TEST_F(WebGameFixture, AnAbandonedRunIsKeptInThePagesStorageAndShownAfterAReload
     EXPECT_EQ(reloaded.session().records().data().runs, stored.runs);
     ASSERT_TRUE(tapWhenShown(reloaded, "Records"));
     ASSERT_TRUE(tapWhenShown(reloaded, "Runs: 1 (0 deaths, 1 abandoned)", kText)) << "the Records screen's totals";
-    bool rowShown = false;
+    // The row's columns: its floor, its ending and its seed.
+    std::set<std::string> shown;
     for (const auto& item : test::readItems(reloaded.drawList()))
-        rowShown =
-            rowShown || (item.kind == kText &&
-                         item.name.find("Floor 0   abandoned   " + seedCode(stored.runs[0].seed)) != std::string::npos);
-    EXPECT_TRUE(rowShown) << "the run's row on the Records screen";
+        if (item.kind == kText) shown.insert(item.name);
+    for (const std::string& column : {std::string("Floor 0"), std::string("abandoned"), seedCode(stored.runs[0].seed)})
+        EXPECT_TRUE(shown.count(column)) << "the run's row on the Records screen: " << column;
 }
 
 TEST(PageLinkOpener, OnlyWebAddressesReachThePage)
