@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace mh {
 
@@ -98,6 +99,9 @@ void FightManager::start()
         StartOver();  // the seed chosen on the title, in place of the saved run
     } else {
         SaveScript::ResumeRun(*this);
+        // Killed after this run's end was recorded and before the next run was saved: the run is
+        // over, and the next one starts once everything has its restored state.
+        if (RunJournal* j = journal(); j && j->SavedRunRecorded()) startNextRunDue_ = true;
     }
 }
 
@@ -152,7 +156,7 @@ bool FightManager::turnMovesOn() const
 double FightManager::secondsUntilDue()
 {
     if (!stats() || !attack()) return kNeverDue;
-    if (turnMovesOn()) return 0;
+    if (turnMovesOn() || startNextRunDue_) return 0;
     Refresh r = Refresh::checking();
     refreshFigures(r);
     layOutNotifications(r);
@@ -164,6 +168,7 @@ void FightManager::update()
     auto* player = stats();
     auto* attackScript = attack();
     if (!player || !attackScript) return;
+    if (std::exchange(startNextRunDue_, false)) StartOver(true);
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
@@ -232,7 +237,7 @@ void FightManager::resetAfterDeath()
     }
 }
 
-void FightManager::StartOver()
+void FightManager::StartOver(bool afterKill)
 {
     auto* player = stats();
     auto* attackScript = attack();
@@ -268,7 +273,7 @@ void FightManager::StartOver()
     }
 
     // The new run draws from its own seed from its first card on.
-    if (runJournal) runJournal->BeginRun();
+    if (runJournal) runJournal->BeginRun(afterKill);
     CurrentTurn = turn::Player;
     if (!Spawning) {
         Spawning = true;

@@ -2,6 +2,7 @@
 
 #include "platform/Preferences.h"
 #include "platform/Printable.h"
+#include "platform/Records.h"
 #include "platform/Services.h"
 #include "save/RunSchema.h"
 #include "scene/BehaviourRegistry.h"
@@ -181,6 +182,8 @@ void restoreRun(SceneTree& tree)
 
 void SaveScript::onQuit()
 {
+    // The saved run never reaches the disk before the finished run it follows (GameSession).
+    if (Records* records = services().records; records && records->holdsFinishedRun() && !records->flush()) return;
     if (auto* prefs = services().prefs) prefs->flush();
 }
 

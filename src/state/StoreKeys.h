@@ -50,6 +50,9 @@ inline constexpr const char* SoundMuted = "SoundMuted";
 inline constexpr const char* BasicCrossbow = "BasicCrossbow";
 inline constexpr std::array<const char*, 6> CrossbowKeys = {BasicCrossbow,   "StrongCrossbow", "DoubleCrossbow",
                                                             "SmallCrossbow", "FireCrossbow",   "PoisonousCrossbow"};
+// How many finished runs the records held when the saved run began, in decimal: a saved run that
+// follows fewer than the records now hold is over already (docs/records-format.md).
+inline constexpr const char* RunsRecordedBefore = "RunsRecordedBefore";
 
 // The enemy row has four places, the hand five slots.
 inline constexpr int EnemyPlaces = 4;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <limits>
+
 namespace mh::test {
 namespace {
 
@@ -107,6 +110,67 @@ TEST_F(RecordsScreen, EscapeGoesBackToTheTitle)
     EXPECT_EQ(applyKey(h->tree(), "Escape").target, h->node("Close"));
     h->frames(2);
     EXPECT_EQ(h->tree().sceneName(), "Title");
+}
+
+// Whatever a records file held, the screen shows no negative count or time and draws no control byte.
+TEST(RecordsScreenOnExtremes, ShowsEveryRunWithinBoundsAndEscaped)
+{
+    struct Case {
+        const char* what;
+        void (*set)(RecordedRun&);
+    };
+    const Case cases[] = {
+        {"counts at their largest",
+         [](RecordedRun& r) {
+             r.floor = r.turns = std::numeric_limits<int>::max();
+             r.enemiesKilled = {{"Slime", std::numeric_limits<int>::max()}, {"Troll", std::numeric_limits<int>::max()}};
+         }},
+        {"negative counts",
+         [](RecordedRun& r) {
+             r.floor = -5, r.enemiesKilled = {{"Slime", -2}};
+         }},
+        {"times past any play", [](RecordedRun& r) { r.secondsToFloor10 = r.playSeconds = 1e300; }},
+        {"control bytes in names",
+         [](RecordedRun& r) {
+             r.killedBy = "Troll\n\x1b[2J";
+             r.endedAt = "2026-12-24T10:00:00\r\n";
+             r.enemiesKilled = {{"Slime\x07", 3}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto records = std::make_unique<MemoryRecords>();
+        RecordedRun r = run(8);
+        c.set(r);
+        for (int i = 0; i < 3; ++i) records->add(r);
+        Headless h(nullptr, std::move(records));
+        h.start("Records");
+        h.frames(2);
+        std::vector<const Node*> nodes{h.tree().root()};
+        std::size_t texts = 0;
+        while (!nodes.empty()) {
+            const Node* n = nodes.back();
+            nodes.pop_back();
+            for (std::size_t i = 0; i < n->childCount(); ++i) nodes.push_back(n->child(i));
+            if (!n->text()) continue;
+            ++texts;
+            const std::string& text = n->text()->text;
+            // A caption may break its own line; nothing stored may.
+            for (char ch : text) {
+                if (ch != '\n') {
+                    EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << n->name() << ": " << text;
+                }
+            }
+            for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1))
+                if (at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1])) &&
+                    (at == 0 || text[at - 1] == ' '))
+                    ADD_FAILURE() << "a negative number in " << n->name() << ": " << text;
+        }
+        EXPECT_GT(texts, 10u) << "the screen's texts were all looked at";
+        EXPECT_EQ(h.node("List/Row0/Floor")->text()->text.rfind("Floor ", 0), 0u) << "the newest run's row is shown";
+        for (const char* cell : {"List/Row0/When", "List/Row0/End"})
+            EXPECT_EQ(h.node(cell)->text()->text.find('\n'), std::string::npos) << h.node(cell)->text()->text;
+    }
 }
 
 TEST(RecordsSummary, TopCountsAndClockTimes)

@@ -60,7 +60,10 @@ async function waitFor(what, test, seconds = 10) {
 }
 const textNamed = (text) => (shown) => shown.find((t) => t.text === text);
 const sprites = () => page.evaluate(() => globalThis.murkhollow?.sprites() ?? []);
-const RECORDS_ITEM = 'murkhollow/records.json';
+// The first eight finished runs: a journal header line, then one run per line.
+const RUNS_ITEM = 'murkhollow/records/runs-000000';
+const SUMMARY_ITEM = 'murkhollow/records/summary.json';
+const runsIn = (text) => (text ?? '').split('\n').slice(1).filter((line) => line).map((line) => JSON.parse(line));
 const storedItem = (key) => page.evaluate((k) => localStorage.getItem(k), key);
 async function tap(item) {
   await page.touchscreen.tap(item.x, item.y);
@@ -170,7 +173,7 @@ await check('a run abandoned by touch is a record that a reload keeps and the Re
   await tap(await waitFor('the abandon button', textNamed('Abandon the run'), 5));
   await tap(await waitFor('the abandon button asking again', textNamed('Tap again to abandon the run'), 5));
   const stored = await waitFor('the record in the page\'s storage', async () => {
-    const runs = JSON.parse((await storedItem(RECORDS_ITEM)) ?? '{"runs": []}').runs;
+    const runs = runsIn(await storedItem(RUNS_ITEM));
     return runs.length > 0 && runs;
   }, 5);
   if (stored.length !== 1 || stored[0].ending !== 'abandon') throw new Error(`stored ${JSON.stringify(stored)}`);
@@ -219,13 +222,13 @@ await check('no console error', async () => {
 
 // Last, as the report it checks is itself a console error.
 await check('a damaged records value is reported in one line, kept aside, and the game starts', async () => {
-  const damaged = (await storedItem(RECORDS_ITEM)).slice(0, 40);
-  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [RECORDS_ITEM, damaged]);
+  const damaged = (await storedItem(SUMMARY_ITEM)).slice(0, 40);
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [SUMMARY_ITEM, damaged]);
   consoleErrors.length = 0;
   await page.reload();
   await waitFor('the title', textNamed('Endless Mode'), 20);
-  const reports = consoleErrors.filter((line) => line.includes('records in the page\'s storage'));
-  if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\.json\.damaged-/.test(reports[0]))
+  const reports = consoleErrors.filter((line) => line.includes('records summary in the page\'s storage'));
+  if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\/summary\.json\.damaged-/.test(reports[0]))
     throw new Error(`reported: ${JSON.stringify(consoleErrors)}`);
   const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.damaged-'))
     .map((k) => localStorage.getItem(k)));
