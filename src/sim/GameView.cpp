@@ -1,8 +1,7 @@
 #include "sim/GameView.h"
 
-#include "run/PathwayScript.h"
-#include "scene/SceneFile.h"
-#include "scene/SceneTree.h"
+#include "content/KindLibrary.h"
+#include "platform/Services.h"
 #include "state/AttackScript.h"
 #include "state/BasicItemScript.h"
 #include "state/EnemyStats.h"
@@ -12,6 +11,9 @@
 #include "state/ShopManager.h"
 #include "state/StatsManagerScript.h"
 #include "state/UseActionCard.h"
+#include "run/PathwayScript.h"
+#include "scene/SceneFile.h"
+#include "scene/SceneTree.h"
 
 #include <cmath>
 
@@ -66,7 +68,8 @@ std::vector<GameView::Card> GameView::hand() const
         Node* n = hand_->child(i);
         auto* use = n->get<UseActionCard>();
         if (!use || n->destroyRequested()) continue;
-        cards.push_back({n, label(n, "CardName"), use->Willpower, use->SuperCharged});
+        const KindLibrary* kinds = tree_.services().kinds;
+        cards.push_back({n, kinds ? kinds->card(use->Kind) : nullptr, use->Willpower, use->SuperCharged});
     }
     return cards;
 }
@@ -78,8 +81,9 @@ std::vector<GameView::Enemy> GameView::enemies() const
         Node* n = enemies_->child(i);
         auto* e = n->get<EnemyStats>();
         if (!e || n->destroyRequested() || e->Health < 1) continue;
-        row.push_back(
-            {n, label(n, "CardName"), e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
+        const EnemyKind* kind = tree_.services().kinds ? tree_.services().kinds->enemy(e->Kind) : nullptr;
+        row.push_back({n, e->Kind, e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss,
+                       kind && kind->feedsOnPoison, i});
     }
     return row;
 }

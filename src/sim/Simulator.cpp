@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include "app/GameSession.h"
+#include "app/KindDresser.h"
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
 #include "platform/Workers.h"
@@ -40,11 +41,12 @@ std::uint64_t splitMix(std::uint64_t x)
 // One run of the game played by a bot, watched frame by frame by the recorder and the checks.
 class OneRun {
 public:
-    OneRun(const SimOptions& options, const Node& scene, std::shared_ptr<TemplateLibrary> templates, int index,
-           std::uint64_t seed)
-        : options_(options), index_(index), seed_(seed), session_(startedSession(seed, templates, scene, prefs_)),
-          view_(session_->tree()), input_(session_->tree()), bot_(makeBot(options.bot)), recorder_(seed),
-          checker_(view_, options.checkSaves ? &scene : nullptr, templates)
+    OneRun(const SimOptions& options, const Node& scene, std::shared_ptr<TemplateLibrary> templates,
+           std::shared_ptr<const KindLibrary> kinds, int index, std::uint64_t seed)
+        : options_(options), index_(index), seed_(seed),
+          session_(startedSession(seed, templates, kinds, scene, prefs_)), view_(session_->tree()),
+          input_(session_->tree()), bot_(makeBot(options.bot)), recorder_(seed, kinds.get()),
+          checker_(view_, options.checkSaves ? &scene : nullptr, templates, kinds)
     {
         if (options_.easy) bot_->wantEasyMode();
         if (options_.timeChecks) checker_.timeChecks();
@@ -77,11 +79,13 @@ public:
 private:
     // The game scene started on a fresh store, which `prefs` is left pointing at.
     static std::unique_ptr<GameSession> startedSession(std::uint64_t seed, std::shared_ptr<TemplateLibrary> templates,
-                                                       const Node& scene, MemoryPreferences*& prefs)
+                                                       std::shared_ptr<const KindLibrary> kinds, const Node& scene,
+                                                       MemoryPreferences*& prefs)
     {
         SessionConfig config;
         config.seed = seed;
         config.templates = std::move(templates);
+        config.kinds = std::move(kinds);
         auto store = std::make_unique<MemoryPreferences>();
         prefs = store.get();
         config.prefs = std::move(store);
@@ -188,7 +192,8 @@ Simulator::Simulator(SimOptions options) : options_(std::move(options))
         throw std::invalid_argument("there is no bot named '" + options_.bot + "' (the bots: " + known + ")");
     }
     if (options_.runs < 0) throw std::invalid_argument("the number of runs cannot be negative");
-    templates_ = std::make_shared<TemplateLibrary>(options_.assets / "templates");
+    kinds_ = KindLibrary::load(options_.assets / "kinds");
+    templates_ = gameTemplates(options_.assets / "templates", kinds_);
     FileSceneLoading scenes(options_.assets / "scenes", *templates_);
     scene_ = scenes.load(scenes.nameOf(1));
 }
@@ -204,7 +209,7 @@ RunRecord Simulator::playRun(int index) const { return playRun(index, templates_
 
 RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templates) const
 {
-    OneRun run(options_, *scene_, std::move(templates), index, runSeed(index));
+    OneRun run(options_, *scene_, std::move(templates), kinds_, index, runSeed(index));
     return run.play();
 }
 
@@ -227,7 +232,7 @@ std::vector<RunRecord> Simulator::playAll() const
     };
     int jobs = std::max(1, std::min({options_.jobs, runs, workerLimit()}));
     runSideBySide(
-        jobs, [&](int w) { worker(w == 0 ? templates_ : std::make_shared<TemplateLibrary>(templates_->directory())); });
+        jobs, [&](int w) { worker(w == 0 ? templates_ : gameTemplates(templates_->directory(), kinds_)); });
     if (firstBroken.load() < runs) records.resize(static_cast<std::size_t>(firstBroken.load()) + 1);
     return records;
 }

@@ -184,7 +184,11 @@ await check('a run abandoned by touch is a record that a reload keeps and the Re
   await page.waitForTimeout(300);
   await tap(await waitFor('the Records button', textNamed('Records'), 5));
   await waitFor('the run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 10);
-  await waitFor('the run\'s row', (shown) => shown.find((t) => /Floor \d+ +abandoned/.test(t.text)), 5);
+  // The row stands in columns: its floor and its ending on one line.
+  await waitFor('the run\'s row', (shown) => {
+    const ending = shown.find((t) => t.text === 'abandoned');
+    return ending && shown.find((t) => /^Floor \d+$/.test(t.text) && Math.abs(t.y - ending.y) < 4);
+  }, 5);
   await page.screenshot({ path: join(options.shots, 'phone-records.png') });
 });
 
@@ -214,6 +218,33 @@ await check('a still screen asks for no frames for a second, and a tap wakes it 
   await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height / 2);
   await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 2);
   if ((await frames()) === before) throw new Error('the tap was taken without a frame');
+});
+
+await check('a phone held sideways asks to be turned upright; a tablet and a desktop window keep the column', async () => {
+  const shown = (selector) => page.evaluate((sel) => {
+    const element = document.querySelector(sel);
+    const style = getComputedStyle(element);
+    return style.display !== 'none' && style.visibility !== 'hidden';
+  }, selector);
+  const cases = [
+    { what: 'a phone sideways', size: { width: 844, height: 390 }, asks: true },
+    { what: 'a tablet sideways', size: { width: 1180, height: 820 }, asks: false },
+    { what: 'the phone upright again', size: PHONE.viewport, asks: false },
+  ];
+  for (const c of cases) {
+    await page.setViewportSize(c.size);
+    await page.waitForTimeout(100);
+    if ((await shown('#turn-upright')) !== c.asks || (await shown('#stage')) === c.asks)
+      throw new Error(`${c.what}: the request to turn ${c.asks ? 'did not show' : 'showed'}`);
+    if (c.asks) await page.screenshot({ path: join(options.shots, 'phone-sideways.png') });
+  }
+  // A desktop browser's window of the same shape: a mouse, so the column stays.
+  const desktop = await browser.newContext({ viewport: { width: 844, height: 390 } });
+  const window = await desktop.newPage();
+  await window.goto(url);
+  const asked = await window.evaluate(() => getComputedStyle(document.querySelector('#turn-upright')).display !== 'none');
+  await desktop.close();
+  if (asked) throw new Error('a desktop window asked to be turned');
 });
 
 await check('no console error', async () => {
