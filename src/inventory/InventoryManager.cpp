@@ -232,7 +232,7 @@ void InventoryManager::refresh(Refresh& r)
         int coins = 0;
         if (auto* fight = PStats ? PStats->node()->get<FightManager>() : nullptr)
             if (auto* shop = fight->Shop ? fight->Shop->get<ShopManager>() : nullptr) coins = shop->Coins;
-        r.setJoined(label->text()->text, coins, " Coins");
+        r.setJoined(label->text()->text, coins, coins == 1 ? " Coin" : " Coins");
     }
 
     GridLayout items;
