@@ -1,10 +1,10 @@
 #include "app/Motion.h"
 
-#include "enemies/EnemyStats.h"
+#include "state/EnemyStats.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/FightManager.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
 
