@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/CardKind.h"
+#include "content/CrossbowKind.h"
 #include "content/EnemyKind.h"
 
 #include <filesystem>
@@ -10,8 +11,9 @@
 
 namespace mh {
 
-// Every kind of card and enemy the game knows, read from their records: assets/kinds/cards/*.json
-// and assets/kinds/enemies/*.json, one record a file, named by its id. The rules play the records'
+// Every kind of card, enemy and crossbow the game knows, read from their records:
+// assets/kinds/cards/*.json, assets/kinds/enemies/*.json and assets/kinds/crossbows/*.json, one
+// record a file, named by its id. The rules play the records'
 // vocabulary; they never look at a shown name.
 class KindLibrary {
 public:
@@ -21,8 +23,10 @@ public:
 
     const CardKind* card(std::string_view id) const;
     const EnemyKind* enemy(std::string_view id) const;
+    const CrossbowKind* crossbow(std::string_view id) const;
     const std::vector<CardKind>& cards() const { return cards_; }
     const std::vector<EnemyKind>& enemies() const { return enemies_; }
+    const std::vector<CrossbowKind>& crossbows() const { return crossbows_; }
 
     // The kind an ordinary floor places for a draw from 1 to spawnDraws(); none outside that.
     const EnemyKind* spawnedBy(int draw) const;
@@ -33,6 +37,7 @@ public:
 private:
     std::vector<CardKind> cards_;
     std::vector<EnemyKind> enemies_;
+    std::vector<CrossbowKind> crossbows_;
     int spawnDraws_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "inventory/InventoryManager.h"
 
+#include "content/KindLibrary.h"
 #include "inventory/BasicItemScript.h"
 #include "inventory/GridLayout.h"
 #include "inventory/ShopManager.h"
@@ -59,6 +60,7 @@ void InventoryManager::bind(Node* button)
 
 void InventoryManager::start()
 {
+    nameCrossbows();
     Preferences& prefs = *services().prefs;
     if (!prefs.hasKey("BETA_SaveData")) {
         // No run has been saved yet: only the basic crossbow is owned, and it is in use.
@@ -101,6 +103,19 @@ void InventoryManager::start()
     }
 
     node()->setActive(false);
+}
+
+void InventoryManager::nameCrossbows()
+{
+    const KindLibrary* kinds = services().kinds;
+    for (std::size_t i = 0; kinds && i < Crossbows->childCount(); ++i) {
+        Node* entry = Crossbows->child(i);
+        const CrossbowKind* kind = kinds->crossbow(entry->name());
+        if (!kind) continue;
+        if (Node* name = findPath(entry, "Bow/Name"); name && name->text()) name->text()->text = kind->name;
+        if (Node* line = findPath(entry, "Bow/Description"); line && line->text())
+            line->text()->text = describeCrossbow(*kind);
+    }
 }
 
 void InventoryManager::OpenCrossbows() { showPage(Crossbows.get(), Main.get()); }

@@ -47,6 +47,8 @@ public:
 
 private:
     void refresh(Refresh& r) override;
+    // The crossbow page's names and lines, from the crossbows' records.
+    void nameCrossbows();
     void showCrossbowLocks(Refresh& r);
     // The operation is a template argument, so the listener holds only `this` and needs no heap.
     template <void (InventoryManager::*Operation)()>
