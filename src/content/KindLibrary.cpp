@@ -271,6 +271,22 @@ CrossbowKind readCrossbow(const std::filesystem::path& file)
     return k;
 }
 
+ItemKind readItem(const std::filesystem::path& file)
+{
+    const json record = readJson(file);
+    const Fields f(record, file.string(), "", {"id", "name", "effect", "amount"});
+    ItemKind k;
+    k.id = idOf(f, file);
+    k.name = f.text("name");
+    k.effect = f.word<ItemEffect>("effect", {{"heal", ItemEffect::Heal},
+                                             {"will", ItemEffect::Will},
+                                             {"shield", ItemEffect::Shield},
+                                             {"cleanse", ItemEffect::Cleanse}});
+    if (k.effect != ItemEffect::Cleanse) k.amount = f.number("amount", 1);
+    else if (f.has("amount")) f.fail("amount", "is not a figure of \"cleanse\", which cures all");
+    return k;
+}
+
 template <typename Kind>
 std::vector<Kind> readFolder(const std::filesystem::path& folder, Kind (*read)(const std::filesystem::path&))
 {
@@ -287,6 +303,7 @@ std::shared_ptr<const KindLibrary> KindLibrary::load(const std::filesystem::path
     library->cards_ = readFolder<CardKind>(directory / "cards", readCard);
     library->enemies_ = readFolder<EnemyKind>(directory / "enemies", readEnemy);
     library->crossbows_ = readFolder<CrossbowKind>(directory / "crossbows", readCrossbow);
+    library->items_ = readFolder<ItemKind>(directory / "items", readItem);
 
     // The spawn ranges share out the draws 1 to N, so every draw places exactly one kind.
     std::vector<const EnemyKind*> spawned;
@@ -321,6 +338,13 @@ const EnemyKind* KindLibrary::enemy(std::string_view id) const
 const CrossbowKind* KindLibrary::crossbow(std::string_view id) const
 {
     for (const CrossbowKind& k : crossbows_)
+        if (k.id == id) return &k;
+    return nullptr;
+}
+
+const ItemKind* KindLibrary::item(std::string_view id) const
+{
+    for (const ItemKind& k : items_)
         if (k.id == id) return &k;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "content/CardKind.h"
 #include "content/CrossbowKind.h"
 #include "content/EnemyKind.h"
+#include "content/ItemKind.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,9 +12,9 @@
 
 namespace mh {
 
-// Every kind of card, enemy and crossbow the game knows, read from their records:
-// assets/kinds/cards/*.json, assets/kinds/enemies/*.json and assets/kinds/crossbows/*.json, one
-// record a file, named by its id. The rules play the records'
+// Every kind of card, enemy, crossbow and item the game knows, read from their records:
+// assets/kinds/cards/*.json, enemies/*.json, crossbows/*.json and items/*.json, one record a file,
+// named by its id. The rules play the records'
 // vocabulary; they never look at a shown name.
 class KindLibrary {
 public:
@@ -24,9 +25,11 @@ public:
     const CardKind* card(std::string_view id) const;
     const EnemyKind* enemy(std::string_view id) const;
     const CrossbowKind* crossbow(std::string_view id) const;
+    const ItemKind* item(std::string_view id) const;
     const std::vector<CardKind>& cards() const { return cards_; }
     const std::vector<EnemyKind>& enemies() const { return enemies_; }
     const std::vector<CrossbowKind>& crossbows() const { return crossbows_; }
+    const std::vector<ItemKind>& items() const { return items_; }
 
     // The kind an ordinary floor places for a draw from 1 to spawnDraws(); none outside that.
     const EnemyKind* spawnedBy(int draw) const;
@@ -38,6 +41,7 @@ private:
     std::vector<CardKind> cards_;
     std::vector<EnemyKind> enemies_;
     std::vector<CrossbowKind> crossbows_;
+    std::vector<ItemKind> items_;
     int spawnDraws_ = 0;
 };
 

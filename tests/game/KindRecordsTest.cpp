@@ -145,6 +145,11 @@ TEST(KindRecords, ARecordTheGameCannotPlayIsRefusedWithItsFileAndField)
          "status.effect", "\"ice\", which the game cannot play"},
         {"a crossbow that never shoots", "crossbows/Frost.json",
          R"({"id": "Frost", "name": "Frost", "shots": 0, "damage": [1, 1]})", "shots", "must be from 1"},
+        {"an item effect outside the vocabulary", "items/Elixir.json",
+         R"({"id": "Elixir", "name": "Elixir", "effect": "fly", "amount": 2})", "effect",
+         "\"fly\", which the game cannot play"},
+        {"an item without its amount", "items/Elixir.json", R"({"id": "Elixir", "name": "Elixir", "effect": "heal"})",
+         "amount", "is missing"},
         {"spawn ranges that leave a gap", "enemies/Imp.json", replaced(kEnemy, "[1, 4]", "[2, 4]"), "spawn",
          "must start at 1"},
     };
