@@ -2,10 +2,10 @@
 
 #include "content/CardKind.h"
 #include "content/ItemKind.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
+#include "state/AttackScript.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "sim/NewcomerBot.h"
 
 #include "content/ItemKind.h"
-#include "inventory/ShopManager.h"
+#include "state/ShopManager.h"
 
 #include <algorithm>
 
