@@ -33,8 +33,19 @@ bool SdlAudio::open()
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
-    return device_ != 0;
+    if (!device_) return false;
+    musicChanged();
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    return true;
+}
+
+void SdlAudio::musicChanged()
+{
+    if (!device_) return;
+    auto clip = music().empty() ? nullptr : sounds_.get(music());
+    SDL_LockAudioDevice(device_);
+    mixer_.loop(std::move(clip), musicGain());
+    SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::handle(const SDL_Event& event)

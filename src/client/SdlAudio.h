@@ -11,12 +11,14 @@ namespace mh {
 
 // Sound through the SDL audio device. With no device (no sound card, a dummy driver) it stays
 // silent after one line on stderr; the game runs on either way. A device that goes away is given
-// up and the default one opened again, then or when a device comes back; minimised, it pauses.
+// up and the default one opened again, then or when a device comes back; minimised, it pauses,
+// the music with the sounds.
 class SdlAudio final : public AudioOutput {
 public:
     explicit SdlAudio(SoundCache& sounds);
     // Opens the device: the window does it once its first frame is shown, as finding the sound
-    // card takes milliseconds the start-up need not wait for. Sounds before then are not played.
+    // card takes milliseconds the start-up need not wait for. Sounds before then are not played; the
+// music begins then.
     void start();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -32,6 +34,7 @@ public:
 private:
     static void callback(void* self, Uint8* stream, int length);
     bool open();
+    void musicChanged() override;
 
     SoundCache& sounds_;
     SDL_AudioDeviceID device_ = 0;

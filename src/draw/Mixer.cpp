@@ -18,9 +18,31 @@ void Mixer::play(std::shared_ptr<const SoundClip> clip, float volume, float pitc
     voices_.push_back({std::move(clip), 0.0, step, gain});
 }
 
+void Mixer::loop(std::shared_ptr<const SoundClip> clip, float volume)
+{
+    if (!clip || clip->samples.empty()) {
+        loop_ = {};
+        return;
+    }
+    if (clip != loop_.clip) loop_ = {clip, 0.0, static_cast<double>(clip->sampleRate) / outputRate_, 0};
+    loop_.gain = soundGain(volume);
+}
+
 void Mixer::mix(float* out, std::size_t count)
 {
     std::fill(out, out + count, 0.0f);
+    if (loop_.clip) {
+        const auto& s = loop_.clip->samples;
+        const auto size = static_cast<double>(s.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            auto index = static_cast<std::size_t>(loop_.position);
+            double frac = loop_.position - static_cast<double>(index);
+            float next = s[(index + 1) % s.size()];  // the end runs on into the start
+            out[i] += loop_.gain * static_cast<float>(s[index] + (next - s[index]) * frac);
+            loop_.position += loop_.step;
+            if (loop_.position >= size) loop_.position -= size;
+        }
+    }
     for (auto& v : voices_) {
         const auto& s = v.clip->samples;
         const double last = static_cast<double>(s.size() - 1);

@@ -26,6 +26,9 @@ public:
     explicit Mixer(int outputRate) : outputRate_(outputRate) {}
 
     void play(std::shared_ptr<const SoundClip> clip, float volume, float pitch);
+    // The music: `clip` looped under the sounds at `volume` (clamped as theirs). The clip that loops
+    // already only changes its volume and goes on where it was; a null clip stops the music.
+    void loop(std::shared_ptr<const SoundClip> clip, float volume);
     // Fills `out` with the next `count` samples and moves every voice on; finished voices end.
     void mix(float* out, std::size_t count);
     std::size_t playing() const { return voices_.size(); }
@@ -39,6 +42,7 @@ private:
     };
     int outputRate_;
     std::vector<Voice> voices_;
+    Voice loop_;  // no clip while no music plays
 };
 
 }  // namespace mh

@@ -23,7 +23,7 @@ struct Limit {
 const std::map<std::string, Limit>& settings()
 {
     static const std::map<std::string, Limit> table = {
-        {"at", {&SoundVoice::at, 0, 5}},           {"for", {&SoundVoice::duration, 0.001f, 5}},
+        {"at", {&SoundVoice::at, 0, 10}},          {"for", {&SoundVoice::duration, 0.001f, 10}},
         {"from", {&SoundVoice::from, 1, 20000}},   {"to", {&SoundVoice::to, 1, 20000}},
         {"gain", {&SoundVoice::gain, 0, 1}},       {"attack", {&SoundVoice::attack, 0, 5}},
         {"release", {&SoundVoice::release, 0, 5}},

@@ -45,6 +45,8 @@ inline constexpr const char* SpacedAttackHand = "SpacedAttackHand";
 inline constexpr const char* GameSpeed = "GameSpeed";
 inline constexpr const char* SoundVolume = "SoundVolume";
 inline constexpr const char* SoundMuted = "SoundMuted";
+inline constexpr const char* MusicVolume = "MusicVolume";
+inline constexpr const char* MusicMuted = "MusicMuted";
 // One key per crossbow, named as the crossbow page's entries, in the order the store is read:
 // 0 locked, 1 owned, 2 owned and in use.
 inline constexpr const char* BasicCrossbow = "BasicCrossbow";

@@ -11,4 +11,11 @@ void PageAudio::play(const std::string& clip, float volume, float pitch)
     page_.playSound(clip, soundGain(volume), pitch);
 }
 
+void PageAudio::musicChanged()
+{
+    // The page asks for the samples by name, so a clip that would not render is no music at all.
+    auto sound = music().empty() ? nullptr : sounds_.get(music());
+    page_.playMusic(sound && !sound->samples.empty() ? music() : std::string(), musicGain());
+}
+
 }  // namespace mh

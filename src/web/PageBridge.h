@@ -18,6 +18,8 @@ public:
     virtual bool openLink(const std::string& url) = 0;
     // Volume already clamped to 0..1, pitch a positive rate.
     virtual void playSound(const std::string& clip, float volume, float pitch) = 0;
+    // The music from now on: `clip` looped at `volume` (0 to 1, 0 while muted); no clip stops it.
+    virtual void playMusic(const std::string& clip, float volume) = 0;
 };
 
 }  // namespace mh

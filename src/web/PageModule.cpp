@@ -25,6 +25,7 @@ int pageStorageWrite(const char* key, std::size_t keyLength, const char* value, 
 PAGE_IMPORT(storage_remove) void pageStorageRemove(const char* key, std::size_t keyLength);
 PAGE_IMPORT(open_link) int pageOpenLink(const char* url, std::size_t length);
 PAGE_IMPORT(play_sound) void pagePlaySound(const char* clip, std::size_t length, float volume, float pitch);
+PAGE_IMPORT(play_music) void pagePlayMusic(const char* clip, std::size_t length, float volume);
 }
 
 namespace mh {
@@ -49,6 +50,10 @@ public:
     void playSound(const std::string& clip, float volume, float pitch) override
     {
         pagePlaySound(clip.data(), clip.size(), volume, pitch);
+    }
+    void playMusic(const std::string& clip, float volume) override
+    {
+        pagePlayMusic(clip.data(), clip.size(), volume);
     }
 };
 

@@ -127,6 +127,28 @@ TEST(Mixer, VolumeIsClampedAndPitchIsThePlaybackRate)
     EXPECT_EQ(mixer.playing(), 0u) << "a pitch of 0 never moves on; it plays nothing";
 }
 
+TEST(Mixer, TheMusicLoopsOnUnderTheSoundsAtItsOwnVolume)
+{
+    auto music = std::make_shared<SoundClip>(SoundClip{1000, {0.1f, 0.2f, 0.3f, 0.4f}});
+    auto knock = std::make_shared<SoundClip>(SoundClip{1000, {0.5f, 0.5f}});
+    Mixer mixer(1000);
+    mixer.loop(music, 1);
+    mixer.play(knock, 1, 1);
+    std::vector<float> out(10);
+    mixer.mix(out.data(), out.size());
+    const std::vector<float> once = {0.6f, 0.7f, 0.3f, 0.4f, 0.1f, 0.2f, 0.3f, 0.4f, 0.1f, 0.2f};
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_FLOAT_EQ(out[i], once[i]) << "sample " << i;
+    EXPECT_EQ(mixer.playing(), 0u) << "the music is no voice that ends";
+
+    mixer.loop(music, 0.5f);  // the same clip: only quieter, from where it was
+    mixer.mix(out.data(), 2);
+    EXPECT_FLOAT_EQ(out[0], 0.15f);
+    EXPECT_FLOAT_EQ(out[1], 0.2f);
+    mixer.loop(nullptr, 1);
+    mixer.mix(out.data(), out.size());
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0; })) << "stopped";
+}
+
 // Every picture and sound the game ships must load.
 TEST(ShippedAssets, EverySpriteAndSoundParses)
 {

@@ -24,6 +24,7 @@ public:
         float pitch;
     };
     std::vector<Sound> sounds;
+    std::vector<Sound> music;  // each change to the music, pitch 1
 
     std::optional<std::string> storageRead(const std::string& key) override
     {
@@ -48,6 +49,7 @@ public:
     {
         sounds.push_back({clip, volume, pitch});
     }
+    void playMusic(const std::string& clip, float volume) override { music.push_back({clip, volume, 1}); }
 };
 
 // Every character as wide as half its size, so layouts are easy to reason about.

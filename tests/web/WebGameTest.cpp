@@ -76,6 +76,19 @@ TEST_F(WebGameFixture, ATapOnTheCanvasPressesTheButtonDrawnThere)
     EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
 }
 
+TEST_F(WebGameFixture, TheTitlesMusicReachesThePageAndItsMuteSilencesIt)
+{
+    ASSERT_FALSE(page.music.empty());
+    EXPECT_EQ(page.music.back().clip, "Music");
+    EXPECT_FLOAT_EQ(page.music.back().volume, 1);
+    AudioOutput& audio = game.session().audio();
+    audio.setMusicMuted(true);
+    EXPECT_EQ(page.music.back().clip, "Music");
+    EXPECT_FLOAT_EQ(page.music.back().volume, 0);
+    audio.setMusic("NoSuchClip");
+    EXPECT_EQ(page.music.back().clip, "") << "a clip that does not render is no music at all";
+}
+
 // The page is a touch screen: the title and the tutorial's first message name a tap, not a key.
 // The desktop keeps its own words.
 TEST_F(WebGameFixture, TheTitleAndTheTutorialSayTapOnAPhone)

@@ -188,8 +188,9 @@ class Game {
         this.wake();
       }).observe(c);
     window.addEventListener('resize', () => this.resize());
-    // A tab brought back starts its clock again, so the pause is not one long frame.
+    // A tab brought back starts its clock again, so the pause is not one long frame; hidden, it has no music.
     document.addEventListener('visibilitychange', () => {
+      this.sound.setHidden(document.hidden);
       this.last = null;
       this.wake();
     });

@@ -66,5 +66,6 @@ export function pageImports({ module, sound, storage = pageStorage(), openWindow
       return 1;
     },
     play_sound: (ptr, len, volume, pitch) => sound.play(text(ptr, len), volume, pitch),
+    play_music: (ptr, len, volume) => sound.music(text(ptr, len), volume),
   };
 }

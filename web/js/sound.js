@@ -16,6 +16,9 @@ export class PageSound {
     this.buffers = new Map();
     this.voices = [];
     this.played = 0;  // clips started, for the phone test
+    this.song = { name: '', volume: 0 };  // the music the game asks for
+    this.loop = null;  // the music playing: {name, source, gain}
+    this.hidden = false;
   }
 
   // Called from every touch, click and key: the moments a browser lets sound start. Safari counts
@@ -34,6 +37,7 @@ export class PageSound {
       // Refused outside a touch: the next one tries again.
     }
     this.waking = null;
+    this.playMusic();
   }
 
   buffer(name) {
@@ -78,5 +82,39 @@ export class PageSound {
     };
     source.start();
     this.played++;
+  }
+
+  // The music from now on: `name` looped at `volume`, '' for none. It begins once the sound is awake.
+  music(name, volume) {
+    this.song = { name, volume };
+    this.playMusic();
+  }
+
+  // A hidden page plays no music (a phone in a pocket, another tab); shown again, it starts over.
+  setHidden(hidden) {
+    this.hidden = hidden;
+    this.playMusic();
+  }
+
+  playMusic() {
+    const { name, volume } = this.song;
+    const heard = name !== '' && volume > 0 && !this.hidden && this.context?.state === 'running';
+    if (this.loop && (!heard || this.loop.name !== name)) {
+      this.loop.source.stop();
+      this.loop = null;
+    }
+    if (!heard) return;
+    if (!this.loop) {
+      const buffer = this.buffer(name);
+      if (!buffer) return;
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      const gain = this.context.createGain();
+      source.connect(gain).connect(this.context.destination);
+      source.start();
+      this.loop = { name, source, gain };
+    }
+    this.loop.gain.gain.value = volume;
   }
 }

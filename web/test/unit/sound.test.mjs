@@ -8,6 +8,7 @@ function fakeContext(state, allowResume) {
     constructor() {
       this.state = state;
       this.started = [];
+      this.stopped = [];
       this.destination = {};
     }
     resume() {
@@ -19,7 +20,12 @@ function fakeContext(state, allowResume) {
       return { length, rate, copyToChannel() {} };
     }
     createBufferSource() {
-      const source = { playbackRate: {}, connect: (g) => g, start: () => this.started.push(source), stop() {} };
+      const source = {
+        playbackRate: {},
+        connect: (g) => g,
+        start: () => this.started.push(source),
+        stop: () => this.stopped.push(source),
+      };
       return source;
     }
     createGain() {
@@ -74,5 +80,29 @@ test('nothing plays before the first touch', async () => {
     sound.play('Click', 1, 1);
     assert.equal(sound.context, null);
     assert.equal(sound.played, 0);
+  });
+});
+
+test('the music loops once awake, at its volume, and stops while muted or hidden', async () => {
+  await withContext('suspended', () => true, async (sound) => {
+    sound.music('Music', 0.5);
+    sound.unlock();
+    assert.equal(sound.context.started.length, 0, 'nothing before the sound is awake');
+    await sound.waking;
+    const [first] = sound.context.started;
+    assert.ok(first?.loop, 'it begins looped once awake');
+    assert.equal(sound.loop.gain.gain.value, 0.5);
+    sound.music('Music', 0.25);
+    assert.equal(sound.context.started.length, 1, 'a new volume carries the same loop on');
+    assert.equal(sound.loop.gain.gain.value, 0.25);
+    sound.setHidden(true);
+    assert.deepEqual(sound.context.stopped, [first], 'hidden, it stops');
+    sound.music('Music', 1);
+    assert.equal(sound.context.started.length, 1, 'and stays stopped while hidden');
+    sound.setHidden(false);
+    assert.equal(sound.context.started.length, 2, 'shown again, it plays');
+    sound.music('Music', 0);
+    assert.equal(sound.context.stopped.length, 2, 'muted, it stops');
+    assert.equal(sound.loop, null);
   });
 });
