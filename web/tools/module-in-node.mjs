@@ -29,7 +29,7 @@ export async function startModule({ wasmPath, assetsDir, fonts }) {
   };
   const instance = await WebAssembly.instantiate(module, {
     wasi_snapshot_preview1: wasi.imports(module),
-    page: pageImports({ module: () => instance.exports, sound: { play() {} }, storage, openWindow() {} }),
+    page: pageImports({ module: () => instance.exports, sound: { play() {}, music() {} }, storage, openWindow() {} }),
   });
   wasi.bind(instance);
   instance.exports._initialize?.();
