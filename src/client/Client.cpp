@@ -23,6 +23,7 @@
 #include "draw/Letterbox.h"
 #include "draw/Letters.h"
 #include "platform/Clock.h"
+#include "platform/ErrorLine.h"
 #include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
 #include "scene/RectMath.h"
@@ -271,6 +272,7 @@ private:
         // The window is where a player taps a link: it opens in the desktop's browser.
         config.links = std::make_unique<SystemLinkOpener>();
         auto session = std::make_unique<GameSession>(std::move(config));
+        if (auto missing = session->scenes().missingScenes()) sayLine(*missing);
         if (cl_.logFeed) {
             session->services().feedLog = [s = session.get()](const std::string& line) {
                 std::cout << s->tree().frameCount() << '\t' << line << std::endl;
@@ -489,7 +491,7 @@ int runWindow(const CommandLine& cl)
     try {
         return runWindowOrThrow(cl);
     } catch (const std::exception& e) {
-        std::cerr << "murkhollow: " << e.what() << "\n";
+        sayLine(e.what());
         return 1;
     }
 }
