@@ -10,8 +10,9 @@ LIBCXX_PACKAGES := clang-19 libc++-19-dev libc++abi-19-dev
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
                 libclang-rt-19-dev-wasm32 xz-utils
-# The phone test: Debian's Chromium, driven from node (playwright-core from npm, no browser of its own).
-PHONE_TEST_PACKAGES := chromium nodejs
+# The phone test: Debian's Chromium (chromedriver), firefox-esr and WebKitGTK's driver under Xvfb, driven
+# from node through selenium-webdriver from npm; the measures drive Chromium through playwright-core.
+PHONE_TEST_PACKAGES := chromium chromium-driver firefox-esr webkit2gtk-driver xvfb nodejs
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
@@ -166,8 +167,8 @@ libcxx-build: deps
 same-seed-test: build libcxx-build web-core
 	tests/same-seed/feed.sh build/murkhollow build-libcxx/murkhollow build-web/core/murkhollow.wasm
 
-# The wasm suites, the page's own units under node, then the phone test in headless Chromium;
-# shots in build-web/shots.
+# The wasm suites, the page's own units under node, then the phone test in Chromium, Gecko and WebKit
+# (one count per engine); shots in build-web/shots.
 web-test: web-suites web
 	$(call install_missing,$(PHONE_TEST_PACKAGES))
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error

@@ -16,6 +16,7 @@ export class PageSound {
     this.buffers = new Map();
     this.voices = [];
     this.played = 0;  // clips started, for the phone test
+    this.asked = 0;   // resumes asked for, the same
   }
 
   // Called from every touch, click and key: the moments a browser lets sound start. Safari counts
@@ -28,6 +29,7 @@ export class PageSound {
     if (!this.context) this.context = new Context();
     if (this.context.state === 'running' || this.context.state === 'closed') return;
     let asked;
+    this.asked++;
     try {
       asked = this.context.resume();
     } catch {

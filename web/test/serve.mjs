@@ -9,8 +9,14 @@ const TYPES = {
   '.ttf': 'font/ttf', '.png': 'image/png',
 };
 
+// `setOffline(true)` cuts the network as a phone in a tunnel sees it: every request fails.
 export async function serveSite(root) {
+  let offline = false;
   const server = createServer(async (request, response) => {
+    if (offline) {
+      request.socket.destroy();
+      return;
+    }
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(root, path));
@@ -27,5 +33,15 @@ export async function serveSite(root) {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    setOffline: (cut) => {
+      offline = cut;
+      if (cut) server.closeIdleConnections();
+    },
+    close: () => {
+      server.closeAllConnections();
+      return new Promise((r) => server.close(r));
+    },
+  };
 }
