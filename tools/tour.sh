@@ -37,6 +37,11 @@ shoot() {
 failed=0
 for script in "$here"/tour/*.txt; do
     name=$(basename "$script" .txt)
+    # A picture that shows another screen than its name is a fault: each script says what it drew.
+    if ! grep -q '^expect ' "$script"; then
+        echo "tour: $name asserts nothing of its screen (no expect step)" >&2
+        failed=1
+    fi
     header() { sed -n "s/^# $1: *//p" "$script" | head -n 1; }
     scene=$(header scene)
     window=$(header window)

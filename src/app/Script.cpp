@@ -88,6 +88,26 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             step.kind = ScriptStep::Kind::Screenshot;
             if (arg.empty()) fail("screenshot needs a file name");
             step.argument = arg;
+        } else if (verb == "expect") {
+            step.kind = ScriptStep::Kind::Expect;
+            static const std::pair<const char*, ScriptStep::Claim> kClaims[] = {
+                {"scene", ScriptStep::Claim::Scene},   {"active", ScriptStep::Claim::Active},
+                {"inactive", ScriptStep::Claim::Inactive}, {"text", ScriptStep::Claim::Text},
+                {"no text", ScriptStep::Claim::NoText}};
+            bool known = false;
+            for (const auto& [word, claim] : kClaims) {
+                const std::string prefix = std::string(word) + " ";
+                if (arg.rfind(prefix, 0) != 0) continue;
+                std::string rest = trim(arg.substr(prefix.size()));
+                if (rest.empty()) break;
+                step.claim = claim;
+                step.argument = std::move(rest);
+                known = true;
+                break;
+            }
+            if (!known)
+                fail("expect takes 'scene NAME', 'active PATH', 'inactive PATH', 'text WORDS' or 'no text WORDS', "
+                     "found '" + arg + "'");
         } else {
             fail("unknown step '" + verb + "'");
         }

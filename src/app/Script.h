@@ -8,10 +8,13 @@ namespace mh {
 
 // A timed input script (docs/scripting.md): one step per line, '#' starts a comment.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Tap, Enter, Exit, Screenshot, Key, Touch } kind;
+    enum class Kind { Wait, Frames, Tap, Enter, Exit, Screenshot, Key, Touch, Expect } kind;
+    // What an Expect step asserts of the screen as it stands.
+    enum class Claim { Scene, Active, Inactive, Text, NoText } claim = Claim::Scene;
     double seconds = 0;   // Wait
     long frames = 0;      // Frames
-    std::string argument; // node path for Tap/Enter/Exit, file for Screenshot, key name for Key
+    std::string argument; // node path for Tap/Enter/Exit/Expect active, file for Screenshot, key name for Key,
+                          // scene name or text for the other Expect claims
     float x = 0, y = 0;   // Touch: logical screen pixels from the top-left corner, as in a screenshot
     int line = 0;
 };

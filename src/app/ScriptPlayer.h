@@ -19,12 +19,16 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
-    // Throws ScriptError when a step names a node that does not exist.
+    // Throws ScriptError when a step names a node that does not exist, or an expect step finds
+    // another screen than it claims.
     void beforeFrame(SceneTree& tree);
     void afterFrame(double seconds);
     bool finished() const { return next_ >= steps_.size() && !waiting(); }
     // Counting a wait down: the next frame gets no step of the script.
     bool waiting() const { return waitFrames_ > 0 || waitSeconds_ > 1e-9; }
+
+    // Off: expect steps are skipped, for a run whose random presentation is not the tour's.
+    bool checksScreen = true;
 
     // Called for a screenshot step with its file name; without one the step is skipped.
     std::function<void(const std::string&)> onScreenshot;

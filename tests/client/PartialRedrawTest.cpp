@@ -96,7 +96,11 @@ TEST_P(PartialRedraw, AScreenDrawnPieceByPieceMatchesOneDrawnWhole)
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PartialRedraw,
                          ::testing::Values(Case{"Title", 720, 1280}, Case{"Game", 720, 1280}, Case{"Title", 450, 800},
-                                           Case{"Game", 1000, 900}));
+                                           Case{"Game", 1000, 900}),
+                         [](const auto& i) {
+                             return std::string(i.param.scene) + std::to_string(i.param.width) + "x" +
+                                    std::to_string(i.param.height);
+                         });
 
 }  // namespace
 }  // namespace mh

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST_P(BinaryRefuses, WithOneLineAndANonZeroExitNeverACrash)
     EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BinaryRefuses, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryRefuses, ::testing::ValuesIn(kRefusals), test::PrintedCaseName{});
 
 TEST_F(Binary, DamagedPreferencesGiveOneLineAndTheGameRuns)
 {

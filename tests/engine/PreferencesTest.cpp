@@ -1,4 +1,5 @@
 #include "platform/PreferencesFile.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -337,7 +338,7 @@ TEST_P(DamagedPreferences, ReportedInOneLineMovedAsideAndTheLastGoodCopyUsed)
     EXPECT_EQ(again.getInt("BETA_Highscore"), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferences, ::testing::ValuesIn(kDamage));
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferences, ::testing::ValuesIn(kDamage), test::PrintedCaseName{});
 
 TEST_F(PreferencesOnDisk, DamagedFileWithoutAGoodCopyStartsEmptyAndIsNotOverwritten)
 {

@@ -4,6 +4,7 @@
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -347,7 +348,7 @@ TEST_P(SceneFileErrors, OneLineNamesFileNodeAndField)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SceneFileErrors, ::testing::ValuesIn(kBadFiles));
+INSTANTIATE_TEST_SUITE_P(Cases, SceneFileErrors, ::testing::ValuesIn(kBadFiles), test::PrintedCaseName{});
 
 TEST_F(SceneFiles, DumpWritesDeclaredFieldsAndReferencesAsPaths)
 {

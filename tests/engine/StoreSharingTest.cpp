@@ -1,6 +1,7 @@
 #include "app/OpenStore.h"
 #include "platform/PreferencesFile.h"
 #include "platform/StoreLock.h"
+#include "support/CaseName.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -144,7 +145,7 @@ TEST_P(SecondOnTheStore, SaysSoInOneLineAndWaitsForTheFirst)
     EXPECT_EQ(after.getInt("Coins"), GetParam().coinsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SecondOnTheStore, ::testing::ValuesIn(kWaiters));
+INSTANTIATE_TEST_SUITE_P(Cases, SecondOnTheStore, ::testing::ValuesIn(kWaiters), test::PrintedCaseName{});
 
 TEST(StoreSharing, AGameHoldsTheLockForItsWholeLifeAndAKillFreesIt)
 {

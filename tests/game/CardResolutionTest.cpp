@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Play{"Heal", false, {2}, "Healed 2 HP!", 12, 0, 0, 2, 0},
                       Play{"Heal", true, {7}, "Healed 7 HP!", 12, 0, 0, 4, 0},
                       Play{"Defend", false, {}, "Shielded from one incoming attack!", 12, 0, 0, 0, 1},
-                      Play{"Defend", true, {}, "Shielded from 2 incoming attacks!", 12, 0, 0, 0, 2}));
+                      Play{"Defend", true, {}, "Shielded from 2 incoming attacks!", 12, 0, 0, 0, 2}),
+    [](const auto& i) { return i.param.card + (i.param.supercharged ? "Supercharged" : ""); });
 
 TEST(Cards, HitsWiggleTheTarget)
 {
@@ -293,7 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
              8,
              0,
              0,
-             false}));
+             false}),
+    [](const auto& i) {
+        const Shot& s = i.param;
+        return s.crossbow + (s.ints.empty() ? "" : "Draw" + std::to_string(s.ints[0])) +
+               (s.resistance == 100 ? "" : "AgainstResistance" + std::to_string(s.resistance));
+    });
 
 TEST(Crossbows, TheSmallCrossbowShootsTwiceAndNoMore)
 {

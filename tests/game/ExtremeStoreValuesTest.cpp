@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -30,6 +31,21 @@ struct Extreme {
 };
 
 void PrintTo(const Extreme& e, std::ostream* os) { *os << e.key; }
+
+// "PlayerWillpowerAtIntMax", "PlayerShieldAtMinus1": the key and the value stored under it.
+std::string extremeName(const ::testing::TestParamInfo<Extreme>& info)
+{
+    const Extreme& e = info.param;
+    std::string value;
+    if (const auto* i = std::get_if<std::int32_t>(&e.stored)) {
+        value = *i == kIntMax   ? "IntMax"
+                : *i == kIntMin ? "IntMin"
+                                : (*i < 0 ? "Minus" : "") + std::to_string(std::abs(*i));
+    } else if (const auto* f = std::get_if<float>(&e.stored)) {
+        value = *f == kFloatMax ? "FloatMax" : *f == -kFloatMax ? "MinusFloatMax" : "Float";
+    }
+    return std::string(e.key) + "At" + value;
+}
 
 const Extreme kExtremes[] = {
     {"PlayerWillpower", kIntMax, [](Fight& g) { return g.stats().Willpower; }, 1'000'000},
@@ -95,7 +111,7 @@ TEST_P(ExtremeStoreValue, IsClampedAtRestoreAndPlayGoesOnWithIt)
     for (int i = 0; i < 200; ++i) bot.step();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExtremeStoreValue, ::testing::ValuesIn(kExtremes));
+INSTANTIATE_TEST_SUITE_P(Cases, ExtremeStoreValue, ::testing::ValuesIn(kExtremes), extremeName);
 
 }  // namespace
 }  // namespace mh::test

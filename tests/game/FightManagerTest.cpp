@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"Enemy1", 0, "Player", true, false}, StateCase{"Player", 0, "Player", false, false},
                       StateCase{"PlayerWorking", 0, "PlayerWorking", false, false},
                       StateCase{"CheckingDamage", 0, "ChoosingMap", false, true},
-                      StateCase{"", 0, "ChoosingMap", false, true}));
+                      StateCase{"", 0, "ChoosingMap", false, true}),
+    [](const auto& i) {
+        const std::string from = *i.param.from ? i.param.from : "Empty";
+        return "From" + from + "With" + std::to_string(i.param.enemies) + "Enemies";
+    });
 
 TEST(TurnController, FourEnemiesHandTheTurnBackWithoutRefillingShots)
 {

@@ -104,7 +104,7 @@ TEST_P(DoorLayout, StandsInTwoColumnsWithAnOddLastDoorCentred)
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DoorLayout, testing::ValuesIn(kLayouts),
-                         [](const auto& i) { return std::to_string(i.param.doors); });
+                         [](const auto& i) { return std::to_string(i.param.doors) + "Doors"; });
 
 TEST_F(Doors, BeforeABossFloorASingleBossDoorLeadsToSlertch)
 {

@@ -107,7 +107,8 @@ TEST_P(Floors, ShopAndBossComeWhereTheyShould)
 INSTANTIATE_TEST_SUITE_P(Table, Floors,
                          ::testing::Values(FloorCase{1, false, false}, FloorCase{10, true, false},
                                            FloorCase{19, false, true}, FloorCase{20, true, false},
-                                           FloorCase{39, false, true}, FloorCase{40, true, false}));
+                                           FloorCase{39, false, true}, FloorCase{40, true, false}),
+                         [](const auto& i) { return "Floor" + std::to_string(i.param.floor); });
 
 TEST(Deal, MissingEnemyTemplateLeavesTheFloorPlayable)
 {

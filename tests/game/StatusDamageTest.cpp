@@ -6,6 +6,7 @@ namespace mh::test {
 namespace {
 
 struct PlayerTick {
+    const char* name;
     int poisoned, onFire, shield, health;
     int fireDraw;  // -1: no fire draw expected
     int healthAfter, shieldAfter, poisonedAfter, onFireAfter;
@@ -44,13 +45,25 @@ TEST_P(PlayerTicks, PoisonThenFireThenTheEnemies)
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerTicks,
     ::testing::Values(
-        PlayerTick{3, 0, 1, 10, -1, 7, 1, 2, 0, {"You've been weakened by 3 HP!"}, 1.5},
-        PlayerTick{6, 0, 1, 10, -1, 4, 1, 2, 0, {"You've been weakened by 6 HP!"}, 1.5},
-        PlayerTick{0, 1, 0, 5, 99, 4, 0, 0, 0, {"You burnt for 1 damage!"}, 1.5},
-        PlayerTick{0, 3, 2, 5, 0, 5, 1, 0, 2, {"Your armor burnt for 1 damage!"}, 1.5},
-        PlayerTick{0, 7, 1, 5, 3, 5, 0, 0, 4, {"Your armor burnt for 1 damage!"}, 1.5},
-        PlayerTick{4, 2, 0, 9, 10, 4, 0, 3, 1, {"You've been weakened by 4 HP!", "You burnt for 1 damage!"}, 3.0},
-        PlayerTick{0, 0, 1, 5, -1, 5, 1, 0, 0, {}, 0}));
+        PlayerTick{"PoisonOf3", 3, 0, 1, 10, -1, 7, 1, 2, 0, {"You've been weakened by 3 HP!"}, 1.5},
+        PlayerTick{"PoisonOf6", 6, 0, 1, 10, -1, 4, 1, 2, 0, {"You've been weakened by 6 HP!"}, 1.5},
+        PlayerTick{"FireOnTheUnshielded", 0, 1, 0, 5, 99, 4, 0, 0, 0, {"You burnt for 1 damage!"}, 1.5},
+        PlayerTick{"FireOnTheArmorFirst", 0, 3, 2, 5, 0, 5, 1, 0, 2, {"Your armor burnt for 1 damage!"}, 1.5},
+        PlayerTick{"FireTakesTheLastShield", 0, 7, 1, 5, 3, 5, 0, 0, 4, {"Your armor burnt for 1 damage!"}, 1.5},
+        PlayerTick{"PoisonThenFire",
+                   4,
+                   2,
+                   0,
+                   9,
+                   10,
+                   4,
+                   0,
+                   3,
+                   1,
+                   {"You've been weakened by 4 HP!", "You burnt for 1 damage!"},
+                   3.0},
+        PlayerTick{"NothingToTick", 0, 0, 1, 5, -1, 5, 1, 0, 0, {}, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct DeadlyTick {
     int poisoned, onFire, health;
@@ -151,6 +164,7 @@ TEST(PlayerTicks, EveryCardAgesAndTheSeventhTurnSupercharges)
 
 // The enemy's own ticks at the end of its turn: fire before poison, and the cut-backs.
 struct EnemyTick {
+    const char* name;
     int health, onFire, poisoned;
     bool hasTurn;
     int fireDraw;
@@ -189,12 +203,24 @@ TEST_P(EnemyTicks, AtTheEndOfItsTurn)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnemyTicks,
-    ::testing::Values(
-        EnemyTick{20, 0, 8, true, -1, 12, 0, 4, {"HugeRat is weakened by 8 HP!"}, 3.0},
-        EnemyTick{20, 7, 0, true, 99, 19, 4, 0, {"HugeRat burns for 1 damage!"}, 3.0},
-        EnemyTick{20, 2, 0, true, 0, 19, 1, 0, {"HugeRat burns for 1 damage!"}, 3.0},
-        EnemyTick{5, 2, 3, false, 7, 1, 1, 2, {"HugeRat burns for 1 damage!", "HugeRat is weakened by 3 HP!"}, 3.0},
-        EnemyTick{3, 0, 0, false, -1, 3, 0, 0, {}, 0}, EnemyTick{3, 0, 0, true, -1, 3, 0, 0, {}, 1.5}));
+    ::testing::Values(EnemyTick{"PoisonOf8", 20, 0, 8, true, -1, 12, 0, 4, {"HugeRat is weakened by 8 HP!"}, 3.0},
+                      EnemyTick{"FireOnAHighDraw", 20, 7, 0, true, 99, 19, 4, 0, {"HugeRat burns for 1 damage!"}, 3.0},
+                      EnemyTick{
+                          "FireOnTheLowestDraw", 20, 2, 0, true, 0, 19, 1, 0, {"HugeRat burns for 1 damage!"}, 3.0},
+                      EnemyTick{"FireThenPoisonWithoutItsMove",
+                                5,
+                                2,
+                                3,
+                                false,
+                                7,
+                                1,
+                                1,
+                                2,
+                                {"HugeRat burns for 1 damage!", "HugeRat is weakened by 3 HP!"},
+                                3.0},
+                      EnemyTick{"NothingWithoutItsMove", 3, 0, 0, false, -1, 3, 0, 0, {}, 0},
+                      EnemyTick{"NothingAfterItsMove", 3, 0, 0, true, -1, 3, 0, 0, {}, 1.5}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(EnemyTicks, HighFireResistanceSparesTheTurnButStillWaits)
 {

@@ -278,6 +278,14 @@ struct Played {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<ScriptPlayer> script;
 };
+Played played(const StillFrameCase& c)
+{
+    Played p{sessionFor(c), std::make_unique<ScriptPlayer>(loadScript(scriptPath(c.script)))};
+    // The extra calls draw the presentation's dice again (the shopkeeper's sayings), so the screen
+    // the script ends on is not the tour's.
+    p.script->checksScreen = false;
+    return p;
+}
 void playFrame(Played& p)
 {
     p.script->beforeFrame(p.session->tree());
@@ -288,7 +296,7 @@ void playFrame(Played& p)
 // Which behaviour it was, by playing the seeded game again to that frame and calling them one by one.
 std::string whoChanged(const StillFrameCase& c, int frame)
 {
-    Played p{sessionFor(c), std::make_unique<ScriptPlayer>(loadScript(scriptPath(c.script)))};
+    Played p = played(c);
     for (int i = 0; i < frame; ++i) playFrame(p);
     std::string found;
     for (Behaviour* b : waitingBehaviours(*p.session)) {
@@ -309,7 +317,7 @@ class StillBehaviours : public StillFrames {};
 // work in the same frames would hide from the picture.
 TEST_P(StillBehaviours, ABehaviourThatSaysItWaitsWouldChangeNothing)
 {
-    Played p{sessionFor(GetParam()), std::make_unique<ScriptPlayer>(loadScript(scriptPath(GetParam().script)))};
+    Played p = played(GetParam());
     int frame = 0, tail = 60;
     while (tail > 0) {
         playFrame(p);
