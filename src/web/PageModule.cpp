@@ -3,7 +3,10 @@
 // memory: the page writes its own into the buffer mh_text_buffer() hands out.
 
 #include "draw/FontMetrics.h"
+#include "web/PageBackup.h"
 #include "web/WebGame.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <iostream>
@@ -57,6 +60,9 @@ struct Module {
     std::uint32_t imageHeader[3] = {};  // width, height, address of the bytes
     std::uint32_t soundHeader[3] = {};  // sample rate, sample count, address of the samples
     std::uint32_t drawHeader[2] = {};   // address and size of the draw list
+    std::string answer;                 // a string handed to the page
+    std::uint32_t answerHeader[2] = {};
+    std::optional<BackupContents> checkedBackup;  // the backup the player was last asked about
 };
 
 Module& module()
@@ -69,6 +75,16 @@ std::string textArgument(std::size_t length)
 {
     auto& text = module().text;
     return std::string(text.data(), std::min(length, text.size()));
+}
+
+// Two words: the address and the byte size of `text`, kept until the next answer.
+std::uint32_t* answerWith(std::string text)
+{
+    Module& m = module();
+    m.answer = std::move(text);
+    m.answerHeader[0] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m.answer.data()));
+    m.answerHeader[1] = static_cast<std::uint32_t>(m.answer.size());
+    return m.answerHeader;
 }
 
 }  // namespace
@@ -175,4 +191,71 @@ PAGE_EXPORT(mh_sound) std::uint32_t* mhSound(std::size_t length)
     m.soundHeader[1] = static_cast<std::uint32_t>(clip->samples.size());
     m.soundHeader[2] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(clip->samples.data()));
     return m.soundHeader;
+}
+
+// The name of the scene on the screen ("Title", "Records", ...), as mh_backup answers.
+PAGE_EXPORT(mh_scene) std::uint32_t* mhScene()
+{
+    return answerWith(module().game ? module().game->session().tree().sceneName() : std::string());
+}
+
+// How many finished runs the records hold.
+PAGE_EXPORT(mh_finished_runs) int mhFinishedRuns()
+{
+    return module().game ? static_cast<int>(module().game->session().records().data().runs.size()) : 0;
+}
+
+// Writes what changed since the last frame, before another tab takes over the storage. Returns 1
+// when both stores hold everything.
+PAGE_EXPORT(mh_flush) int mhFlush()
+{
+    Module& m = module();
+    if (!m.game) return 1;
+    GameSession& session = m.game->session();
+    const bool records = !session.records().dirty() || session.records().flush();
+    const bool prefs = !session.prefs().dirty() || session.prefs().flush();
+    return records && prefs ? 1 : 0;
+}
+
+// The player's history as one backup file: two words, its address and size.
+PAGE_EXPORT(mh_backup) std::uint32_t* mhBackup()
+{
+    Module& m = module();
+    if (!m.game) return nullptr;
+    return answerWith(PageBackup::make(m.game->session().prefs(), m.game->session().records()));
+}
+
+// Reads the backup in the text buffer and says, as one JSON object, what restoring it would replace:
+// {"runs": N, "savedRun": bool, "haveRuns": N, "haveSavedRun": bool}, or {"error": "why"}. A good
+// backup waits for mh_backup_restore.
+PAGE_EXPORT(mh_backup_check) std::uint32_t* mhBackupCheck(std::size_t length)
+{
+    Module& m = module();
+    m.checkedBackup.reset();
+    if (!m.game) return answerWith(R"({"error": "the game is not running"})");
+    BackupContents contents;
+    std::string error;
+    if (!PageBackup::read(textArgument(length), contents, error)) return answerWith(nlohmann::json{{"error", error}}.dump());
+    GameSession& session = m.game->session();
+    const nlohmann::json answer = {
+        {"runs", contents.records.runs.size()},
+        {"savedRun", contents.hasSavedRun()},
+        {"haveRuns", session.records().data().runs.size()},
+        {"haveSavedRun", session.prefs().hasKey("BETA_SaveData")},
+    };
+    m.checkedBackup = std::move(contents);
+    return answerWith(answer.dump());
+}
+
+// Replaces the records and the saved run with the backup checked last, then shows the Records
+// again. Returns 1 when both stores took it, 0 when one refused or nothing was checked.
+PAGE_EXPORT(mh_backup_restore) int mhBackupRestore()
+{
+    Module& m = module();
+    if (!m.game || !m.checkedBackup) return 0;
+    GameSession& session = m.game->session();
+    const bool kept = PageBackup::restore(std::move(*m.checkedBackup), session.prefs(), session.records());
+    m.checkedBackup.reset();
+    m.game->start("Records");
+    return kept ? 1 : 0;
 }

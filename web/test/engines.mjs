@@ -18,6 +18,24 @@ export const PHONE = { width: 390, height: 844, ratio: 3 };
 
 const asRoot = process.getuid?.() === 0;
 
+// Every browser, driver and display started here ends with this process, however it ends.
+const started = new Set();
+process.on('exit', () => {
+  for (const child of started) {
+    try {
+      process.kill(-child.pid, 'SIGKILL');  // its group: a driver's browser with it
+    } catch {
+      // already gone
+    }
+  }
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+function track(child) {
+  started.add(child);
+  child.on('exit', () => started.delete(child));
+  return child;
+}
+
 function onPath(name) {
   try {
     return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
@@ -36,7 +54,7 @@ async function freePort() {
 
 // Starts `program` and resolves with the first match of `pattern` in what it prints.
 function startAndWatch(program, args, pattern, env = process.env, seconds = 30) {
-  const child = spawn(program, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = track(spawn(program, args, { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true }));
   return new Promise((resolve, reject) => {
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`${program} printed no ${pattern} in ${seconds} s: ${seen.slice(-400)}`)), seconds * 1000);
@@ -57,7 +75,7 @@ function startAndWatch(program, args, pattern, env = process.env, seconds = 30) 
 // Starts a WebDriver server on a free port and resolves once it answers.
 async function startDriver(program, env = process.env, seconds = 30) {
   const port = await freePort();
-  const child = spawn(program, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = track(spawn(program, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true }));
   let said = '';
   child.stderr.on('data', (chunk) => (said += chunk));
   const url = `http://127.0.0.1:${port}`;
@@ -92,6 +110,13 @@ class BidiPage {
     return this.engine.send(method, { context: this.context, ...params });
   }
 
+  // Input and pictures go to the tab in front, as a player's finger does.
+  async front() {
+    if (this.engine.front === this.context) return;
+    await this.send('browsingContext.activate', {});
+    this.engine.front = this.context;
+  }
+
   async phone() {
     await this.send('browsingContext.setViewport', {
       viewport: { width: PHONE.width, height: PHONE.height }, devicePixelRatio: PHONE.ratio,
@@ -115,7 +140,8 @@ class BidiPage {
     return JSON.parse(result.result.value);
   }
 
-  tap(x, y) {
+  async tap(x, y) {
+    await this.front();
     return this.send('input.performActions', {
       actions: [{
         type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
@@ -126,6 +152,7 @@ class BidiPage {
   }
 
   async screenshot(path) {
+    await this.front();
     const { data } = await this.send('browsingContext.captureScreenshot', {});
     writeFileSync(path, Buffer.from(data, 'base64'));
   }
@@ -148,6 +175,7 @@ class BidiEngine {
     this.pages = new Map();
     this.limits = [];
     this.soundStarts = true;
+    this.front = null;  // the tab in front
   }
 
   static async connect(name, url, stop) {
@@ -174,6 +202,7 @@ class BidiEngine {
     const { context } = await this.send('browsingContext.create', { type: 'tab' });
     const page = new BidiPage(this, context);
     this.pages.set(context, page);
+    this.front = context;
     await page.phone();
     return page;
   }
@@ -255,6 +284,7 @@ class ClassicEngine {
       'WebKitWebDriver delivers touch actions as mouse events',
       'its window goes no narrower than 447 CSS px and has one device pixel per CSS pixel',
       'it reads no console, so console errors are not seen',
+      'its input never returns in a second tab, so a second page is a second window of the same browser',
     ];
   }
 
@@ -268,9 +298,9 @@ class ClassicEngine {
     return this.webdriver;
   }
 
-  // The session's own window is the first page; later ones are new tabs.
+  // The session's own window is the first page; later ones are windows of their own.
   async newPage() {
-    if (this.used) await this.webdriver.switchTo().newWindow('tab');
+    if (this.used) await this.webdriver.switchTo().newWindow('window');
     this.used = true;
     const handle = await this.webdriver.getWindowHandle();
     this.current = handle;
@@ -360,7 +390,7 @@ async function webkit() {
     .map((dir) => join(dir, 'webkit2gtk-4.1', 'MiniBrowser')).find((path) => existsSync(path));
   if (!browser) throw new Error('no WebKitGTK MiniBrowser (Debian\'s webkit2gtk-driver brings it)');
   if (!onPath('Xvfb')) throw new Error('no Xvfb on PATH (make web-test installs Debian\'s xvfb)');
-  const { child: xvfb, match } = await startAndWatch('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], /^(\d+)\n/);
+  const { child: xvfb, match } = await startAndWatch('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], /^(\d+)$/m);
   const env = { ...process.env, DISPLAY: `:${match[1]}` };
   let driverChild = null;
   const stop = () => stopper([...(driverChild ? [driverChild] : []), xvfb], [])();

@@ -4,7 +4,7 @@
 //
 //   node web/test/phone-test.mjs [--site build-web/site] [--shots build-web/shots] [--engines chromium,firefox,webkit]
 
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -28,8 +28,9 @@ const ENEMY_HEALTH = /^\d+\/\d+ HP$/;  // the player's own reads "10/10         
 const RECORDS_ITEM = 'murkhollow/records.json';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// One engine's run of the scenario: its checks, counted.
-async function playIn(engine, server) {
+// One engine's run of the scenario: its checks, counted. `backups` holds what each engine before
+// it saved, so each restores the last one's.
+async function playIn(engine, server, backups) {
   const shot = (name) => join(options.shots, `${engine.name}-${name}.png`);
   let page = await engine.newPage();
   // Null where the driver reads no console.
@@ -48,7 +49,8 @@ async function playIn(engine, server) {
   }
 
   // What the page draws as text, with where it stands in CSS pixels.
-  const texts = () => page.evaluate(() => globalThis.murkhollow?.texts() ?? []);
+  const textsIn = (p) => p.evaluate(() => globalThis.murkhollow?.texts() ?? []);
+  const texts = () => textsIn(page);
   // `probe()` again and again until `test` finds something in what it gives.
   async function waitUntil(what, probe, test, seconds) {
     const until = Date.now() + seconds * 1000;
@@ -61,6 +63,20 @@ async function playIn(engine, server) {
     }
   }
   const waitFor = (what, test, seconds = 10) => waitUntil(what, texts, test, seconds);
+
+  // The page's own controls (the backup, the other-tab notice), tapped where they stand.
+  const shownControl = (p, id) => p.evaluate((name) => {
+    const element = document.getElementById(name);
+    if (!element || element.hidden || element.closest('[hidden]')) return null;
+    const box = element.getBoundingClientRect();
+    return box.width > 0 ? { x: box.x + box.width / 2, y: box.y + box.height / 2 } : null;
+  }, id);
+  async function tapControl(p, id) {
+    const at = await waitUntil(`#${id}`, () => shownControl(p, id), (found) => found, 5);
+    await p.tap(at.x, at.y);
+  }
+  const saidIn = (p, id) => p.evaluate((name) => document.getElementById(name).textContent, id);
+  const historyIn = (p) => p.evaluate(() => globalThis.murkhollow?.readAnswer(globalThis.murkhollow.exports.mh_backup()) ?? null);
   const textNamed = (text) => (shown) => shown.find((t) => t.text === text);
   const sprites = () => page.evaluate(() => globalThis.murkhollow?.sprites() ?? []);
   const storedItem = (key) => page.evaluate((k) => localStorage.getItem(k), key);
@@ -205,6 +221,58 @@ async function playIn(engine, server) {
     await page.screenshot(shot('records'));
   });
 
+  await check('the Records screen saves a backup as a file and says where the records live', async () => {
+    await tapControl(page, 'backup-open');
+    const where = await waitUntil('the backup dialog', () => saidIn(page, 'backup-where'), (text) => text, 5);
+    if (!/live in this browser/.test(where)) throw new Error(`it says "${where}"`);
+    // The file handed to the browser's download, as it is made.
+    await page.evaluate(() => {
+      const made = (globalThis.madeBackups = []);
+      const real = URL.createObjectURL.bind(URL);
+      URL.createObjectURL = (blob) => {
+        made.push(blob);
+        return real(blob);
+      };
+    });
+    await tapControl(page, 'backup-save');
+    const saved = await waitUntil('the backup file', () => page.evaluate(async () =>
+      (globalThis.madeBackups.length ? globalThis.madeBackups[0].text() : null)), (text) => text, 5);
+    const history = await historyIn(page);
+    if (saved !== history) throw new Error('the file is not the history the game holds');
+    const runs = JSON.parse(saved).records.runs;
+    if (runs.length !== 1 || runs[0].ending !== 'abandon') throw new Error(`the file holds ${JSON.stringify(runs)}`);
+    backups.push({ engine: engine.name, text: saved });
+  });
+
+  const previous = backups.length > 1 ? backups[backups.length - 2] : null;
+  if (previous) {
+    await check(`a backup saved in ${previous.engine} is restored after a yes, with the same records and run`, async () => {
+      const file = join(options.shots, `${previous.engine}-backup.json`);
+      const damaged = join(options.shots, `${previous.engine}-backup-cut.json`);
+      writeFileSync(file, previous.text);
+      writeFileSync(damaged, previous.text.slice(0, 80));
+      const before = await historyIn(page);
+      const says = (pattern) => waitUntil(`"${pattern.source}"`, () => saidIn(page, 'backup-said'), (text) => pattern.test(text), 5);
+      await page.setFiles('#backup-file', damaged);
+      await says(/^This file cannot be restored: it is not valid JSON.*Nothing was changed\.$/);
+      await page.setFiles('#backup-file', file);
+      await says(/^Replace this browser's 1 finished run\b.* with the backup's 1 finished run\b.*\?$/);
+      if ((await historyIn(page)) !== before) throw new Error('the history changed before a yes');
+      await tapControl(page, 'backup-no');
+      await says(/^Nothing was changed\.$/);
+      if ((await historyIn(page)) !== before) throw new Error('the history changed after a no');
+      await page.setFiles('#backup-file', file);
+      await says(/^Replace/);
+      await tapControl(page, 'backup-yes');
+      await says(/^Restored\.$/);
+      if ((await historyIn(page)) !== previous.text) throw new Error(`the history is not ${previous.engine}'s`);
+      const stored = JSON.parse(await storedItem(RECORDS_ITEM)).runs;
+      if (stored[0].seed !== JSON.parse(previous.text).records.runs[0].seed) throw new Error('the stored run is not the backup\'s');
+      await tapControl(page, 'backup-close');
+      await waitFor('the restored run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 5);
+    });
+  }
+
   await check('a reload with the network cut still starts the game', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     server.setOffline(true);
@@ -231,6 +299,38 @@ async function playIn(engine, server) {
     await page.tap(box.left + box.width / 2, box.top + box.height / 2);
     await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 2);
     if ((await frames()) === before) throw new Error('the tap was taken without a frame');
+  });
+
+  await check('a second tab says the game is open in another; "Play here" takes over and the first stops and says so, both ways, nothing lost', async () => {
+    const second = await engine.newPage();
+    try {
+      const noticeIn = (p, text) => waitUntil(`"${text}"`, () => shownControl(p, 'tab-play-here').then(
+        (shown) => (shown ? saidIn(p, 'tab-said') : null)), (said) => said === text, 10);
+      const history = await historyIn(page);
+      await second.goto(url);
+      await noticeIn(second, 'Murkhollow is open in another tab.');
+      if ((await historyIn(second)) !== null) throw new Error('the second tab started a game of its own');
+      await tapControl(second, 'tab-play-here');
+      await noticeIn(page, 'Murkhollow is now open in another tab.');
+      await waitUntil('the title in the second tab', () => textsIn(second), (shown) => shown.find((t) => t.text === 'Endless Mode'), 20);
+      if ((await historyIn(second)) !== history) throw new Error('the second tab does not have the first one\'s history');
+      // The second tab plays a run; the first, taking over again, has it.
+      const close = (await textsIn(second)).find((t) => t.text === 'Close');
+      if (close) await second.tap(close.x, close.y);
+      await sleep(300);
+      const endless = (await textsIn(second)).find((t) => t.text === 'Endless Mode');
+      await second.tap(endless.x, endless.y);
+      await waitUntil('the game in the second tab', () => textsIn(second), (shown) => shown.some((t) => /Will$/.test(t.text)), 20);
+      await sleep(500);
+      const played = await historyIn(second);
+      if (!JSON.parse(played).preferences.keys.BETA_SaveData) throw new Error('no saved run in the second tab');
+      await tapControl(page, 'tab-play-here');
+      await noticeIn(second, 'Murkhollow is now open in another tab.');
+      await waitFor('the title in the first tab again', textNamed('Endless Mode'), 20);
+      if ((await historyIn(page)) !== played) throw new Error('the first tab does not have the run the second played');
+    } finally {
+      await second.close().catch(() => {});
+    }
   });
 
   if (consoleErrors() !== null) {
@@ -261,12 +361,13 @@ async function playIn(engine, server) {
 }
 
 const server = await serveSite(options.site);
+const backups = [];
 let anyFailed = false;
 for (const name of options.engines.split(',')) {
   let engine = null, counts;
   try {
     engine = await openEngine(name);
-    counts = await playIn(engine, server);
+    counts = await playIn(engine, server, backups);
   } catch (error) {
     console.log(`FAILED: ${name}: the scenario did not run: ${error.message}`);
     counts = { passed: 0, failed: 1 };
