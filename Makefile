@@ -10,6 +10,8 @@ LIBCXX_PACKAGES := clang-19 libc++-19-dev libc++abi-19-dev
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
                 libclang-rt-19-dev-wasm32 xz-utils
+# The Debian package and its checks (tools/deb/build-deb.sh).
+DEB_PACKAGES := dpkg-dev lintian appstream desktop-file-utils
 # The phone test: Debian's Chromium (chromedriver), firefox-esr and WebKitGTK's driver under Xvfb, driven
 # from node through selenium-webdriver from npm; the measures drive Chromium through playwright-core.
 PHONE_TEST_PACKAGES := chromium chromium-driver firefox-esr webkit2gtk-driver xvfb nodejs
@@ -33,7 +35,7 @@ TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/front
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations
 
-.PHONY: play tour test bench bench-window soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
+.PHONY: install deb play tour test bench bench-window soak soak-window deps configure build debug-test fuzz fuzz-build $(FUZZ_RUNS) tidy clean \
         web-toolchain web-core web-suites web web-serve web-test web-measure libcxx-build same-seed-test
 
 # Installs the Debian packages named in $(1) that are not there yet.
@@ -181,6 +183,17 @@ web-measure: web
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	node web/test/measure.mjs --site $(WEB_SITE)
 
+# The game installed under PREFIX (in DESTDIR, when given, as packagers stage it): the binary, which
+# finds its assets as ../share/murkhollow, the fonts, desktop entry, icons, metainfo and manual.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package, built in build-deb and checked with lintian and appstreamcli.
+deb: deps
+	$(call install_missing,$(DEB_PACKAGES))
+	tools/deb/build-deb.sh build-deb $(JOBS)
+
 deps:
 	$(call install_missing,$(PACKAGES))
 
@@ -191,4 +204,4 @@ build: configure
 	cmake --build build -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-fuzz build-web build-libcxx
+	rm -rf build build-debug build-fuzz build-web build-libcxx build-deb

@@ -22,10 +22,12 @@ T parseNumber(const std::string& option, const std::string& text)
 const char* usageText()
 {
     return "usage: murkhollow [options]\n"
-           "       murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n"
+           "       murkhollow prefs list|get KEY|set KEY int|float|string VALUE [--change-type]|delete KEY\n"
+           "                        [--prefs PATH]\n"
            "       murkhollow records list|show N|export FILE [--prefs PATH]\n"
            "       murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
-           "                           [--max-floor F] [--no-save-check] [--time-checks] [--out FILE]\n"
+           "                           [--after-death] [--max-floor F] [--no-save-check] [--time-checks]\n"
+           "                           [--out FILE] (see murkhollow simulate --help)\n"
            "\n"
            "  --headless          run without a window\n"
            "  --frames N          run N frames of 1/60 s (after the script, if one is given)\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AssetFolder.h"
 #include "platform/AdService.h"
 #include "platform/AudioOutput.h"
 #include "platform/LinkOpener.h"
@@ -22,7 +23,7 @@ namespace mh {
 // with its end-of-frame flush. The client, the headless runner, the simulator and the tests all
 // run the game through this, so they run exactly the same code.
 struct SessionConfig {
-    std::filesystem::path assets = MURKHOLLOW_ASSETS;
+    std::filesystem::path assets = defaultAssetFolder();
     std::unique_ptr<Preferences> prefs;  // default: an in-memory store
     std::unique_ptr<Records> records;    // default: in memory
     std::unique_ptr<Random> random;      // default: seeded from `seed`

@@ -42,10 +42,12 @@ std::vector<Node*> drawOrder(Node& root)
     return nodes;
 }
 
+}  // namespace
+
 // A key presses what a finger could: the target's own centre must reach it, or a sibling drawn
 // over it (cards fanned over each other), never a panel or overlay laid on top, and never a node
 // moved off the screen (the locked crossbows are laid out there, one on top of the other).
-bool reachable(Node& root, Node* target)
+bool pressableByKey(Node& root, Node* target)
 {
     if (!target || !shown(target)) return false;
     const Vec2 centre = boxOf(*target).centre();
@@ -53,6 +55,40 @@ bool reachable(Node& root, Node* target)
     PointerHit hit = hitTest(root, centre);
     return hit.pressable == target || (hit.pressable && hit.pressable->parent() == target->parent());
 }
+
+// A control joins a row when its centre lies within the row's first control's height.
+std::vector<Node*> controlsInReadingOrder(Node& root, Node& within)
+{
+    struct Placed {
+        Node* node;
+        Vec2 centre;
+        float halfHeight;
+    };
+    std::vector<Placed> placed;
+    for (Node* n : drawOrder(within)) {
+        if ((!n->button() && !n->toggle()) || !pressableByKey(root, n)) continue;
+        NodeBox box = boxOf(*n);
+        Vec2 bottom = box.corner(0.5f, 0), top = box.corner(0.5f, 1);
+        placed.push_back({n, box.centre(), std::abs(top.y - bottom.y) / 2});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
+    std::vector<Node*> ordered;
+    for (std::size_t rowStart = 0; rowStart < placed.size();) {
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < placed.size() &&
+               placed[rowStart].centre.y - placed[rowEnd].centre.y < placed[rowStart].halfHeight)
+            ++rowEnd;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
+        for (std::size_t i = rowStart; i < rowEnd; ++i) ordered.push_back(placed[i].node);
+        rowStart = rowEnd;
+    }
+    return ordered;
+}
+
+namespace {
 
 Node* firstShown(Node& root, const std::function<bool(Node&)>& match)
 {
@@ -70,22 +106,25 @@ Node* shownPath(Node& root, std::string_view first, std::string_view rest)
 
 // The cards of the hand as the player sees them, left to right: in the fanned hand the drawing
 // order follows the tilt, not the slots.
-Node* cardFromLeft(Node& root, std::size_t index)
+// The index-th of a row's shown children counted from the left as drawn: the order they were made
+// in is not the order on the screen (a row of three deals its first card into the middle).
+Node* fromLeft(Node* row, std::size_t index)
 {
-    Node* hand = shownPath(root, "HUD", "ActionCards");
-    if (!hand) return nullptr;
-    std::vector<std::pair<float, Node*>> cards;
-    for (std::size_t i = 0; i < hand->childCount(); ++i) {
-        Node* c = hand->child(i);
-        if (c->activeSelf() && !c->destroyRequested()) cards.emplace_back(boxOf(*c).centre().x, c);
+    if (!row) return nullptr;
+    std::vector<std::pair<float, Node*>> placed;
+    for (std::size_t i = 0; i < row->childCount(); ++i) {
+        Node* c = row->child(i);
+        if (c->activeSelf() && !c->destroyRequested()) placed.emplace_back(boxOf(*c).centre().x, c);
     }
-    std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return index < cards.size() ? cards[index].second : nullptr;
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return index < placed.size() ? placed[index].second : nullptr;
 }
 
-Node* childWithin(Node* parent, std::size_t index)
+Node* cardFromLeft(Node& root, std::size_t index) { return fromLeft(shownPath(root, "HUD", "ActionCards"), index); }
+
+Node* enemyFromLeft(Node& root, std::size_t index)
 {
-    return parent && index < parent->childCount() ? parent->child(index) : nullptr;
+    return fromLeft(firstShown(root, [](Node& n) { return n.name() == "Enemies"; }), index);
 }
 
 Node* behaviourField(Node& root, std::string_view behaviour, std::string_view field)
@@ -127,20 +166,21 @@ Node* topmostClose(Node& root)
         Node* n = *it;
         if (!n->button()) continue;
         if (n->name() != "Exit" && n->name() != "Close" && n->name() != "Leave") continue;
-        if (reachable(root, n)) return n;
+        if (pressableByKey(root, n)) return n;
     }
     return nullptr;
 }
 
 // The panel drawn on top of the others, if one is open: the shop, the inventory, the settings or
-// the records.
+// the records, or the title's question before a run is abandoned.
 Node* topmostPanel(Node& root)
 {
     auto nodes = drawOrder(root);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Node* n = *it;
         if (n->behaviourByType("ShopManager") || n->behaviourByType("InventoryManager") ||
-            n->behaviourByType("SettingsManager") || n->behaviourByType("RecordsScreen"))
+            n->behaviourByType("SettingsManager") || n->behaviourByType("RecordsScreen") ||
+            n->behaviourByType("AbandonQuestion"))
             return n;
     }
     return nullptr;
@@ -152,40 +192,14 @@ bool hasOwnKey(const Node& n)
     return n.name() == "Exit" || n.name() == "Close" || n.name() == "Leave" || n.name() == "Open";
 }
 
-// The open panel's buttons and switches in reading order, as the player sees them: rows from the
-// top, each row from the left. A button joins a row when its centre lies within the row's first
-// button's height.
+// The open panel's buttons and switches in reading order, but for those with a key of their own.
 std::vector<Node*> panelButtons(Node& root)
 {
     Node* panel = topmostPanel(root);
     if (!panel) return {};
-    struct Placed {
-        Node* node;
-        Vec2 centre;
-        float halfHeight;
-    };
-    std::vector<Placed> placed;
-    for (Node* n : drawOrder(*panel)) {
-        if ((!n->button() && !n->toggle()) || hasOwnKey(*n) || !reachable(root, n)) continue;
-        NodeBox box = boxOf(*n);
-        Vec2 bottom = box.corner(0.5f, 0), top = box.corner(0.5f, 1);
-        placed.push_back({n, box.centre(), std::abs(top.y - bottom.y) / 2});
-    }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
-    std::vector<Node*> ordered;
-    for (std::size_t rowStart = 0; rowStart < placed.size();) {
-        std::size_t rowEnd = rowStart + 1;
-        while (rowEnd < placed.size() &&
-               placed[rowStart].centre.y - placed[rowEnd].centre.y < placed[rowStart].halfHeight)
-            ++rowEnd;
-        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
-        for (std::size_t i = rowStart; i < rowEnd; ++i) ordered.push_back(placed[i].node);
-        rowStart = rowEnd;
-    }
-    return ordered;
+    std::vector<Node*> buttons = controlsInReadingOrder(root, *panel);
+    std::erase_if(buttons, [](const Node* n) { return hasOwnKey(*n); });
+    return buttons;
 }
 
 Node* panelButton(Node& root, std::size_t index)
@@ -203,7 +217,7 @@ Node* detailsSubject(Node& root)
         Node* picked = readField<NodeRef>(attack, field).value_or(NodeRef{}).get();
         if (picked && picked->name() != "Crossbow") return picked;
     }
-    return childWithin(firstShown(root, [](Node& n) { return n.name() == "Enemies"; }), 0);
+    return enemyFromLeft(root, 0);
 }
 
 using Candidates = std::vector<std::function<Node*(Node&)>>;
@@ -220,9 +234,7 @@ Candidates candidatesFor(const std::string& key)
     static const std::string enemyKeys = "QWER";
     if (key.size() == 1 && enemyKeys.find(key[0]) != std::string::npos) {
         std::size_t index = enemyKeys.find(key[0]);
-        return {[index](Node& r) {
-            return childWithin(firstShown(r, [](Node& n) { return n.name() == "Enemies"; }), index);
-        }};
+        return {[index](Node& r) { return enemyFromLeft(r, index); }};
     }
     if (key == "C") return {[](Node& r) { return shownPath(r, "HUD", "Crossbow"); }};
     if (key == "I")
@@ -272,11 +284,11 @@ KeyAction resolveKey(Node& root, std::string_view name)
     if (key == "M") return {KeyAction::Kind::ToggleMute, nullptr};
     if (key == "D") {
         Node* subject = detailsSubject(root);
-        return reachable(root, subject) ? KeyAction{KeyAction::Kind::Details, subject} : KeyAction{};
+        return pressableByKey(root, subject) ? KeyAction{KeyAction::Kind::Details, subject} : KeyAction{};
     }
     for (const auto& candidate : candidatesFor(key)) {
         Node* target = candidate(root);
-        if (reachable(root, target)) return {KeyAction::Kind::Press, target};
+        if (pressableByKey(root, target)) return {KeyAction::Kind::Press, target};
     }
     return {};
 }
@@ -308,7 +320,7 @@ const std::vector<KeyBinding>& keyBindings()
          "in the shop, the inventory, the settings or the records: that button, in reading order (0 the tenth)"},
         {"Left Right", "records: newer and older runs"},
         {"0-9", "title, seed entry: type the seed code's digits (Enter starts the run)"},
-        {"Q W E R", "target the enemy in that place of the row"},
+        {"Q W E R", "target the enemies counted from the left"},
         {"C", "ready the crossbow"},
         {"Space", "wait and regain will power"},
         {"I", "open the inventory (in the shop too)"},
@@ -317,6 +329,8 @@ const std::vector<KeyBinding>& keyBindings()
         {"T", "title: the tutorial"},
         {"M", "mute or unmute the sound"},
         {"D", "the details of the targeted enemy or the selected card (else the first enemy)"},
+        {"Up Down Left Right, Tab", "window: move the focus ring between the screen's controls (Shift+Tab goes back)"},
+        {"Enter", "window: press the control in the focus ring, while it shows"},
         {"F11", "full screen (window only)"},
     };
     return bindings;

@@ -32,6 +32,14 @@ KeyAction resolveKey(Node& root, std::string_view key);
 // Resolves and carries out the key; returns what it did (Kind::None when it does nothing now).
 KeyAction applyKey(SceneTree& tree, std::string_view key);
 
+// Whether a key (or the focus) may press `target`: it is shown, on the screen, and a tap at its
+// centre would reach it rather than a panel or overlay drawn over it.
+bool pressableByKey(Node& root, Node* target);
+
+// The buttons and switches under `within` that a key may press, in reading order as the player
+// sees them: rows from the top, each row from the left.
+std::vector<Node*> controlsInReadingOrder(Node& root, Node& within);
+
 // The map for help texts.
 const std::vector<KeyBinding>& keyBindings();
 

@@ -27,4 +27,21 @@ std::unique_ptr<FileRecords> openRecords(const std::filesystem::path& preference
     return records;
 }
 
+std::unique_ptr<FilePreferences> readStore(const std::filesystem::path& file, StoreLoaded& loaded)
+{
+    if (auto problem = FilePreferences::unusableName(file)) throw std::runtime_error(*problem);
+    auto prefs = std::make_unique<FilePreferences>(file);
+    loaded = prefs->load(StoreAccess::ReadOnly);
+    return prefs;
+}
+
+std::unique_ptr<FileRecords> readRecords(const std::filesystem::path& preferencesFile, StoreLoaded& loaded)
+{
+    const auto file = FileRecords::besidePreferences(preferencesFile);
+    if (auto problem = StoreFile::unusableName(file, "records file")) throw std::runtime_error(*problem);
+    auto records = std::make_unique<FileRecords>(file);
+    loaded = records->load(StoreAccess::ReadOnly);
+    return records;
+}
+
 }  // namespace mh

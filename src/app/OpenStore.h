@@ -16,4 +16,10 @@ std::unique_ptr<FilePreferences> openStore(const std::filesystem::path& file, st
 // The records kept beside the preferences file `preferencesFile`, opened the same way.
 std::unique_ptr<FileRecords> openRecords(const std::filesystem::path& preferencesFile, std::ostream& err);
 
+// The same stores for a command that only reads them: as the last flush left them, without the
+// lock, so it never waits for a running game and makes no lock file (nor folder); damage is told
+// but left where it lies. `loaded` says what was found (StoreLoaded::Fresh: no store at all).
+std::unique_ptr<FilePreferences> readStore(const std::filesystem::path& file, StoreLoaded& loaded);
+std::unique_ptr<FileRecords> readRecords(const std::filesystem::path& preferencesFile, StoreLoaded& loaded);
+
 }  // namespace mh

@@ -20,13 +20,52 @@ void printValue(std::ostream& out, const PrefValue& v, bool escaped)
     else if (escaped) out << "string\t" << printable(std::get<std::string>(v), std::string::npos);
     else out << "string\t" << std::get<std::string>(v);
 }
+
+const char* typeName(const PrefValue& v)
+{
+    if (std::holds_alternative<std::int32_t>(v)) return "int";
+    if (std::holds_alternative<float>(v)) return "float";
+    return "string";
+}
+
+std::string withArticle(const std::string& type) { return (type == "int" ? "an " : "a ") + type; }
+
+// Both read the store as the last flush left it, and leave nothing behind.
+int listOrGet(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
+              std::ostream& err)
+{
+    StoreLoaded loaded = StoreLoaded::Fresh;
+    const auto prefs = readStore(file, loaded);
+    if (loaded == StoreLoaded::Fresh) {
+        err << "murkhollow: there is no preferences file " << printable(file.string(), 400)
+            << " (nothing was saved there yet)\n";
+        return 1;
+    }
+    if (args[0] == "list") {
+        for (const auto& [key, value] : prefs->values()) {
+            out << printable(key, std::string::npos) << '\t';
+            printValue(out, value, true);
+            out << '\n';
+        }
+        return 0;
+    }
+    auto it = prefs->values().find(args[1]);
+    if (it == prefs->values().end()) {
+        err << "murkhollow: no key '" << printable(args[1]) << "' in " << printable(file.string(), 400) << "\n";
+        return 1;
+    }
+    printValue(out, it->second, false);
+    out << '\n';
+    return 0;
+}
 }  // namespace
 
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
                     std::ostream& err)
 {
     const char* usage =
-        "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--prefs PATH]\n";
+        "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE [--change-type]|delete KEY"
+        " [--prefs PATH]\n";
     if (args.empty()) {
         err << usage;
         return 2;
@@ -40,66 +79,63 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             return 2;
         }
     }
+    const bool changeType = args.size() == 5 && args[4] == "--change-type";
+    const bool known = (verb == "list" && args.size() == 1) || ((verb == "get" || verb == "delete") && args.size() == 2) ||
+                       (verb == "set" && (args.size() == 4 || changeType));
+    if (!known) {
+        err << usage;
+        return 2;
+    }
     std::unique_ptr<FilePreferences> store;
     try {
+        if (verb == "list" || verb == "get") return listOrGet(args, file, out, err);
         store = openStore(file, err);
     } catch (const std::exception& e) {
         err << "murkhollow: " << e.what() << "\n";
         return 1;
     }
     FilePreferences& prefs = *store;
-    if (verb == "list" && args.size() == 1) {
-        for (const auto& [key, value] : prefs.values()) {
-            out << printable(key, std::string::npos) << '\t';
-            printValue(out, value, true);
-            out << '\n';
-        }
-        return 0;
-    }
-    if (verb == "get" && args.size() == 2) {
-        auto it = prefs.values().find(args[1]);
-        if (it == prefs.values().end()) {
-            err << "murkhollow: no key '" << printable(args[1]) << "' in " << printable(file.string(), 400) << "\n";
-            return 1;
-        }
-        printValue(out, it->second, false);
-        out << '\n';
-        return 0;
-    }
-    if (verb == "delete" && args.size() == 2) {
+    if (verb == "delete") {
         prefs.deleteKey(args[1]);
         return prefs.flush() ? 0 : 1;
     }
-    if (verb == "set" && args.size() == 4) {
-        const std::string& key = args[1];
-        const std::string& type = args[2];
-        const std::string& text = args[3];
-        if (type == "int") {
-            std::int32_t v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc{} || end != text.data() + text.size()) {
-                err << "murkhollow: '" << printable(text) << "' is not a 32-bit integer\n";
-                return 2;
-            }
-            prefs.setInt(key, v);
-        } else if (type == "float") {
-            float v = 0;
-            auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) {
-                err << "murkhollow: '" << printable(text) << "' is not a finite number\n";
-                return 2;
-            }
-            prefs.setFloat(key, v);
-        } else if (type == "string") {
-            prefs.setString(key, text);
-        } else {
-            err << usage;
+    // Left: set KEY TYPE VALUE.
+    const std::string& key = args[1];
+    const std::string& type = args[2];
+    const std::string& text = args[3];
+    // The game reads a key as the type it wrote: a float under an int key reads as 0 (a float
+    // PlayerHealth ends the saved run at the next start), so a change of type is asked for.
+    if (auto it = prefs.values().find(key); it != prefs.values().end() && type != typeName(it->second) &&
+                                             (type == "int" || type == "float" || type == "string") &&
+                                             !changeType) {
+        err << "murkhollow: '" << printable(key) << "' holds " << withArticle(typeName(it->second)) << ", not "
+            << withArticle(type) << "; the store is unchanged (add --change-type to store "
+            << withArticle(type) << " anyway)\n";
+        return 1;
+    }
+    if (type == "int") {
+        std::int32_t v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc{} || end != text.data() + text.size()) {
+            err << "murkhollow: '" << printable(text) << "' is not a 32-bit integer\n";
             return 2;
         }
-        return prefs.flush() ? 0 : 1;
+        prefs.setInt(key, v);
+    } else if (type == "float") {
+        float v = 0;
+        auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) {
+            err << "murkhollow: '" << printable(text) << "' is not a finite number\n";
+            return 2;
+        }
+        prefs.setFloat(key, v);
+    } else if (type == "string") {
+        prefs.setString(key, text);
+    } else {
+        err << usage;
+        return 2;
     }
-    err << usage;
-    return 2;
+    return prefs.flush() ? 0 : 1;
 }
 
 }  // namespace mh

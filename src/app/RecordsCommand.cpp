@@ -57,9 +57,11 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
         err << usage;
         return 2;
     }
+    // Read as the game last wrote them, without waiting for a game that is playing on them.
     std::unique_ptr<FileRecords> records;
+    StoreLoaded loaded = StoreLoaded::Fresh;
     try {
-        records = openRecords(preferencesFile, err);
+        records = readRecords(preferencesFile, loaded);
     } catch (const std::exception& e) {
         err << "murkhollow: " << e.what() << "\n";
         return 1;
@@ -80,6 +82,10 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
         std::size_t n = 0;
         const std::string& text = args[1];
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (runs.empty()) {
+            err << "murkhollow: no runs recorded yet in " << printable(records->file().string(), 400) << "\n";
+            return 1;
+        }
         if (ec != std::errc{} || end != text.data() + text.size() || n < 1 || n > runs.size()) {
             err << "murkhollow: no run " << printable(text) << " (the runs are 1 to " << runs.size()
                 << ", newest first; see murkhollow records list)\n";

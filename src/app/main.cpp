@@ -19,6 +19,10 @@ int main(int argc, char** argv)
         std::cerr << "murkhollow: " << e.what() << " (see murkhollow --help)\n";
         return 2;
     }
+    if (cl.help && !cl.command.empty() && cl.command[0] == "simulate") {
+        std::cout << mh::sim::simulateUsage() << "\n" << mh::sim::simulateHelp();
+        return 0;
+    }
     if (cl.help) {
         std::cout << mh::usageText() << "\nkeys:\n";
         for (const auto& binding : mh::keyBindings())

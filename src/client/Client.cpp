@@ -1,6 +1,8 @@
 #include "app/Window.h"
 #include "client/KeyNames.h"
 
+#include "app/AssetFolder.h"
+#include "app/ControlFocus.h"
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -8,12 +10,17 @@
 #include "app/PointerInput.h"
 #include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
+#include "client/DisplayProbe.h"
 #include "client/FontSet.h"
+#include "client/GamepadInput.h"
 #include "client/Painter.h"
 #include "client/SdlAudio.h"
 #include "client/Snapshot.h"
 #include "client/StoreInUse.h"
+#include "draw/FocusRing.h"
+#include "draw/IconPicture.h"
 #include "draw/Letterbox.h"
+#include "draw/Letters.h"
 #include "platform/Clock.h"
 #include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
@@ -22,6 +29,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <iostream>
@@ -37,14 +45,16 @@ namespace {
 // The longest the window sleeps on one answer: it looks again four times a second whatever the
 // game said, so nothing it cannot see (a clock that jumps, a lost event) keeps it asleep for long.
 constexpr double kLongestIdleSeconds = 0.25;
+constexpr int kWindowIconSize = 64;
+constexpr std::chrono::milliseconds kDisplayPatience{1500};
 
-// Pictures and sounds come from --assets when that folder has them, else from the build's own.
+// Pictures and sounds come from --assets when that folder has them, else from the game's own.
 std::filesystem::path assetFolder(const CommandLine& cl, const char* kind)
 {
     std::error_code ec;
     if (cl.assets && std::filesystem::is_directory(std::filesystem::path(*cl.assets) / kind, ec))
         return std::filesystem::path(*cl.assets) / kind;
-    return std::filesystem::path(MURKHOLLOW_ASSETS) / kind;
+    return defaultAssetFolder() / kind;
 }
 
 // A phone-shaped window that fits the display: 9:16 in most of its height.
@@ -141,12 +151,14 @@ public:
         SDL_GetWindowSize(window_, &ww, &wh);
         return toLogical(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
     }
-    void setIcon(const std::shared_ptr<const SpritePixels>& picture)
+    // The window's icon: the same sprite and the same crisp scaling as the desktop's icons.
+    void setIcon(const std::shared_ptr<const SpritePixels>& art)
     {
-        if (!picture) return;
+        if (!art) return;
+        SpritePixels picture = squareIcon(*art, kWindowIconSize);
         SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->rgba.data()), picture->width,
-                                               picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA8888);
+            SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
+                                               picture.width * 4, SDL_PIXELFORMAT_RGBA8888);
         if (!icon) return;
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -181,12 +193,20 @@ struct SdlVideo {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
                                      " (no display? try --headless, or make tour)");
+        // SDL falls back to drawing nowhere when the display it was given does not take it.
+        if (auto why = invisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_Quit();
+            throw std::runtime_error(*why + "; --headless plays without a window");
+        }
     }
     ~SdlVideo() { SDL_Quit(); }
 };
 
 int runWindowOrThrow(const CommandLine& cl)
 {
+    // A window on no display would play a game nobody sees; a display that does not answer says so at once.
+    if (auto why = noVisibleDisplay(kDisplayPatience))
+        throw std::runtime_error(*why + "; --headless plays without a window");
     // First of all: a second game on the same store waits here for the first to quit, before it
     // shows a window that could not play. Played by a person, it asks what to do meanwhile.
     const bool byAPerson = !cl.script && !cl.frames;
@@ -199,10 +219,11 @@ int runWindowOrThrow(const CommandLine& cl)
     // sets itself up); the fonts are found and opened meanwhile.
     auto fontsReady = std::async(std::launch::async, [] { return std::make_unique<FontSet>(); });
     Window window(cl);
-    window.setIcon(sprites.get("Enemies/Slime"));
+    window.setIcon(sprites.get("Cards/Slash"));
     const std::unique_ptr<FontSet> fontSet = fontsReady.get();
     FontSet& fonts = *fontSet;
-    TextFitCache texts(fonts);
+    const LetteredMeasure measure(loadLetters(assetFolder(cl, "sprites")), fonts);
+    TextFitCache texts(measure);
     auto painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
 
     std::vector<ScriptStep> steps;
@@ -215,7 +236,9 @@ int runWindowOrThrow(const CommandLine& cl)
     config.seed = cl.seed.value_or(std::random_device{}());
     config.adGameId = cl.adGameId;
     config.ads = !cl.noAds;
-    config.audio = std::make_unique<SdlAudio>(sounds);
+    auto sdlAudio = std::make_unique<SdlAudio>(sounds);
+    SdlAudio& audio = *sdlAudio;  // the session owns it and outlives the loop below
+    config.audio = std::move(sdlAudio);
     config.speed = cl.speed;
     config.speedFromSetting = byAPerson;  // scripted runs keep their timing
     // The window is where a player taps a link: it opens in the desktop's browser.
@@ -232,13 +255,23 @@ int runWindowOrThrow(const CommandLine& cl)
     session.start(cl.scene);
 
     PointerInput pointer(session.tree());
+    ControlFocus focus;
+    GamepadInput gamepads;
     ScriptPlayer script(std::move(steps));
     ShownFrame shown;
+    // What the frame shows: the tree's draw list, with the focus ring over everything, built into
+    // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
+    std::vector<DrawItem> items;
+    auto buildItems = [&] {
+        buildDrawList(*session.tree().root(), texts, &sprites, items);
+        if (auto ring = focus.ringCorners(*session.tree().root())) appendFocusRing(items, *ring);
+    };
     // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
     bool shotsOk = true;
     auto screenshot = [&](const std::string& path) {
         auto [w, h] = window.outputSize();
-        painter->paint(buildDrawList(*session.tree().root(), texts, &sprites), w, h);
+        buildItems();
+        painter->paint(items, w, h);
         shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
         shown.forget();  // the screen's picture is drawn whole again for the next present
     };
@@ -261,10 +294,20 @@ int runWindowOrThrow(const CommandLine& cl)
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
                 else if (auto name = keyName(e.key.keysym.sym); !name.empty())
-                    playPressSound(session.audio(), applyKey(session.tree(), name).target);
+                    playPressSound(session.audio(), applyKeyWithFocus(session.tree(), focus, name,
+                                                                      (e.key.keysym.mod & KMOD_SHIFT) != 0));
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERAXISMOTION:
+                playPressSound(session.audio(), gamepads.handle(e, session.tree(), focus));
+                break;
+            case SDL_AUDIODEVICEADDED:
+            case SDL_AUDIODEVICEREMOVED: audio.handle(e); break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                focus.hide();  // the pointer took over
                 const float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
                 // Out on a bar the pointer has left the game, unless it is dragging a press.
                 if (!window.onScreen(x, y) && e.motion.state == 0) pointer.leave();
@@ -274,6 +317,7 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                focus.hide();
                 Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer.details(p);
                 if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -284,6 +328,7 @@ int runWindowOrThrow(const CommandLine& cl)
             case SDL_FINGERDOWN:
                 if (finger >= 0) break;
                 finger = e.tfinger.fingerId;
+                focus.hide();
                 pointer.press(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
@@ -297,6 +342,10 @@ int runWindowOrThrow(const CommandLine& cl)
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer.leave();
+                // Nobody listens to a minimised game.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) audio.setPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    audio.setPaused(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window.renewAfterResize())
                     painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
                 shown.forget();
@@ -317,13 +366,14 @@ int runWindowOrThrow(const CommandLine& cl)
         if (cl.script) script.afterFrame(dt);
 
         auto [w, h] = window.outputSize();
-        const auto items = buildDrawList(*session.tree().root(), texts, &sprites);
+        buildItems();
         FrameChange change = shown.change(items, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
         if (change.any) {
             if (!window.keepsPicture()) change.whole = true;
             painter->paint(items, w, h, change.whole ? nullptr : &change.area);
             window.present(change);
             shown.drawn(items, change);
+            gamepads.start();
         }
         if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;
 

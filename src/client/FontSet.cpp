@@ -1,5 +1,7 @@
 #include "client/FontSet.h"
 
+#include "app/AssetFolder.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
@@ -9,6 +11,8 @@
 namespace mh {
 
 namespace {
+
+constexpr const char* kDebianFontFolder = "/usr/share/fonts/truetype/dejavu";
 
 // Asks fontconfig for a face; the caller has initialised it.
 std::string fontconfigMatch(const char* pattern)
@@ -33,9 +37,19 @@ std::string fontconfigMatch(const char* pattern)
     return found;
 }
 
-std::string locate(const char* setting, const char* pattern, const char* debianPath)
+// The file named by `setting`, else the copy installed beside the game, else the Debian package's,
+// else whatever fontconfig finds: a known path costs a file check where fontconfig's set-up costs
+// milliseconds of the start-up.
+std::string locate(const char* setting, const char* file, const char* pattern)
 {
     if (const char* env = std::getenv(setting); env && *env) return env;
+    std::error_code ec;
+    if (auto data = installedDataFolder()) {
+        const std::filesystem::path bundled = *data / "fonts" / file;
+        if (std::filesystem::is_regular_file(bundled, ec)) return bundled.string();
+    }
+    const std::filesystem::path debian = std::filesystem::path(kDebianFontFolder) / file;
+    if (std::filesystem::is_regular_file(debian, ec)) return debian.string();
     std::string viaFontconfig;
     // Only the file names are wanted: fontconfig is shut again so it keeps nothing allocated.
     if (FcInit()) {
@@ -43,7 +57,7 @@ std::string locate(const char* setting, const char* pattern, const char* debianP
         FcFini();
     }
     if (!viaFontconfig.empty()) return viaFontconfig;
-    return debianPath;
+    return debian.string();
 }
 
 }  // namespace
@@ -52,10 +66,8 @@ FontSet::FontSet()
 {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-    regularPath_ =
-        locate("MURKHOLLOW_FONT", "DejaVu Sans:style=Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    boldPath_ = locate("MURKHOLLOW_FONT_BOLD", "DejaVu Sans:style=Bold",
-                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    regularPath_ = locate("MURKHOLLOW_FONT", "DejaVuSans.ttf", "DejaVu Sans:style=Book");
+    boldPath_ = locate("MURKHOLLOW_FONT_BOLD", "DejaVuSans-Bold.ttf", "DejaVu Sans:style=Bold");
     at(64, false);  // a font that cannot be opened stops here, with its path in the message
     // A missing bold face is no reason to stop: the regular one stands in, as it does when drawing.
     std::error_code ec;

@@ -12,7 +12,8 @@
 namespace mh {
 
 // DejaVu Sans, regular and bold, at every pixel size asked for. The files come from
-// $MURKHOLLOW_FONT / $MURKHOLLOW_FONT_BOLD when set, else from fontconfig, else the Debian path.
+// $MURKHOLLOW_FONT / $MURKHOLLOW_FONT_BOLD when set, else from the fonts installed with the game,
+// else the Debian package's path, else fontconfig.
 // SDL_ttf draws the letters; the sizes come from the files' own metrics (FontMetrics), as on the
 // web page, so a screen is laid out the same on both.
 class FontSet final : public TextMeasure {

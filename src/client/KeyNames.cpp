@@ -16,6 +16,9 @@ std::string keyName(SDL_Keycode key)
     case SDLK_KP_ENTER: return "Return";
     case SDLK_LEFT: return "Left";
     case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_TAB: return "Tab";
     default: return {};
     }
 }

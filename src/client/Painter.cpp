@@ -4,8 +4,10 @@
 #include "scene/RectMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace mh {
 
@@ -64,8 +66,8 @@ SDL_Texture* Painter::sprite(const std::string& name)
 
 SDL_Texture* Painter::textLine(const std::string& line, int pixelSize, bool bold)
 {
-    auto key = std::make_tuple(line, pixelSize, bold);
-    if (auto it = textTextures_.find(key); it != textTextures_.end()) {
+    if (auto it = textTextures_.find(std::make_tuple(std::string_view(line), pixelSize, bold));
+        it != textTextures_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
@@ -77,7 +79,7 @@ SDL_Texture* Painter::textLine(const std::string& line, int pixelSize, bool bold
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    textTextures_.emplace(std::move(key), CachedText{texture, frame_});
+    textTextures_.emplace(std::make_tuple(line, pixelSize, bold), CachedText{texture, frame_});
     return texture;
 }
 
@@ -157,15 +159,21 @@ void Painter::ellipse(const DrawItem& item)
     const Vec2 ay{item.corners[3].x - o.x, item.corners[3].y - o.y};
     auto at = [&](float u, float v) { return box_.toOutput({o.x + ax.x * u + ay.x * v, o.y + ax.y * u + ay.y * v}); };
     SDL_Color colour = bytes(item.color);
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    // A fan of triangles round the centre, in arrays of their own size: no allocation per switch.
+    std::array<SDL_Vertex, kSegments + 2> vertices{};
+    std::array<int, kSegments * 3> indices{};
     Vec2 c = at(0.5f, 0.5f);
-    vertices.push_back({{c.x, c.y}, colour, {0, 0}});
+    vertices[0] = {{c.x, c.y}, colour, {0, 0}};
     for (int i = 0; i <= kSegments; ++i) {
         float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
         Vec2 p = at(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
-        vertices.push_back({{p.x, p.y}, colour, {0, 0}});
-        if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+        vertices[static_cast<std::size_t>(i) + 1] = {{p.x, p.y}, colour, {0, 0}};
+        if (i > 0) {
+            const auto at3 = static_cast<std::size_t>(i - 1) * 3;
+            indices[at3] = 0;
+            indices[at3 + 1] = i;
+            indices[at3 + 2] = i + 1;
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -232,7 +240,9 @@ void Painter::paint(const std::vector<DrawItem>& items, int outputWidth, int out
             quad(item, texture);
             break;
         }
-        case DrawItem::Kind::TextLine: textItem(item); break;
+        case DrawItem::Kind::TextLine:
+            if (!item.lettered) textItem(item);  // the letter sprites after it draw it
+            break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -56,7 +56,7 @@ private:
     std::uint64_t frame_ = 0;
     std::map<std::string, SDL_Texture*> spriteTextures_;
     std::map<SDL_Texture*, bool> opaque_;  // sprites with no see-through pixel can skip blending
-    std::map<std::tuple<std::string, int, bool>, CachedText> textTextures_;
+    std::map<std::tuple<std::string, int, bool>, CachedText, std::less<>> textTextures_;  // found without a copy
 };
 
 }  // namespace mh

@@ -10,6 +10,17 @@ SdlAudio::SdlAudio(SoundCache& sounds) : sounds_(sounds)
         std::cerr << "murkhollow: no sound (" << SDL_GetError() << ")\n";
         return;
     }
+    started_ = true;
+    if (!open()) std::cerr << "murkhollow: no sound (" << SDL_GetError() << ")\n";
+}
+
+SdlAudio::~SdlAudio()
+{
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool SdlAudio::open()
+{
     SDL_AudioSpec want{};
     want.freq = kSoundRate;
     want.format = AUDIO_F32SYS;
@@ -19,16 +30,27 @@ SdlAudio::SdlAudio(SoundCache& sounds) : sounds_(sounds)
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) {
-        std::cerr << "murkhollow: no sound (" << SDL_GetError() << ")\n";
-        return;
-    }
-    SDL_PauseAudioDevice(device_, 0);
+    if (device_) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    return device_ != 0;
 }
 
-SdlAudio::~SdlAudio()
+void SdlAudio::handle(const SDL_Event& event)
 {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (!started_) return;
+    if (event.type == SDL_AUDIODEVICEREMOVED && !event.adevice.iscapture && event.adevice.which == device_) {
+        // The sounds still playing carry on where they were once a device is back.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        open();  // another output may still be there (the speakers, when headphones go)
+    } else if (event.type == SDL_AUDIODEVICEADDED && !event.adevice.iscapture && !device_) {
+        open();
+    }
+}
+
+void SdlAudio::setPaused(bool paused)
+{
+    paused_ = paused;
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int length)

@@ -10,7 +10,8 @@
 namespace mh {
 
 // Sound through the SDL audio device. With no device (no sound card, a dummy driver) it stays
-// silent after one line on stderr; the game runs on either way.
+// silent after one line on stderr; the game runs on either way. A device that goes away is given
+// up and the default one opened again, then or when a device comes back; minimised, it pauses.
 class SdlAudio final : public AudioOutput {
 public:
     explicit SdlAudio(SoundCache& sounds);
@@ -19,12 +20,20 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     void play(const std::string& clip, float volume, float pitch) override;
+    // SDL's audio device added and removed events; others are left alone.
+    void handle(const SDL_Event& event);
+    void setPaused(bool paused);
+    // The open output, 0 while there is none.
+    SDL_AudioDeviceID device() const { return device_; }
 
 private:
     static void callback(void* self, Uint8* stream, int length);
+    bool open();
 
     SoundCache& sounds_;
     SDL_AudioDeviceID device_ = 0;
+    bool started_ = false;  // SDL's audio subsystem is up
+    bool paused_ = false;
     Mixer mixer_{kSoundRate};
 };
 

@@ -5,7 +5,9 @@
 #include "scene/Node.h"
 #include "scene/RectMath.h"
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 namespace mh {
@@ -36,13 +38,16 @@ OffscreenFrame::OffscreenFrame(const std::filesystem::path& sprites, int width, 
         throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
     }
     fonts_ = std::make_unique<FontSet>();
-    texts_ = std::make_unique<TextFitCache>(*fonts_);
+    measure_ = std::make_unique<LetteredMeasure>(loadLetters(sprites), *fonts_);
+    texts_ = std::make_unique<TextFitCache>(*measure_);
     painter_ = std::make_unique<Painter>(renderer_, *fonts_, sprites_);
 }
 
 OffscreenFrame::~OffscreenFrame()
 {
     painter_.reset();
+    texts_.reset();
+    measure_.reset();
     fonts_.reset();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -56,7 +61,39 @@ void OffscreenFrame::draw(Node& root)
     SDL_RenderFlush(renderer_);
 }
 
-std::vector<std::string> OffscreenFrame::layoutFaults() { return checkLayout(drawn_, screen_, &sprites_); }
+DrawnPicture OffscreenFrame::picture() const
+{
+    DrawnPicture out;
+    out.width = surface_->w;
+    out.height = surface_->h;
+    out.box = Letterbox::fit(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+        std::copy(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    }
+    SDL_UnlockSurface(surface_);
+    return out;
+}
+
+std::vector<std::string> OffscreenFrame::layoutFaults()
+{
+    // What lies beneath the texts is the frame painted again without them (lines and letters); the shown frame is then
+    // painted back for the screenshot.
+    DrawnFrames frames;
+    frames.shown = picture();
+    std::vector<DrawItem> bare;
+    std::copy_if(drawn_.begin(), drawn_.end(), std::back_inserter(bare),
+                 [](const DrawItem& item) { return item.kind != DrawItem::Kind::TextLine && !item.letter; });
+    painter_->paint(bare, surface_->w, surface_->h);
+    SDL_RenderFlush(renderer_);
+    frames.withoutText = picture();
+    painter_->paint(drawn_, surface_->w, surface_->h);
+    SDL_RenderFlush(renderer_);
+    return checkLayout(drawn_, screen_, &sprites_, &frames);
+}
 
 bool OffscreenFrame::save(const std::string& path) { return saveRendererPng(renderer_, path); }
 

@@ -2,6 +2,8 @@
 
 #include "client/FontSet.h"
 #include "client/Painter.h"
+#include "draw/LayoutContrast.h"
+#include "draw/Letters.h"
 
 #include <SDL.h>
 
@@ -34,10 +36,13 @@ public:
     SDL_Surface* surface() const { return surface_; }
 
 private:
+    DrawnPicture picture() const;
+
     SpriteCache sprites_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<LetteredMeasure> measure_;
     std::unique_ptr<TextFitCache> texts_;
     std::unique_ptr<Painter> painter_;
     std::vector<DrawItem> drawn_;

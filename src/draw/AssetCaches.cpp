@@ -1,14 +1,17 @@
 #include "draw/AssetCaches.h"
 
+#include "draw/Letters.h"
 #include "draw/SoundRecipe.h"
 
 namespace mh {
 
-SpriteCache makeSpriteCache(const std::filesystem::path& directory)
+SpritePixels decodeSprite(const std::string& text, const std::string& source)
 {
-    return SpriteCache(directory,
-                       [](const std::string& text, const std::string& source) { return parseSprite(text, source); });
+    // The letters are drawn from their atlas like any other picture.
+    return isLettersFile(text) ? parseLetters(text, source).atlas : parseSprite(text, source);
 }
+
+SpriteCache makeSpriteCache(const std::filesystem::path& directory) { return SpriteCache(directory, decodeSprite); }
 
 SoundCache makeSoundCache(const std::filesystem::path& directory)
 {

@@ -5,6 +5,7 @@
 #include "draw/SpriteFile.h"
 
 #include <filesystem>
+#include <string>
 
 namespace mh {
 
@@ -15,6 +16,8 @@ using SoundCache = AssetCache<SoundClip>;
 // Sounds are rendered from their recipes at this rate.
 inline constexpr int kSoundRate = 44100;
 
+// One sprite file's pixels; the letters file gives its atlas.
+SpritePixels decodeSprite(const std::string& text, const std::string& source);
 // assets/sprites/<name>.txt decoded to pixels.
 SpriteCache makeSpriteCache(const std::filesystem::path& directory);
 // assets/sounds/<clip>.txt rendered to samples at kSoundRate.

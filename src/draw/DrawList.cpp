@@ -1,5 +1,6 @@
 #include "draw/DrawList.h"
 
+#include "draw/Letters.h"
 #include "scene/Node.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
@@ -34,6 +35,9 @@ public:
           out_(out)
     {}
 
+    // Items past the last one kept are let go: the list ends where this frame's drawing did.
+    void finish() { out_.resize(count_); }
+
     void node(Node& n, const NodeBox& box)
     {
         if (!n.activeSelf()) return;
@@ -55,10 +59,29 @@ private:
         return c;
     }
 
-    void push(DrawItem item)
+    // The next item, filled in place: an element of the last frame's list is reused with its
+    // strings, so a frame like the last allocates nothing. It counts once kept.
+    DrawItem& slot()
     {
-        if (item.color.a <= 0) return;  // fully transparent draws nothing
-        out_.push_back(std::move(item));
+        if (count_ == out_.size()) out_.emplace_back();
+        DrawItem& item = out_[count_];
+        std::string name = std::move(item.name);
+        name.clear();
+        item = DrawItem{};
+        item.name = std::move(name);
+        return item;
+    }
+    // Keeps the slot just filled, unless it is fully transparent and draws nothing.
+    void keep()
+    {
+        if (out_[count_].color.a > 0) ++count_;
+    }
+    // A new slot filled as a copy of the kept item at `index`.
+    DrawItem& copyOf(std::size_t index)
+    {
+        DrawItem& item = slot();
+        item = out_[index];
+        return item;
     }
 
     // A picture that keeps its shape is drawn in the largest box of that shape centred in the rect.
@@ -85,7 +108,7 @@ private:
         if (img.fillMethod == FillMethod::Horizontal) u1 = fill;
         if (img.fillMethod == FillMethod::Vertical) v1 = fill;
         if (u1 <= 0 || v1 <= 0) return;
-        DrawItem item;
+        DrawItem& item = slot();
         item.kind = img.sprite.empty() ? DrawItem::Kind::Quad : DrawItem::Kind::Sprite;
         item.corners = cornersOf(box, 0, 0, u1, v1);
         item.color = faded(colour, img.fade);
@@ -94,14 +117,17 @@ private:
         item.uv = {0, 1 - v1, u1, 1};
         item.node = &n;
         if (n.button() || n.toggle()) item.role = DrawItem::Role::Control;
-        if (img.fillMethod == FillMethod::None && framed(item, box)) return;
-        push(std::move(item));
+        if (img.fillMethod == FillMethod::None && framed(box)) return;
+        keep();
     }
 
     // A sprite with a border is drawn as nine parts: the corners at their own size, the edges
     // stretched along their length, the middle both ways, so a frame looks the same on any rect.
-    bool framed(const DrawItem& whole, const NodeBox& box)
+    // The whole is the slot just filled, not yet kept.
+    bool framed(const NodeBox& box)
     {
+        const std::size_t first = count_;
+        const DrawItem& whole = out_[first];
         if (!sprites_ || whole.kind != DrawItem::Kind::Sprite) return false;
         auto pixels = sprites_->get(whole.name);
         if (!pixels || pixels->border <= 0 || box.size.x <= 0 || box.size.y <= 0) return false;
@@ -113,12 +139,18 @@ private:
         const float bv = static_cast<float>(pixels->border) / static_cast<float>(pixels->height);
         const float us[4] = {0, bu, 1 - bu, 1};
         const float vs[4] = {1, 1 - bv, bv, 0};  // texture rows from the top, rect from the bottom
+        if (whole.color.a <= 0) return true;  // fully transparent: none of the parts draws
+        // The first part takes the whole's slot; the others are copies of it, made before it changes.
+        keep();
+        for (int k = 1; k < 9; ++k) {
+            copyOf(first);
+            keep();
+        }
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
-                DrawItem part = whole;
+                DrawItem& part = out_[first + static_cast<std::size_t>(j * 3 + i)];
                 part.corners = cornersOf(box, xs[i], ys[j], xs[i + 1], ys[j + 1]);
                 part.uv = {us[i], vs[j + 1], us[i + 1], vs[j]};
-                push(std::move(part));
             }
         }
         return true;
@@ -140,13 +172,13 @@ private:
         Color track = clamped(toggle.isOn() ? look.on : look.off);
         if (!toggle.interactable) track.a *= 0.5f;
         auto shape = [&](DrawItem::Kind kind, float xa, float ya, float xb, float yb, Color colour) {
-            DrawItem item;
+            DrawItem& item = slot();
             item.kind = kind;
             item.corners = cornersOf(box, u(xa), v(ya), u(xb), v(yb));
             item.color = colour;
             item.node = &n;
             item.role = DrawItem::Role::Control;
-            push(std::move(item));
+            keep();
         };
         shape(DrawItem::Kind::Ellipse, x0, y0, x0 + h, y0 + h, track);
         shape(DrawItem::Kind::Ellipse, x0 + h, y0, x0 + w, y0 + h, track);
@@ -163,6 +195,7 @@ private:
         // Small sizes are hinted a little wider than the outlines scale; leave them room.
         const FittedText& fitted = texts_.fit(t.text, box.size.x * 0.96f, box.size.y, t.fontSize, t.bold);
         const TextMeasure& m = texts_.measure();
+        const LetteredMeasure* lettered = m.lettered();
         float lineHeight = m.lineHeight(fitted.size);
         float top = (box.size.y + lineHeight * static_cast<float>(fitted.lines.size())) / 2;
         float screenScale = box.toScreen.scaleY();
@@ -174,7 +207,7 @@ private:
                       : t.align == TextAlign::Right ? box.size.x - width
                                                     : (box.size.x - width) / 2;
             float y1 = top - lineHeight * static_cast<float>(i);
-            DrawItem item;
+            DrawItem& item = slot();
             item.kind = DrawItem::Kind::TextLine;
             item.corners = {box.toScreen.apply({x, y1 - lineHeight}), box.toScreen.apply({x + width, y1 - lineHeight}),
                             box.toScreen.apply({x + width, y1}), box.toScreen.apply({x, y1})};
@@ -186,7 +219,54 @@ private:
             item.node = &n;
             item.role = t.decoration ? DrawItem::Role::Decoration : DrawItem::Role::Label;
             item.fits = fitted.fits;
-            push(std::move(item));
+            item.fitted = fitted.size;
+            item.lettered = lettered != nullptr;
+            if (item.color.a <= 0) continue;  // nor do its letters draw
+            const std::size_t lineIndex = count_;
+            keep();
+            if (lettered) letters(lineIndex, *lettered, box, x, y1, fitted.size);
+        }
+    }
+
+    // The line's letters as sprites of the atlas, each on its own cell of the line; what the
+    // letters lack goes as a line of the fallback font, which the layout check reads as decoration.
+    void letters(std::size_t lineIndex, const LetteredMeasure& measure, const NodeBox& box, float x, float top,
+                 float size)
+    {
+        const Letters& font = measure.letters();
+        const float lineHeight = measure.lineHeight(size);
+        // The letters' rows stand centred in the line's height.
+        const float cellTop = top - (lineHeight - size) / 2;
+        const float atlasWidth = static_cast<float>(font.atlas.width);
+        // Kept per thread, so a frame cuts its lines without allocating.
+        thread_local std::vector<LetteredMeasure::Piece> pieces;
+        const bool bold = out_[lineIndex].bold;
+        measure.pieces(out_[lineIndex].name, size, bold, pieces);
+        for (const LetteredMeasure::Piece& piece : pieces) {
+            const float x0 = x + piece.x, x1 = x0 + piece.width;
+            DrawItem& part = copyOf(lineIndex);
+            const DrawItem& line = out_[lineIndex];
+            if (piece.glyph) {
+                part.kind = DrawItem::Kind::Sprite;
+                part.name = kLettersSprite;
+                part.letter = true;
+                part.lettered = false;
+                part.role = DrawItem::Role::Decoration;
+                part.corners = {box.toScreen.apply({x0, cellTop - size}), box.toScreen.apply({x1, cellTop - size}),
+                                box.toScreen.apply({x1, cellTop}), box.toScreen.apply({x0, cellTop})};
+                const float columns = static_cast<float>(piece.glyph->width + (line.bold ? 1 : 0));
+                const float v0 = line.bold ? 0.5f : 0.0f;
+                part.uv = {static_cast<float>(piece.glyph->x) / atlasWidth, v0,
+                           (static_cast<float>(piece.glyph->x) + columns) / atlasWidth, v0 + 0.5f};
+            } else {
+                part.name.assign(piece.run);
+                part.lettered = false;
+                part.role = DrawItem::Role::Decoration;
+                part.anchor = 0;
+                part.corners = {box.toScreen.apply({x0, top - lineHeight}), box.toScreen.apply({x1, top - lineHeight}),
+                                box.toScreen.apply({x1, top}), box.toScreen.apply({x0, top})};
+            }
+            keep();
         }
     }
 
@@ -194,23 +274,35 @@ private:
     AssetCache<SpritePixels>* sprites_;
     double now_;
     std::vector<DrawItem>& out_;
+    std::size_t count_ = 0;  // the items kept so far this frame
 };
 
 }  // namespace
 
 const FittedText& TextFitCache::fit(const std::string& text, float width, float height, float preferred, bool bold)
 {
-    auto key = std::make_tuple(text, width, height, preferred, bold);
-    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (auto it = fitted_.find(std::make_tuple(std::string_view(text), width, height, preferred, bold));
+        it != fitted_.end())
+        return it->second;
     if (fitted_.size() > 4096) fitted_.clear();  // texts that change every frame must not pile up
-    return fitted_.emplace(std::move(key), fitText(text, width, height, preferred, bold, measure_)).first->second;
+    return fitted_
+        .emplace(Key{text, width, height, preferred, bold},
+                 fitText(text, width, height, preferred, bold, measure_, kTypeScale))
+        .first->second;
+}
+
+void buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites, std::vector<DrawItem>& items)
+{
+    const double now = root.tree() ? root.tree()->time() : 0.0;
+    Builder builder(texts, sprites, now, items);
+    builder.node(root, childBox(screenBoxOf(root), root.rect));
+    builder.finish();
 }
 
 std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites)
 {
     std::vector<DrawItem> items;
-    const double now = root.tree() ? root.tree()->time() : 0.0;
-    Builder(texts, sprites, now, items).node(root, childBox(screenBoxOf(root), root.rect));
+    buildDrawList(root, texts, sprites, items);
     return items;
 }
 

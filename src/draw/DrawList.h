@@ -31,6 +31,9 @@ struct DrawItem {
     bool bold = false;
     float anchor = 0.5f;  // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
     bool fits = true;     // TextLine: false when the label's text overflows its rect even at the smallest size
+    float fitted = 0;     // TextLine: the size it was fitted at, before its node's scale (the type scale's)
+    bool lettered = false;  // TextLine: drawn by the letter sprites after it, not by a font
+    bool letter = false;    // Sprite: one of those letters; it hides nothing of what lies under it
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
@@ -46,8 +49,11 @@ public:
     const TextMeasure& measure() const { return measure_; }
 
 private:
+    // Looked up by the text as it stands, without copying it (std::less<> compares a tuple of a
+    // string with one of a string_view).
+    using Key = std::tuple<std::string, float, float, float, bool>;
     const TextMeasure& measure_;
-    std::map<std::tuple<std::string, float, float, float, bool>, FittedText> fitted_;
+    std::map<Key, FittedText, std::less<>> fitted_;
 };
 
 // The colours of a switch's track (on and off) and its knob.
@@ -61,5 +67,8 @@ struct SwitchLook {
 // state), toggle switch and text, then its children, later siblings over earlier ones. Sprites,
 // when given, tell which pictures keep their shape inside their rect.
 std::vector<DrawItem> buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites = nullptr);
+// The same into `items`, whose elements and their strings are reused: the window builds every
+// frame's list into the last one's, so a frame like the last allocates nothing.
+void buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites, std::vector<DrawItem>& items);
 
 }  // namespace mh

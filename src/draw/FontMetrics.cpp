@@ -81,12 +81,11 @@ FontMetrics::~FontMetrics() = default;
 
 float FontMetrics::width(std::string_view text, float size, bool bold) const
 {
-    auto key = std::make_pair(std::string(text), bold);
-    auto it = emWidths_.find(key);
+    auto it = emWidths_.find(std::make_tuple(text, bold));
     if (it == emWidths_.end()) {
         const Face& face = *faces_[bold ? 1 : 0];
         if (emWidths_.size() > 8192) emWidths_.clear();
-        it = emWidths_.emplace(std::move(key), face.advance(text) / face.unitsPerEm).first;
+        it = emWidths_.emplace(std::make_tuple(std::string(text), bold), face.advance(text) / face.unitsPerEm).first;
     }
     return it->second * size;
 }

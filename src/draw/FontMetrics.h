@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace mh {
@@ -29,7 +30,8 @@ public:
 private:
     struct Face;
     std::unique_ptr<Face> faces_[2];  // regular, bold
-    mutable std::map<std::pair<std::string, bool>, float> emWidths_;
+    // By the text and boldness, looked up without copying the text.
+    mutable std::map<std::tuple<std::string, bool>, float, std::less<>> emWidths_;
 };
 
 // The two DejaVu Sans faces of `folder`: DejaVuSans.ttf and DejaVuSans-Bold.ttf.

@@ -1,6 +1,7 @@
 #include "draw/LayoutCheck.h"
 
 #include "scene/Node.h"
+#include "scene/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,8 @@ bool shows(const DrawItem& item) { return item.color.a >= kSeen && area(item) >=
 
 bool hides(const DrawItem& item)
 {
-    return !isText(item) && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque && area(item) >= 1;
+    return !isText(item) && !item.letter && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque &&
+           area(item) >= 1;
 }
 
 bool withinOrSame(const Node* node, const Node* ancestor)
@@ -109,14 +111,19 @@ std::optional<std::pair<int, int>> pixelAt(const DrawItem& item, const SpritePix
 
 class Checker {
 public:
-    Checker(const std::vector<DrawItem>& items, Vec2 screen, AssetCache<SpritePixels>* sprites)
+    Checker(const std::vector<DrawItem>& items, Vec2 screen, AssetCache<SpritePixels>* sprites,
+            const DrawnFrames* frames)
         : items_(items),
           screen_(screen),
-          sprites_(sprites)
+          sprites_(sprites),
+          frames_(frames)
     {
-        for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t i = 0; i < items.size(); ++i) {
             if (hides(items[i]) && coversScreen(items[i]) && hidesAt(items[i], {screen.x / 2, screen.y / 2}))
                 backdrops_.push_back(i);
+            else if (shows(items[i]) && !isText(items[i]) && coversScreen(items[i]) && takesTaps(items[i]))
+                modalCovers_.push_back(i);
+        }
     }
 
     std::vector<std::string> run()
@@ -131,9 +138,12 @@ public:
                 texts.push_back(i);
             } else if (item.role == DrawItem::Role::Control) {
                 controls[item.node].push_back(i);
+            } else {
+                shownPictures_.push_back(i);
             }
         }
         for (const auto& [node, parts] : controls) checkControl(node, parts);
+        for (const Node* node : pressedThrough(texts, controls)) checkTapSize(node);
         checkOverlaps(texts);
         return std::move(faults_);
     }
@@ -151,6 +161,19 @@ private:
                                  {screen_.x - kEdge, screen_.y - kEdge},
                                  {kEdge, screen_.y - kEdge}};
         return std::all_of(std::begin(corners), std::end(corners), [&](Vec2 p) { return inside(item.corners, p); });
+    }
+
+    // A see-through cover over the whole screen that takes every tap (a message waiting to be
+    // closed) dims what lies beneath on purpose: that is not what the player is asked to read now.
+    static bool takesTaps(const DrawItem& item)
+    {
+        const Node* n = item.node;
+        return n && (n->button() || (n->image() && n->image()->raycastTarget));
+    }
+
+    bool underModalCover(std::size_t i) const
+    {
+        return std::any_of(modalCovers_.begin(), modalCovers_.end(), [&](std::size_t c) { return c > i; });
     }
 
     bool behindBackdrop(std::size_t i) const
@@ -212,13 +235,33 @@ private:
             fault("text below " + std::to_string(static_cast<int>(kMinReadableTextSize)) + " px", item.node,
                   size.str() + " px " + quoted(item));
         }
+        if (item.fitted > 0 && !onTypeScale(item.fitted)) {
+            std::ostringstream size;
+            size << std::lround(item.fitted * 10) / 10.0;
+            fault("text size off the type scale", item.node, size.str() + " px " + quoted(item));
+        }
         textSamples_[i] = samples(i, 12, 3, 0.2f, 0.8f);
         if (item.role == DrawItem::Role::Label) {
             const auto& s = textSamples_[i];
             if (std::all_of(s.begin(), s.end(), [](const Sample& x) { return x.hidden; }))
                 fault("text wholly covered", item.node,
                       quoted(item) + " under " + quoted(items_[*hiderOf(i, at(item, 0.5f, 0.5f))]));
+            else if (frames_ && !underModalCover(i))
+                checkContrast(item);
         }
+    }
+
+    void checkContrast(const DrawItem& item)
+    {
+        const std::optional<float> ratio = measuredContrast(item, *frames_);
+        const float least = item.size >= kLargeTextSize - 0.05f ? kMinLargeTextContrast : kMinContrast;
+        if (!ratio || *ratio >= least) return;
+        std::ostringstream detail;
+        detail.precision(2);
+        detail << std::fixed << *ratio << ":1 " << quoted(item);
+        std::ostringstream rule;
+        rule << "contrast below " << least << ":1";
+        fault(rule.str(), item.node, detail.str());
     }
 
     void checkControl(const Node* node, const std::vector<std::size_t>& parts)
@@ -232,6 +275,41 @@ private:
         }
         if (wholly && hider) fault("control wholly covered", node, nodePath(node) + " under " + quoted(items_[*hider]));
         if (off) fault("control reaches past the screen", node, nodePath(node));
+    }
+
+    // The controls a player can press through what is on show: a tap on a picture or label goes to
+    // the first button or switch above it, which may draw nothing of its own.
+    std::set<const Node*> pressedThrough(const std::vector<std::size_t>& texts,
+                                         const std::map<const Node*, std::vector<std::size_t>>& controls) const
+    {
+        std::set<const Node*> pressed;
+        for (const auto& [node, parts] : controls) pressed.insert(node);
+        auto add = [&](std::size_t i) {
+            for (const Node* n = items_[i].node; n; n = n->parent()) {
+                if (n->button() || n->toggle()) {
+                    pressed.insert(n);
+                    return;
+                }
+            }
+        };
+        for (std::size_t i : texts) add(i);
+        for (std::size_t i : shownPictures_) add(i);
+        return pressed;
+    }
+
+    // A tap lands on the control's whole rect, whatever part of it is drawn.
+    void checkTapSize(const Node* node)
+    {
+        const NodeBox box = boxOf(*node);
+        const Vec2 origin = box.toScreen.apply({0, 0});
+        auto length = [&](Vec2 corner) {
+            const Vec2 p = box.toScreen.apply(corner);
+            return std::hypot(p.x - origin.x, p.y - origin.y);
+        };
+        const float wide = length({box.size.x, 0}), high = length({0, box.size.y});
+        if (wide >= kMinTapSize - 0.5f && high >= kMinTapSize - 0.5f) return;
+        fault("control below " + std::to_string(static_cast<int>(kMinTapSize)) + " px", node,
+              std::to_string(std::lround(wide)) + " x " + std::to_string(std::lround(high)) + " px " + nodePath(node));
     }
 
     void checkOverlaps(const std::vector<std::size_t>& texts)
@@ -256,7 +334,10 @@ private:
     const std::vector<DrawItem>& items_;
     Vec2 screen_;
     AssetCache<SpritePixels>* sprites_;
+    const DrawnFrames* frames_;
     std::vector<std::size_t> backdrops_;
+    std::vector<std::size_t> modalCovers_;
+    std::vector<std::size_t> shownPictures_;
     std::map<std::size_t, std::vector<Sample>> textSamples_;
     std::vector<std::string> faults_;
     std::set<std::pair<std::string, const Node*>> told_;
@@ -287,9 +368,9 @@ std::string nodePath(const Node* node)
 }
 
 std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize,
-                                     AssetCache<SpritePixels>* sprites)
+                                     AssetCache<SpritePixels>* sprites, const DrawnFrames* frames)
 {
-    return Checker(items, screenSize, sprites).run();
+    return Checker(items, screenSize, sprites, frames).run();
 }
 
 }  // namespace mh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace mh {
 
@@ -61,17 +62,34 @@ std::vector<std::string> wrapText(std::string_view text, float width, float size
     return lines;
 }
 
-FittedText fitText(std::string_view text, float width, float height, float preferred, bool bold, const TextMeasure& m)
+bool onTypeScale(float size)
+{
+    return std::any_of(kTypeScale.begin(), kTypeScale.end(), [&](float step) { return std::abs(size - step) < 0.05f; });
+}
+
+FittedText fitText(std::string_view text, float width, float height, float preferred, bool bold, const TextMeasure& m,
+                   std::span<const float> steps)
 {
     float largest = preferred > 0 ? preferred : std::clamp(height, kMinTextSize, kMaxAutoTextSize);
-    if (text.empty()) return {largest, {}, true};
-    if (width <= 0 || height <= 0) return {kMinTextSize, wrapText(text, 0, kMinTextSize, bold, m), false};
     auto attempt = [&](float size) {
         auto lines = wrapText(text, width, size, bold, m);
         bool ok = fitsAt(lines, width, height, size, bold, m);
         return std::pair{ok, std::move(lines)};
     };
+    // A label of no size of its own takes the largest step its box holds; one that has a size
+    // keeps it, and shrinks step by step.
+    if (!steps.empty() && preferred <= 0) {
+        auto below = std::upper_bound(steps.begin(), steps.end(), largest);
+        largest = below == steps.begin() ? largest : *std::prev(below);
+    }
+    if (text.empty()) return {largest, {}, true};
+    if (width <= 0 || height <= 0) return {kMinTextSize, wrapText(text, 0, kMinTextSize, bold, m), false};
     if (auto [ok, lines] = attempt(largest); ok || largest <= kMinTextSize) return {largest, std::move(lines), ok};
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (*step >= largest) continue;
+        if (auto [ok, lines] = attempt(*step); ok) return {*step, std::move(lines), true};
+        largest = *step;
+    }
     // Search whole pixel sizes between the smallest and the largest for the biggest that fits.
     int lo = static_cast<int>(kMinTextSize), hi = static_cast<int>(std::floor(largest));
     auto [minOk, minLines] = attempt(kMinTextSize);

@@ -1,7 +1,7 @@
 #include "frontend/DailyDungeon.h"
 
+#include "frontend/AbandonQuestion.h"
 #include "frontend/RecordsSummary.h"
-#include "platform/Preferences.h"
 #include "platform/Records.h"
 #include "platform/Services.h"
 #include "run/SeedCode.h"
@@ -14,9 +14,8 @@ MH_REGISTER_BEHAVIOUR(DailyDungeon)
 
 void DailyDungeon::fields(FieldVisitor& v)
 {
-    v("Play", Play);
+    v("Question", Question);
     v("BestText", BestText);
-    v("MessageText", MessageText);
 }
 
 void DailyDungeon::start()
@@ -31,13 +30,9 @@ void DailyDungeon::start()
 
 void DailyDungeon::Begin()
 {
-    if (services().prefs && services().prefs->hasKey("BETA_SaveData")) {
-        if (Text* t = MessageText.get()) t->text = "Finish or abandon the run in play first";
-        return;
-    }
     const CalendarDate date = today();
-    if (services().records) services().records->chooseNextSeed({dailySeed(date), isoDate(date)});
-    if (Play) tree().click(Play.get());
+    if (auto* question = Question ? Question->get<AbandonQuestion>() : nullptr)
+        question->Offer({dailySeed(date), isoDate(date)}, "play today's dungeon");
 }
 
 }  // namespace mh

@@ -5,14 +5,14 @@
 namespace mh {
 
 // The title's daily dungeon button: a new run from today's seed, the same on every device, through
-// the Play button; its label tells today's best floor. A run in play is never dropped for it.
+// the Play button; its label tells today's best floor. A run in progress is given up for it only
+// when the player says so (AbandonQuestion).
 class DailyDungeon : public BehaviourOf<DailyDungeon> {
 public:
     static constexpr const char* TypeName = "DailyDungeon";
 
-    NodeRef Play;  // the title's button that starts the game
+    NodeRef Question;  // the panel with AbandonQuestion, which starts the run through the Play button
     TextRef BestText;
-    TextRef MessageText;
 
     void fields(FieldVisitor& v) override;
     void start() override;

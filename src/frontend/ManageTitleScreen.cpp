@@ -8,6 +8,7 @@
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,7 @@ void ManageTitleScreen::fields(FieldVisitor& visitor)
     visitor("Highscore", Highscore);
     visitor.field("EndlessMode", EndlessMode, {RefRequirement::Kind::Button, {}});
     visitor("StoryMode", StoryMode);
+    visitor("Panels", Panels);
 }
 
 void ManageTitleScreen::methods(MethodVisitor& visitor)
@@ -62,13 +64,26 @@ void ManageTitleScreen::start()
     EndlessMode->button()->onClick.addListener(node(), [this] { startSequence(PlayGame()); });
 }
 
+// A panel stands in the file shown until its own behaviour starts and hides it: it is open only
+// once started.
+bool ManageTitleScreen::panelOpen() const
+{
+    return std::any_of(Panels.begin(), Panels.end(), [](const NodeRef& panel) {
+        if (!panel || !panel->activeInHierarchy()) return false;
+        const auto& behaviours = panel->behaviours();
+        return std::all_of(behaviours.begin(), behaviours.end(), [](const auto& b) { return b->started(); });
+    });
+}
+
 Sequence ManageTitleScreen::ShowAdWhenReady()
 {
     AdService* ads = services().ads;
-    if (!ads) co_return;
-    // Asks for as long as the title stays loaded; the sequence ends with the scene.
-    while (!ads->isReady(kStartPlacement)) co_await seconds(0.25);
+    if (!ads || services().titleAdvertShown) co_return;
+    // Asks for as long as the title stays loaded; the sequence ends with the scene. A check that
+    // finds a panel open does not ask: the advert comes once the panel is closed.
+    while (panelOpen() || !ads->isReady(kStartPlacement)) co_await seconds(0.25);
     ads->show(kStartPlacement);
+    services().titleAdvertShown = true;
 }
 
 Sequence ManageTitleScreen::PlayGame()
@@ -88,6 +103,7 @@ Sequence ManageTitleScreen::PlayTutorial() { co_await ShowProgress(beginLoad(kTu
 std::shared_ptr<LoadOperation> ManageTitleScreen::beginLoad(int buildIndex, const NodeRef& button)
 {
     buttonLabel(button);  // checked before a load starts that nothing could show
+    services().titleAdvertShown = false;  // the visit ends: the next arrival is a new one
     return tree().loadSceneAsync(buildIndex);
 }
 

@@ -3,6 +3,7 @@
 #include "scene/Behaviour.h"
 
 #include <memory>
+#include <vector>
 
 namespace mh {
 
@@ -17,6 +18,9 @@ public:
     TextRef Highscore;
     NodeRef EndlessMode;  // a button with a child "Text"
     NodeRef StoryMode;    // the tutorial's button, with a child "Text"
+    // The title's own panels (the seed keypad, the question before an abandon): the start advert
+    // waits while one is open, so it never covers one or takes a tap meant for it.
+    std::vector<NodeRef> Panels;
 
     void start() override;
     void fields(FieldVisitor& visitor) override;
@@ -28,6 +32,7 @@ public:
     Sequence PlayTutorial();
 
 private:
+    bool panelOpen() const;
     // Starts the background load of a build index; `button` must have the "Text" that shows it.
     std::shared_ptr<LoadOperation> beginLoad(int buildIndex, const NodeRef& button);
     // Writes "Loaded: N%" into `button`'s "Text" every frame until the load is done.

@@ -1,8 +1,6 @@
 #include "frontend/SeedEntry.h"
 
-#include "platform/Preferences.h"
-#include "platform/Records.h"
-#include "platform/Services.h"
+#include "frontend/AbandonQuestion.h"
 #include "run/SeedCode.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
@@ -24,7 +22,7 @@ void bind(Node* owner, Node* button, std::function<void()> call)
 
 void SeedEntry::fields(FieldVisitor& v)
 {
-    v("Play", Play);
+    v("Question", Question);
     v("Open", Open);
     v("CodeText", CodeText);
     v("MessageText", MessageText);
@@ -63,13 +61,11 @@ void SeedEntry::Delete()
 
 void SeedEntry::Start()
 {
-    if (services().prefs && services().prefs->hasKey("BETA_SaveData"))
-        return refresh("Finish or abandon the run in play first");
     const auto seed = parseSeedCode(Typed);
     if (!seed) return refresh("A seed code has nine digits");
-    if (services().records) services().records->chooseNextSeed({*seed, ""});
     node()->setActive(false);
-    if (Play) tree().click(Play.get());
+    if (auto* question = Question ? Question->get<AbandonQuestion>() : nullptr)
+        question->Offer({*seed, ""}, "play seed " + seedCode(*seed));
 }
 
 void SeedEntry::Close() { node()->setActive(false); }

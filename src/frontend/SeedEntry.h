@@ -8,12 +8,12 @@ namespace mh {
 
 // The title's seed entry: a panel with a key for each digit (the keyboard's digits press them too),
 // the code typed so far, and Start, which begins a new run from that code through the Play button.
-// A run in play is never dropped for it: the player is told to finish or abandon it first.
+// A run in progress is given up for it only when the player says so (AbandonQuestion).
 class SeedEntry : public BehaviourOf<SeedEntry> {
 public:
     static constexpr const char* TypeName = "SeedEntry";
 
-    NodeRef Play;  // the title's button that starts the game
+    NodeRef Question;  // the panel with AbandonQuestion, which starts the run through the Play button
     NodeRef Open;  // the title's button that shows this panel
     TextRef CodeText;
     TextRef MessageText;

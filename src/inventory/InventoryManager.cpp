@@ -17,6 +17,10 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(InventoryManager)
 
 namespace {
+// A crossbow's card, shown as far as it is owned (0 locked, 1 owned, 2 in use); grey enough for
+// its white name to read on it.
+Color crossbowCard(float owned) { return {0.4f, 0.4f, 0.4f, owned}; }
+
 void showPage(Node* open, Node* close)
 {
     if (open) open->setActive(true);
@@ -64,7 +68,7 @@ void InventoryManager::start()
             Node* entry = Crossbows->child(key);
             if (!entry) continue;
             auto state = static_cast<float>(prefs.getInt(key));
-            if (entry->image()) entry->image()->color = {0.5f, 0.5f, 0.5f, state};
+            if (entry->image()) entry->image()->color = crossbowCard(state);
             if (Node* bow = entry->child("Bow"); bow && bow->image()) bow->image()->color = {1, 1, 1, state};
             if (prefs.getInt(key) == 2) SelectCrossbow(entry);
         }
@@ -215,7 +219,7 @@ void InventoryManager::showCrossbowLocks(Refresh& r)
     if (!prefs.hasKey("BETA_SaveData")) return;
     for (const char* key : CrossbowKeys)
         if (Node* entry = Crossbows->child(key); entry && entry->image())
-            r.set(entry->image()->color, Color{0.5f, 0.5f, 0.5f, static_cast<float>(prefs.getInt(key))});
+            r.set(entry->image()->color, crossbowCard(static_cast<float>(prefs.getInt(key))));
 }
 
 void InventoryManager::refresh(Refresh& r)

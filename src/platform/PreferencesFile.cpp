@@ -11,14 +11,15 @@ std::optional<std::string> FilePreferences::unusableName(const std::filesystem::
     return StoreFile::unusableName(file, "preferences file");
 }
 
-void FilePreferences::load()
+StoreLoaded FilePreferences::load(StoreAccess access)
 {
     PrefMap values;
     auto read = [&values](const std::string& text, std::string& error) {
         return parsePreferences(text, values, error);
     };
-    const StoreFile::Loaded loaded = store_.load(read, "empty preferences");
+    const StoreFile::Loaded loaded = store_.load(read, "empty preferences", access);
     adoptLoaded(loaded, std::move(values));
+    return loaded;
 }
 
 bool FilePreferences::write() { return store_.write(serializePreferences(values())); }

@@ -22,7 +22,8 @@ public:
     // overwritten, and the last good copy or an empty store is used instead. The first start,
     // with neither file, is silent. A store that is not a regular file (a folder, a pipe, a
     // device, or a link to one) is not ours to read or move: std::runtime_error, nothing touched.
-    void load();
+    // Read only (StoreAccess::ReadOnly) it moves and writes nothing, a restored copy included.
+    StoreLoaded load(StoreAccess access = StoreAccess::ReadWrite);
 
     void holdLock(StoreLock lock) { store_.holdLock(std::move(lock)); }
     // Why this file name cannot hold a store with its last good copy beside it, if it cannot.

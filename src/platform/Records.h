@@ -55,6 +55,9 @@ public:
     struct SeedChoice {
         std::uint64_t seed = 0;
         std::string daily;
+        // The saved run gives way (the player abandoned it, or it was dealt and never played): the
+        // game starts this run in its place instead of going on with the saved one.
+        bool replacesSavedRun = false;
     };
     void chooseNextSeed(SeedChoice choice) { nextSeed_ = std::move(choice); }
     const std::optional<SeedChoice>& nextSeed() const { return nextSeed_; }

@@ -16,12 +16,13 @@ std::filesystem::path FileRecords::besidePreferences(const std::filesystem::path
     return preferencesFile.parent_path() / name;
 }
 
-void FileRecords::load()
+StoreLoaded FileRecords::load(StoreAccess access)
 {
     RecordsData data;
     auto read = [&data](const std::string& text, std::string& error) { return parseRecords(text, data, error); };
-    const StoreFile::Loaded loaded = store_.load(read, "no records");
+    const StoreFile::Loaded loaded = store_.load(read, "no records", access);
     adoptLoaded(loaded, std::move(data));
+    return loaded;
 }
 
 bool FileRecords::write() { return store_.write(serializeRecords(data())); }

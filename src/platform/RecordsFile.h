@@ -16,7 +16,7 @@ public:
     explicit FileRecords(std::filesystem::path file);
 
     // Reads the file; see StoreFile::load. Damage leaves the records empty, never the game unstarted.
-    void load();
+    StoreLoaded load(StoreAccess access = StoreAccess::ReadWrite);
     void holdLock(StoreLock lock) { store_.holdLock(std::move(lock)); }
 
     const std::filesystem::path& file() const { return store_.file(); }

@@ -62,7 +62,8 @@ std::filesystem::path StoreFile::defaultFolder()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::filesystem::path base;
-    if (xdg && *xdg) {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored, not taken from the working folder.
+    if (xdg && *xdg == '/') {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
@@ -117,8 +118,9 @@ void StoreFile::holdLock(StoreLock lock)
     for (const auto& p : stray) std::filesystem::remove(p, ec);
 }
 
-StoreFile::Loaded StoreFile::load(const Reader& read, const std::string& startingAfresh)
+StoreFile::Loaded StoreFile::load(const Reader& read, const std::string& startingAfresh, StoreAccess access)
 {
+    readOnly_ = access == StoreAccess::ReadOnly;
     // The file and its last good copy, as the damage handling that every store shares sees them.
     class FileCopies final : public StoreCopies {
     public:
@@ -144,6 +146,7 @@ StoreFile::Loaded StoreFile::load(const Reader& read, const std::string& startin
         }
         std::string keepAside(Copy copy) override
         {
+            if (store_.readOnly_) return "left it where it is";
             std::optional<std::filesystem::path> kept;
             std::string said = StoreFile::keepAside(path(copy), kept);
             if (copy == Copy::Current) store_.keptDamaged_ = kept;
@@ -180,6 +183,7 @@ void StoreFile::writeSoon(std::string data)
 
 bool StoreFile::writeText(const std::string& data)
 {
+    if (readOnly_) return false;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path().empty() ? "." : file_.parent_path(), ec);
     // A name of its own, made here and now (mkostemp opens it exclusively, mode 0600): a second

@@ -17,6 +17,10 @@ namespace mh {
 // the last good copy and renames the new one over it, so a crash at any moment leaves a whole
 // file. The temporary file has a name no other writer uses and is made afresh, never through a link.
 // writeSoon() does the same on a writer thread, so the frame that saves only turns the store into text.
+// How a store is opened: to play on (damage moved aside, a restored copy written back), or to be
+// read by a command that only looks, which leaves every file as it found it and writes nothing.
+enum class StoreAccess { ReadWrite, ReadOnly };
+
 class StoreFile {
 public:
     // `what` names the store in messages: "preferences file", "records file".
@@ -32,7 +36,8 @@ public:
     // good copy) is moved aside, never overwritten, and the whole story is one line on stderr ending
     // "starting with `startingAfresh`". A store that is not a regular file (a folder, a pipe, a
     // device, or a link to one) is not ours to read or move: std::runtime_error, nothing touched.
-    Loaded load(const Reader& read, const std::string& startingAfresh);
+    // Read only, damage is reported and left where it lies, and every later write is refused.
+    Loaded load(const Reader& read, const std::string& startingAfresh, StoreAccess access = StoreAccess::ReadWrite);
 
     bool write(const std::string& data);
     void writeSoon(std::string data);
@@ -50,7 +55,8 @@ public:
     // Where the last damaged file was moved to, if load() found one.
     const std::optional<std::filesystem::path>& keptDamagedFile() const { return keptDamaged_; }
 
-    // The folder the game keeps its stores in: $XDG_DATA_HOME/murkhollow, else ~/.local/share/murkhollow.
+    // The folder the game keeps its stores in: $XDG_DATA_HOME/murkhollow when that is an absolute path,
+    // else ~/.local/share/murkhollow.
     static std::filesystem::path defaultFolder();
 
 private:
@@ -62,6 +68,7 @@ private:
     std::string what_;
     std::size_t maxBytes_;
     std::optional<std::filesystem::path> keptDamaged_;
+    bool readOnly_ = false;
     std::optional<StoreLock> lock_;         // before writer_: released only once the last write is done
     bool writeFailureReported_ = false;     // touched only by the one write that runs at a time
     bool lastGoodFailureReported_ = false;  // the same, for the last good copy

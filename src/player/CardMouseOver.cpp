@@ -14,7 +14,7 @@ namespace {
 constexpr Color kSelectedTint{0.9f, 0.9f, 1, 1};
 constexpr Color kPlainTint{1, 1, 1, 1};
 constexpr Color kFlashRed{1, 0, 0, 1};
-constexpr Color kWillBlue{0, 0.392f, 1, 1};
+constexpr Color kWillBlue{0.45f, 0.68f, 1, 1};
 
 Node* ancestor(Node* n, int levels)
 {

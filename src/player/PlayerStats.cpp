@@ -226,8 +226,8 @@ Sequence PlayerStats::LevelUp(SceneTree* tree)
     Node* banner = tree->services().templates->instantiate("LevelUpText", playerNode(tree));
     banner->rect.offsetMin = banner->rect.offsetMax = {0, 0};
     double now = tree->time();
-    // Long enough to read, fading all the while.
-    constexpr double kShown = 2.5;
+    // A flash, not a notice: the inventory button's mark is what waits to be read.
+    constexpr double kShown = 1.0;
     if (Image* image = banner->image()) image->fade.fadeTo(0, kShown, now);
     if (Node* text = banner->child("Text"); text && text->text()) text->text()->fade.fadeTo(0, kShown, now);
     tree->destroy(banner, kShown);

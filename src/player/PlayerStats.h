@@ -63,7 +63,7 @@ inline constexpr Color Green{0, 1, 0, 1};
 inline constexpr Color Magenta{1, 0, 1, 1};
 inline constexpr Color Orange{1, 0.5f, 0, 1};
 inline constexpr Color PaleRed{1, 0.25f, 0.25f, 1};
-inline constexpr Color WaitBlue{0, 0.4f, 1, 1};
+inline constexpr Color WaitBlue{0.45f, 0.68f, 1, 1};  // the will bar's own blue, light enough for the dark band
 }  // namespace feed
 
 }  // namespace mh

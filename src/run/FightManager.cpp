@@ -86,10 +86,14 @@ void FightManager::start()
 {
     if (AdService* ads = services().ads) ads->initialize(services().adGameId, false);
     Preferences& prefs = *services().prefs;
+    const Records* records = services().records;
+    const bool replacing = records && records->nextSeed() && records->nextSeed()->replacesSavedRun;
     if (!prefs.hasKey("BETA_SaveData")) {
         prefs.setFloat("BETA_BabyMode", 1.0f);
         if (RunJournal* j = journal()) j->BeginRun();
         redrawHand();
+    } else if (replacing) {
+        StartOver();  // the seed chosen on the title, in place of the saved run
     } else {
         SaveScript::ResumeRun(*this);
     }
@@ -215,7 +219,6 @@ void FightManager::layOutNotifications(Refresh& r)
 void FightManager::resetAfterDeath()
 {
     auto* player = stats();
-    auto* attackScript = attack();
     RunJournal* runJournal = journal();
     const bool abandoned = LastBlow == "abandoned";
     const RecordedRun ended = !runJournal ? RecordedRun{}
@@ -226,6 +229,18 @@ void FightManager::resetAfterDeath()
         screen->Show(player->FloorCount, LastBlow, player->Level);
     }
     LastBlow.clear();
+    StartOver();
+    if (!ShownAd) {
+        startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
+        ShownAd = true;
+    }
+}
+
+void FightManager::StartOver()
+{
+    auto* player = stats();
+    auto* attackScript = attack();
+    RunJournal* runJournal = journal();
     player->FloorCount = 0;
     player->Health = 10;
     player->MaxHealth = 10;
@@ -264,11 +279,7 @@ void FightManager::resetAfterDeath()
         redrawHand();
         startSequence(SpawnEnemies());
     }
-    if (!ShownAd) {
-        startSequence(ShowAdWhenReady("OnDeathAdvertisement"));
-        ShownAd = true;
-    }
-    // The dead run's row goes now rather than when the deal clears it, so the save below, the new
+    // The old run's row goes now rather than when the deal clears it, so the save below, the new
     // run's, holds none of its enemies for a launch to meet again.
     if (Node* row = Enemies.get())
         for (std::size_t i = row->childCount(); i-- > 0;) tree().destroy(row->child(i));

@@ -67,6 +67,11 @@ public:
     // Shots per player turn: one, or two with the small crossbow.
     void refillShots();
 
+    // A new run from the figures a death leaves (10 health, 20 will power at most, 10 bolts,
+    // shield 2, 10 coins, full items), dealt and saved: after a death, and for a run chosen on the
+    // title in place of the saved one. It records nothing about the run it replaces.
+    void StartOver();
+
 private:
     AttackScript* attack() const;
     PlayerStats* stats() const;

@@ -8,6 +8,7 @@
 #include "player/PlayerStats.h"
 #include "run/FightManager.h"
 #include "run/SeedCode.h"
+#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneTree.h"
@@ -41,8 +42,43 @@ std::string cardName(const Node& card)
     return label && label->text() ? label->text()->text : card.name();
 }
 
-bool easyModeOn(const Services& services) { return services.prefs && services.prefs->getFloat("BETA_BabyMode") < 1.0f; }
+bool easyModeOn(const Preferences* prefs) { return prefs && prefs->getFloat("BETA_BabyMode") < 1.0f; }
+bool easyModeOn(const Services& services) { return easyModeOn(services.prefs); }
+
+bool played(const RecordedRun& run) { return run.turns > 0 || !run.cardsPlayed.empty() || !run.enemiesKilled.empty(); }
+
+void end(RecordedRun& run, std::string ending, std::string killedBy)
+{
+    run.ending = std::move(ending);
+    run.killedBy = std::move(killedBy);
+    run.endedAt = localTimestamp();
+}
+
+// A finished run joins the history and is no longer the run in play.
+void keepFinished(Records& records, const RecordedRun& run)
+{
+    records.add(run);
+    records.setInPlay(std::nullopt);
+}
 }  // namespace
+
+bool savedRunUnplayed(const Preferences& prefs, const Records* records)
+{
+    if (!records || !records->data().inPlay) return false;
+    return prefs.getInt(savekeys::LastFloorOn) <= 1 && !played(*records->data().inPlay);
+}
+
+void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
+{
+    RecordedRun run = records.data().inPlay.value_or(RecordedRun{});
+    run.floor = prefs.getInt(savekeys::LastFloorOn);
+    run.level = prefs.getInt(savekeys::Level);
+    run.coins = prefs.getInt(savekeys::Coins);
+    run.easyMode = run.easyMode || easyModeOn(&prefs);
+    run.gameSpeed = gameSpeed;
+    end(run, "abandon", "");
+    keepFinished(records, run);
+}
 
 void RunJournal::fields(FieldVisitor& v) { v("Player", Player); }
 
@@ -87,9 +123,7 @@ void RunJournal::BeginRun()
 RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
 {
     RecordedRun run = Current;
-    run.ending = std::move(ending);
-    run.killedBy = std::move(killedBy);
-    run.endedAt = localTimestamp();
+    end(run, std::move(ending), std::move(killedBy));
     if (auto* stats = Player ? Player->get<PlayerStats>() : nullptr) {
         run.floor = stats->FloorCount;
         run.level = stats->Level;
@@ -98,10 +132,7 @@ RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
         run.coins = readField<int>(fm->Shop->behaviourByType("ShopManager"), "Coins").value_or(0);
     run.easyMode = run.easyMode || easyModeOn(services());
     run.gameSpeed = static_cast<float>(tree().timeScale());
-    if (Records* records = services().records) {
-        records->add(run);
-        records->setInPlay(std::nullopt);
-    }
+    if (Records* records = services().records) keepFinished(*records, run);
     return run;
 }
 
@@ -111,6 +142,7 @@ void RunJournal::update()
     auto* attack = Player ? Player->get<AttackScript>() : nullptr;
     auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return;
+    const bool playedBefore = played(Current);
 
     // A card played this frame is the selected one, replaced at the end of the frame.
     const std::string& turn = fm->CurrentTurn;
@@ -143,7 +175,8 @@ void RunJournal::update()
     if (easyModeOn(services())) Current.easyMode = true;
     const bool newFloor = stats->FloorCount != lastFloor_;
     lastFloor_ = stats->FloorCount;
-    keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps);
+    // The first move is kept at once: the title gives up a run it believes unplayed without asking.
+    keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps || played(Current) != playedBefore);
 }
 
 bool RunJournal::uncounted(const Node& enemy) const

@@ -9,6 +9,14 @@
 namespace mh {
 
 class FightManager;
+class Preferences;
+
+// Whether the saved run was dealt and never played: nothing cleared, no card, wait or shot. Such a
+// run is given up without a word; without records to tell, a run counts as played.
+bool savedRunUnplayed(const Preferences& prefs, const Records* records);
+// The saved run, abandoned from the title where no game scene runs: its record (the counts as last
+// kept, the floor, level and coins as last saved) goes into the records.
+void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed);
 
 // Keeps the record of the run in play, on a node after the player's in the game scene, so that each
 // frame it sees what the player's behaviours did in it: cards played, enemies killed, turns, time.

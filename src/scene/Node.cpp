@@ -147,6 +147,9 @@ std::unique_ptr<Node> Node::detach()
 {
     if (!parent_) return nullptr;
     SceneTree* oldTree = tree();
+    if (oldTree && oldTree->walking())
+        throw std::logic_error("detach: '" + path() +
+                               "' cannot leave the tree while its frame runs; destroy it instead");
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
@@ -182,6 +185,8 @@ void Node::setParent(Node* parent)
     if (parent == this || parent->isDescendantOf(this))
         throw std::logic_error("setParent: node '" + name_.str() + "' would become its own ancestor");
     if (!parent_) throw std::logic_error("setParent: a detached node is adopted with addChild");
+    if (tree() && tree()->walking() && parent->tree() != tree())
+        throw std::logic_error("setParent: '" + path() + "' cannot leave the tree while its frame runs");
     // A move inside the tree is not a deactivation: the node's sequences go on unless the new
     // place is inactive (or outside any tree).
     auto& siblings = parent_->children_;

@@ -21,8 +21,29 @@ SceneTree::~SceneTree()
     if (root_) scheduler_.cancelUnder(root_.get());
 }
 
+namespace {
+// Marks the span in which behaviours run over the tree; cleared however the span ends.
+class WalkSpan {
+public:
+    explicit WalkSpan(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WalkSpan() { flag_ = false; }
+    WalkSpan(const WalkSpan&) = delete;
+    WalkSpan& operator=(const WalkSpan&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
 void SceneTree::setRoot(std::unique_ptr<Node> root)
 {
+    if (walking_) {
+        // The walk still holds the old tree's behaviours: it goes at the end of the frame.
+        nextRoot_ = std::move(root);
+        nextSceneName_ = sceneName_;
+        rootRequested_ = true;
+        return;
+    }
     // The old root goes with its whole tree here, so its nodes' placement is not walked back first:
     // nothing runs between here and their end but the destructors, which do not ask for the tree.
     if (root_) scheduler_.cancelUnder(root_.get());
@@ -40,6 +61,10 @@ void SceneTree::setRoot(std::unique_ptr<Node> root)
 
 void SceneTree::setRootToCopyOf(const Node& pattern)
 {
+    if (walking_) {
+        setRoot(pattern.clone());
+        return;
+    }
     setRoot(nullptr);
     root_ = pattern.cloneInto(this);
     root_->ownerTree_ = this;
@@ -144,13 +169,9 @@ void SceneTree::startNewBehaviours()
     }
 }
 
-void SceneTree::runFrame(double deltaSeconds)
+// Phases 1 to 5 of the frame: everything that calls into behaviours.
+void SceneTree::runBehaviours(double deltaSeconds)
 {
-    ++frame_;
-    deltaTime_ = deltaSeconds;
-    time_ += deltaSeconds * timeScale_;
-    scheduler_.beginFrame(time_, frame_);
-
     dispatchInput();
     startNewBehaviours();
 
@@ -169,6 +190,18 @@ void SceneTree::runFrame(double deltaSeconds)
         if (b->started_ && b->node_->activeInHierarchy()) guarded(b, [b] { b->update(); });
 
     scheduler_.resumeDue();
+}
+
+void SceneTree::runFrame(double deltaSeconds)
+{
+    ++frame_;
+    deltaTime_ = deltaSeconds;
+    time_ += deltaSeconds * timeScale_;
+    scheduler_.beginFrame(time_, frame_);
+    {
+        WalkSpan span(walking_);
+        runBehaviours(deltaSeconds);
+    }
     destroyDue();
 
     if (pendingLoad_ && pendingLoad_->done.load()) {
@@ -179,12 +212,18 @@ void SceneTree::runFrame(double deltaSeconds)
         } else {
             nextRoot_ = std::move(op->result);
             nextSceneName_ = op->sceneName;
+            rootRequested_ = true;
         }
     }
-    if (nextRoot_) {
-        setRoot(std::move(nextRoot_));
-        sceneName_ = std::move(nextSceneName_);
-    }
+    swapInRequestedRoot();
+}
+
+void SceneTree::swapInRequestedRoot()
+{
+    if (!rootRequested_) return;
+    rootRequested_ = false;
+    setRoot(std::move(nextRoot_));
+    sceneName_ = std::move(nextSceneName_);
 }
 
 double SceneTree::realSecondsUntil(double treeTime) const { return std::max(0.0, treeTime - time_) / timeScale_; }
@@ -200,7 +239,7 @@ bool SceneTree::fadeRunsUnder(const Node& node) const
 
 double SceneTree::secondsUntilDue()
 {
-    if (!root_ || !pendingInput_.empty() || pendingLoad_ || nextRoot_) return 0;
+    if (!root_ || !pendingInput_.empty() || pendingLoad_ || rootRequested_) return 0;
     if (walkVersion_ != structureVersion_) rebuildWalk();
     double due = scheduler_.secondsUntilDue() / timeScale_;
     for (const PendingDestroy& p : pendingDestroy_) due = std::min(due, realSecondsUntil(p.at));
@@ -271,6 +310,7 @@ void SceneTree::loadScene(const std::string& name)
     if (!services_.scenes) throw SceneError("no scene loading in this tree");
     nextRoot_ = services_.scenes->load(name);
     nextSceneName_ = name;
+    rootRequested_ = true;
 }
 
 std::shared_ptr<LoadOperation> SceneTree::loadSceneAsync(int buildIndex)
@@ -289,8 +329,12 @@ void SceneTree::quit()
 {
     if (walkVersion_ != structureVersion_) rebuildWalk();
     auto snapshot = walk_;
-    for (Behaviour* b : snapshot)
-        if (b->started_) guarded(b, [b] { b->onQuit(); });
+    {
+        WalkSpan span(walking_);
+        for (Behaviour* b : snapshot)
+            if (b->started_) guarded(b, [b] { b->onQuit(); });
+    }
+    swapInRequestedRoot();
 }
 
 }  // namespace mh

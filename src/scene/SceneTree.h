@@ -27,6 +27,10 @@ struct LoadOperation;
 //   5. resume the sequences whose wait is over
 //   6. destroy the nodes whose destruction is due, then swap in a requested scene
 // Rendering, when there is any, follows outside the tree.
+//
+// While phases 1 to 5 walk the tree, nothing may free a node the walk still holds: detach() and a
+// move out of the tree are refused with an error, and setRoot waits for the end of the frame, as
+// destruction does. Adding children and moves inside the tree take effect at once.
 class SceneTree {
 public:
     static constexpr double kFixedStep = 0.02;
@@ -38,11 +42,13 @@ public:
 
     Services& services() const { return services_; }
 
-    // Replaces the whole tree now (before the first frame, or from the scene loader).
+    // Replaces the whole tree: now between frames, at the end of the frame when called from one.
     void setRoot(std::unique_ptr<Node> root);
     // Replaces the whole tree with a fresh copy of `pattern`, made in place: its nodes know their
-    // tree as they are made, so nothing walks them again to attach them.
+    // tree as they are made, so nothing walks them again to attach them. From a frame, as setRoot.
     void setRootToCopyOf(const Node& pattern);
+    // True while a frame (or quit) calls into behaviours over the tree it walks.
+    bool walking() const { return walking_; }
     Node* root() const { return root_.get(); }
     const std::string& sceneName() const { return sceneName_; }
     // The logical screen the root is laid out in (RectMath.h): 720 wide, 1280 to 1680 high.
@@ -112,9 +118,11 @@ private:
 
     void dispatchInput();
     void startNewBehaviours();
+    void runBehaviours(double deltaSeconds);
     void rebuildWalk();
     bool fadeRunsUnder(const Node& node) const;
     void destroyDue();
+    void swapInRequestedRoot();
     void reportError(const Behaviour* behaviour, std::exception_ptr error);
     template <typename F>
     void guarded(const Behaviour* behaviour, F&& call);
@@ -135,6 +143,8 @@ private:
     std::uint64_t walkVersion_ = 0;
     std::unique_ptr<Node> nextRoot_;
     std::string nextSceneName_;
+    bool rootRequested_ = false;  // nextRoot_ (none included) is swapped in at the end of the frame
+    bool walking_ = false;
     std::shared_ptr<LoadOperation> pendingLoad_;
     double time_ = 0;
     double deltaTime_ = 0;

@@ -156,7 +156,7 @@ bool Bot::playTurn(const GameView& view, BotInput& input)
         break;
     }
     if (!move.target || attack.Target.get() == move.target->node) return false;
-    return input.press(move.target->node, std::string(1, kEnemyKeys[move.target->place]));
+    return input.pressByOneOf(move.target->node, kEnemyKeys);
 }
 
 std::unique_ptr<Bot> makeBot(std::string_view name)

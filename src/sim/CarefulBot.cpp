@@ -15,6 +15,9 @@ namespace {
 // Below this share of its health the careful player heals first.
 constexpr double kLowHealth = 0.45;
 
+// The boss's roots turn the poison on it into health.
+bool healsFromPoison(const GameView::Enemy& enemy) { return enemy.boss; }
+
 }  // namespace
 
 std::size_t CarefulBot::chooseDoor(const GameView& view, const std::vector<GameView::Door>& doors)
@@ -100,8 +103,9 @@ double CarefulBot::damageValue(const GameView::Card& card, const GameView::Enemy
     if (card.name == "Slash") return 2.0 * boost;
     if (card.name == "Bash") return 1.5 * boost;
     if (card.name == "Fireball") return (1.0 + 1.5 * fireChance) * boost;
-    // Poison ticks count down: two turns deal 2 + 1. Slertch turns poison into health.
-    if (card.name == "Poison Stab") return (enemy.boss ? 1.0 : enemy.poisoned > 2 ? 1.5 : 2.75) * boost;
+    // Poison ticks count down: two turns deal 2 + 1. An enemy that turns poison into health
+    // (Slertch) is never poisoned: a card worth nothing is never chosen.
+    if (card.name == "Poison Stab") return healsFromPoison(enemy) ? 0.0 : (enemy.poisoned > 2 ? 1.5 : 2.75) * boost;
     if (card.name == "Whirlwind") {
         double each = 2.0 * 100.0 / std::max(1, enemy.windResistance);
         return each * static_cast<double>(rowSize) * boost;

@@ -88,6 +88,7 @@ SimSummary summarize(const std::vector<RunRecord>& records)
 void printSummary(std::ostream& out, const SimSummary& s, const SimOptions& o)
 {
     out << s.runs << " runs, bot " << o.bot << ", seed " << o.seed << (o.easy ? ", easy mode" : "")
+        << (o.afterDeath ? ", after a death" : "")
         << ", stopped alive on floor " << o.maxFloor << "\n";
     out << "floors reached: " << describe(s.floors) << "\n";
     out << "reached floor 8: " << percent(s.reachedFloor8) << "\n";
@@ -126,6 +127,7 @@ nlohmann::json toJson(const std::vector<RunRecord>& records, const SimSummary& s
     return {{"bot", o.bot},
             {"seed", o.seed},
             {"easy", o.easy},
+            {"afterDeath", o.afterDeath},
             {"maxFloor", o.maxFloor},
             {"summary",
              {{"runs", s.runs},
@@ -159,7 +161,7 @@ std::string floorHistogramSvg(const std::vector<RunRecord>& records, const SimOp
     svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="320" font-family="sans-serif" font-size="11">)"
         << "\n<rect width=\"800\" height=\"320\" fill=\"white\"/>\n";
     svg << "<text x=\"400\" y=\"20\" text-anchor=\"middle\" font-size=\"14\">Floors reached: " << records.size()
-        << " runs, bot " << o.bot << ", seed " << o.seed << (o.easy ? ", easy" : "") << "</text>\n";
+        << " runs, bot " << o.bot << ", seed " << o.seed << (o.easy ? ", easy" : "") << (o.afterDeath ? ", after a death" : "") << "</text>\n";
     for (std::size_t i = 0; i < counts.size(); ++i) {
         double h = height * counts[i] / most;
         double x = left + bar * static_cast<double>(i);

@@ -60,8 +60,29 @@ void printCheckTime(std::ostream& err, const std::vector<RunRecord>& records, do
 
 const char* simulateUsage()
 {
-    return "usage: murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy]\n"
+    return "usage: murkhollow simulate --runs N --seed S --bot newcomer|careful [--jobs J] [--easy] [--after-death]\n"
            "                          [--max-floor F] [--no-save-check] [--time-checks] [--out FILE] [--trace RUN]\n";
+}
+
+const char* simulateHelp()
+{
+    return "Plays whole runs of the real game headless, a bot at the controls, and prints their figures.\n"
+           "Each run ends at the bot's first death; the rules are checked after every frame and the first\n"
+           "broken one stops the simulation (exit 1).\n"
+           "\n"
+           "  --runs N         how many runs (default 100)\n"
+           "  --seed S         the seed every run's own seed comes from (default 1)\n"
+           "  --bot NAME       newcomer (the first affordable card, the easiest door) or careful\n"
+           "                   (stat points, potions, the crossbow, the best card per will point)\n"
+           "  --jobs J         runs played side by side (the figures do not depend on it)\n"
+           "  --easy           the bot switches the easy mode on first\n"
+           "  --after-death    start each run from the reset after a death (20 max will power,\n"
+           "                   10 bolts, shield 2) rather than a new install's first run\n"
+           "  --max-floor F    stop a run still alive when floor F is dealt (default 40)\n"
+           "  --no-save-check  leave out the check that every save restores to the same run\n"
+           "  --time-checks    print on stderr how long the save checks took\n"
+           "  --out FILE       write every run as JSON to FILE, and the floors' histogram beside it (.svg)\n"
+           "  --trace RUN      play run RUN alone and print its feed on stderr\n";
 }
 
 int runSimulateCommand(const std::vector<std::string>& words, std::optional<std::uint64_t> seed,
@@ -80,6 +101,7 @@ int runSimulateCommand(const std::vector<std::string>& words, std::optional<std:
             else if (w == "--bot") options.bot = value();
             else if (w == "--jobs") options.jobs = wholeNumber(w, value(), 1);
             else if (w == "--easy") options.easy = true;
+            else if (w == "--after-death") options.afterDeath = true;
             else if (w == "--max-floor") options.maxFloor = wholeNumber(w, value(), 1);
             else if (w == "--no-save-check") options.checkSaves = false;
             else if (w == "--time-checks") options.timeChecks = true;

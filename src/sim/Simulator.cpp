@@ -95,6 +95,15 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
         // screen look like something a player would touch.
         session.frame(SceneTree::kFixedStep);
         ++frames;
+        if (options_.afterDeath) {
+            // The first run's floor is dealt, then the game starts over as a death makes it; the
+            // figures count from the new run.
+            auto* fight = session.tree().findWithTag("Player")->get<FightManager>();
+            for (; fight->Spawning; ++frames) session.frame(SceneTree::kFixedStep);
+            fight->StartOver();
+            session.frame(SceneTree::kFixedStep);  // the old hand's cards go at the frame's end
+            ++frames;
+        }
         for (;;) {
             if (input.refusals().size() > refusalsSeen) {
                 const auto& r = input.refusals()[refusalsSeen];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AssetFolder.h"
 #include "sim/RunRecord.h"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ struct SimOptions {
     std::string bot = "newcomer";
     int jobs = 1;
     bool easy = false;
+    // Each run starts from the reset a death leaves (as every run after a player's first does)
+    // instead of a brand-new install's first run.
+    bool afterDeath = false;
     // A run still alive when this floor is dealt is stopped there.
     int maxFloor = 40;
     bool checkSaves = true;
@@ -29,11 +33,11 @@ struct SimOptions {
     bool timeChecks = false;
     // The run whose feed is printed, with frame numbers, on stderr.
     int traceRun = -1;
-    std::filesystem::path assets = MURKHOLLOW_ASSETS;
+    std::filesystem::path assets = defaultAssetFolder();
 };
 
 // Plays whole runs of the real game scene at the engine's fixed step, each from a fresh in-memory
-// store, with a bot at the controls and the invariants checked after every frame. The scene file
+// store (or the reset after a death on it), with a bot at the controls and the invariants checked after every frame. The scene file
 // and the templates are read once and copied into each run. Runs are independent, so they can be
 // spread over threads; each run's seed comes from the options' seed and its index alone, and the
 // figures therefore do not depend on the number of threads.

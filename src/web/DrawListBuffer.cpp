@@ -48,7 +48,8 @@ void DrawListBuffer::encode(const std::vector<DrawItem>& items, const FrameChang
         const DrawItem& item = items[i];
         std::uint8_t* at = bytes_.data() + (kHeaderWords + kItemWords * i) * 4;
         const bool repaint = change.whole || pixelsOf(item, box).meets(change.area);
-        putWord(at, static_cast<std::uint32_t>(item.kind) | (item.bold ? 1u << 8 : 0u) | (repaint ? 1u << 9 : 0u));
+        putWord(at, static_cast<std::uint32_t>(item.kind) | (item.bold ? 1u << 8 : 0u) | (repaint ? 1u << 9 : 0u) |
+                        (item.lettered ? 1u << 10 : 0u));
         putWord(at + 4, colourBytes(item.color));
         const Vec2 corners[3] = {box.toOutput(item.corners[0]), box.toOutput(item.corners[1]),
                                  box.toOutput(item.corners[3])};

@@ -21,6 +21,7 @@ namespace mh {
 //                     reach past the canvas's edge), right and bottom exclusive
 //   each item, 16 words:
 //     0   kind (0 quad, 1 ellipse, 2 sprite, 3 text line) | bold << 8 | reaches the changed area << 9
+//         | drawn by the letter sprites after it << 10
 //     1   colour, bytes r g b a from the lowest
 //     2-7 floats: the bottom-left, bottom-right and top-left corners (x, y down); the fourth
 //         corner completes the parallelogram

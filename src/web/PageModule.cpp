@@ -3,6 +3,7 @@
 // memory: the page writes its own into the buffer mh_text_buffer() hands out.
 
 #include "draw/FontMetrics.h"
+#include "draw/Letters.h"
 #include "web/PageBackup.h"
 #include "web/WebGame.h"
 
@@ -54,6 +55,7 @@ public:
 
 struct Module {
     ImportedPage page;
+    std::unique_ptr<TextMeasure> fonts;  // DejaVu, for what the letters lack
     std::unique_ptr<TextMeasure> measure;
     std::unique_ptr<WebGame> game;
     std::vector<char> text;             // strings from the page
@@ -105,7 +107,8 @@ PAGE_EXPORT(mh_init) int mhInit(double seed)
 {
     try {
         Module& m = module();
-        m.measure = makeTextMeasure("/fonts");
+        m.fonts = makeTextMeasure("/fonts");
+        m.measure = std::make_unique<LetteredMeasure>(loadLetters("/assets/sprites"), *m.fonts);
         m.game = std::make_unique<WebGame>(m.page, *m.measure, "/assets", static_cast<std::uint64_t>(seed));
         m.game->start("Title");
         return 1;

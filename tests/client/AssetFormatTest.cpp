@@ -1,3 +1,4 @@
+#include "draw/AssetCaches.h"
 #include "draw/Mixer.h"
 #include "draw/SoundRecipe.h"
 #include "draw/SpriteFile.h"
@@ -133,7 +134,7 @@ TEST(ShippedAssets, EverySpriteAndSoundParses)
     int sprites = 0, sounds = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "sprites")) {
         if (entry.path().extension() != ".txt") continue;
-        EXPECT_NO_THROW(parseSprite(readFile(entry.path()), entry.path().string()));
+        EXPECT_NO_THROW(decodeSprite(readFile(entry.path()), entry.path().string()));
         ++sprites;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "sounds")) {

@@ -1,4 +1,8 @@
 #include "draw/DrawList.h"
+#include "client/FontSet.h"
+#include "draw/AssetCaches.h"
+#include "draw/Letters.h"
+#include "support/HeadlessFixture.h"
 #include "scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +157,37 @@ TEST_F(DrawListFixture, TextLinesSitInsideTheirTurnedRectInOrder)
             EXPECT_LE(p.x, 360 + 40 + 1e-3);
             EXPECT_GE(p.y, 640 - 60 - 1e-3);
             EXPECT_LE(p.y, 640 + 60 + 1e-3);
+        }
+    }
+}
+
+// The window builds each frame's list into the last one's items; whatever screen was there
+// before, the list must come out as a fresh build gives it (letters, frames, switches, fades).
+TEST(DrawListReuse, ABuildIntoTheLastFramesItemsGivesWhatAFreshBuildGives)
+{
+    const auto spritesFolder = std::filesystem::path(MURKHOLLOW_ASSETS) / "sprites";
+    SpriteCache sprites = makeSpriteCache(spritesFolder);
+    FontSet fonts;
+    const LetteredMeasure measure(loadLetters(spritesFolder), fonts);
+    TextFitCache texts(measure);
+    test::Headless title, fight, settings;
+    title.start("Title");
+    title.frames(30);
+    fight.start("Game");
+    fight.frames(150);
+    settings.start("Game");
+    settings.frames(150);
+    settings.tap("Player/OpenSettings");
+    settings.frames(60);
+    const struct {
+        const char* name;
+        test::Headless* game;
+    } screens[] = {{"title", &title}, {"fight", &fight}, {"settings", &settings}};
+    for (const auto& before : screens) {
+        for (const auto& now : screens) {
+            std::vector<DrawItem> items = buildDrawList(*before.game->root(), texts, &sprites);
+            buildDrawList(*now.game->root(), texts, &sprites, items);
+            EXPECT_EQ(items, buildDrawList(*now.game->root(), texts, &sprites)) << now.name << " after " << before.name;
         }
     }
 }

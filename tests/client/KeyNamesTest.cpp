@@ -34,7 +34,9 @@ TEST(KeyNames, EveryBoundKeyReachesTheKeyMapFromTheWindow)
         {SDLK_0, "0"},
         {SDLK_KP_0, "0"},
         {SDLK_F11, ""},
-        {SDLK_TAB, ""},
+        {SDLK_TAB, "Tab"},
+        {SDLK_UP, "Up"},
+        {SDLK_DOWN, "Down"},
     };
     for (const auto& c : cases) EXPECT_EQ(keyName(c.key), c.name) << SDL_GetKeyName(c.key);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace mh {
@@ -83,17 +85,29 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
          [](Screen& s) {
              s.label("Saying", "Please buy my wares I'm poor and hungry", {100, 600}, {160, 620}, 0);
          },
-         {"text overflows its rect: 'Please buy' (Saying)", "text below 22 px: 10 px 'Please buy' (Saying)"}},
+         {"text overflows its rect: 'Please buy' (Saying)", "text below 22 px: 10 px 'Please buy' (Saying)",
+          "text size off the type scale: 10 px 'Please buy' (Saying)"}},
         {"a label below the readable size",
          [](Screen& s) {
              s.label("Effect", "1-3 damage", {100, 600}, {400, 640}, 16);
          },
-         {"text below 22 px: 16 px '1-3 damage' (Effect)"}},
-        {"a small decoration",
+         {"text below 22 px: 16 px '1-3 damage' (Effect)",
+          "text size off the type scale: 16 px '1-3 damage' (Effect)"}},
+        {"a size between two steps of the scale",
+         [](Screen& s) {
+             s.label("Cost", "2 Will", {100, 600}, {400, 640}, 26);
+         },
+         {"text size off the type scale: 26 px '2 Will' (Cost)"}},
+        {"a label with no size takes the largest step its box holds",
+         [](Screen& s) {
+             s.label("Title", "Murkhollow", {60, 600}, {660, 650}, 0);
+         },
+         {}},
+        {"a small decoration is not read, but keeps to the scale",
          [](Screen& s) {
              s.label("Flourish", "~", {100, 600}, {400, 640}, 12)->text()->decoration = true;
          },
-         {}},
+         {"text size off the type scale: 12 px '~' (Flourish)"}},
         {"a text past the screen's right edge",
          [](Screen& s) {
              s.label("Saying", "Too bad", {600, 600}, {900, 640});
@@ -121,7 +135,7 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
         {"a number under a picture of its own button",
          [](Screen& s) {
              Node* bow = s.button("Crossbow", {200, 100}, {400, 200});
-             s.label("Ammo", "10/20 Bolts", {210, 110}, {390, 190}, 24, bow);
+             s.label("Ammo", "10/20 Bolts", {210, 110}, {390, 190}, 22, bow);
              s.panel("Bow", {200, 100}, {400, 200}, bow);
          },
          {"text wholly covered: '10/20 Bolts' (Crossbow/Ammo) under Crossbow/Bow"}},
@@ -154,6 +168,26 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
              s.button("Will", {500, -40}, {700, 100});
          },
          {"control reaches past the screen: Will"}},
+        {"a gear a fingertip only half covers",
+         [](Screen& s) {
+             s.button("Gear", {600, 1200}, {700, 1252});
+         },
+         {"control below 88 px: 100 x 52 px Gear"}},
+        {"a bar that answers through its picture and label",
+         [](Screen& s) {
+             Node* bar = s.add("Bar", {300, 500}, {600, 550});
+             bar->addButton();
+             s.panel("Backing", {0, 0}, {300, 50}, bar);
+             s.label("Will", "20/50 Will", {10, 5}, {290, 45}, 30, bar);
+         },
+         {"control below 88 px: 300 x 50 px Bar"}},
+        {"a small picture in a button a fingertip fills",
+         [](Screen& s) {
+             Node* gear = s.add("Gear", {600, 1180}, {700, 1270});
+             gear->addButton();
+             s.panel("Picture", {24, 19}, {76, 71}, gear);
+         },
+         {}},
         {"two siblings of one name are told apart",
          [](Screen& s) {
              s.label("Slash", "Slash", {100, 600}, {400, 640});
@@ -172,6 +206,112 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
         for (std::size_t i = 0; i < faults.size(); ++i)
             EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
     }
+}
+
+
+// A word painted as strokes on a plain ground, and the same ground without it: the two pictures the
+// contrast rule reads. A tint laid over the whole screen after the text shows in both.
+struct Painted {
+    static constexpr int kWidth = 120, kHeight = 60;
+    Node label{"Label"};
+    Node cover{"Cover"};
+    DrawnFrames frames;
+    std::vector<DrawItem> items;
+
+    static std::uint32_t over(std::uint32_t under, std::uint32_t tint, float alpha)
+    {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift : {16, 8, 0}) {
+            const float a = static_cast<float>((under >> shift) & 0xFFu), b = static_cast<float>((tint >> shift) & 0xFFu);
+            out |= static_cast<std::uint32_t>(std::lround(a + (b - a) * alpha)) << shift;
+        }
+        return out;
+    }
+
+    Painted(std::uint32_t ink, std::uint32_t ground, float size, std::uint32_t tint = 0, float tintAlpha = 0)
+    {
+        for (DrawnPicture* p : {&frames.shown, &frames.withoutText}) {
+            p->width = kWidth;
+            p->height = kHeight;
+            p->box = Letterbox{.height = kHeight, .scale = 1, .left = 0, .top = 0};
+            p->pixels.assign(kWidth * kHeight, over(ground, tint, tintAlpha));
+        }
+        // Upright strokes two pixels wide, every fifth column, across the text's middle rows.
+        for (int y = 18; y < 42; ++y)
+            for (int x = 12; x < 108; ++x)
+                if (x % 5 < 2) frames.shown.pixels[static_cast<std::size_t>(y * kWidth + x)] = over(ink, tint, tintAlpha);
+        DrawItem text;
+        text.kind = DrawItem::Kind::TextLine;
+        text.role = DrawItem::Role::Label;
+        text.node = &label;
+        text.name = "2/2 HP";
+        text.size = size;
+        text.color = Color{1, 1, 1, 1};
+        text.corners = {Vec2{10, 10}, Vec2{110, 10}, Vec2{110, 50}, Vec2{10, 50}};
+        items.push_back(text);
+    }
+
+    // A see-through quad over the whole screen, drawn after the text.
+    void coverWith(bool takesTaps)
+    {
+        cover.addImage().raycastTarget = takesTaps;
+        DrawItem quad;
+        quad.node = &cover;
+        quad.color = Color{0, 0, 0, 0.6f};
+        quad.corners = {Vec2{0, 0}, Vec2{kWidth, 0}, Vec2{kWidth, kHeight}, Vec2{0, kHeight}};
+        items.push_back(quad);
+    }
+
+    std::vector<std::string> faults() const { return checkLayout(items, {kWidth, kHeight}, nullptr, &frames); }
+};
+
+TEST(LayoutCheck, TextMustStandOutFromWhatIsDrawnBeneathItAsThePictureShowsIt)
+{
+    struct ContrastCase {
+        const char* what;
+        std::uint32_t ink, ground;
+        float size;
+        std::uint32_t tint = 0;
+        float tintAlpha = 0;
+        const char* fault = nullptr;  // part of the one fault expected; none: it reads
+    } cases[] = {
+        {"white on black", 0xFFFFFFFF, 0xFF000000, 24},
+        {"dark red on parchment", 0xFF660505, 0xFFD8C8A8, 24},
+        {"a boss's health on magenta", 0xFF8C0D0D, 0xFFD966B8, 24, 0, 0, "contrast below 4.5:1: 3.00:1"},
+        {"a blue wait line on the dark band", 0xFF0066FF, 0xFF181A22, 26, 0, 0, "contrast below 4.5:1: 3."},
+        {"the same blue at a heading's size", 0xFF0066FF, 0xFF181A22, 40},
+        {"a heading too faint even so", 0xFF3A3A3A, 0xFF101010, 40, 0, 0, "contrast below 3:1"},
+        {"red feed line under the damage flash", 0xFFFF0000, 0xFF050508, 26, 0xFFFF0000, 0.45f,
+         "contrast below 4.5:1: 2."},
+        {"letters the ground swallows", 0xFF202020, 0xFF202020, 24, 0, 0, "contrast below 4.5:1: 1.00:1"},
+    };
+    for (const ContrastCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painted painted(c.ink, c.ground, c.size, c.tint, c.tintAlpha);
+        const auto faults = painted.faults();
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+            EXPECT_NE(faults[0].find("'2/2 HP' (Label)"), std::string::npos) << faults[0];
+        }
+    }
+}
+
+// A message waiting to be closed dims the whole scene on purpose; a flash that takes no tap does not
+// excuse what it washes out.
+TEST(LayoutCheck, OnlyACoverThatTakesEveryTapExcusesTheTextItDims)
+{
+    Painted message(0xFF505050, 0xFF000000, 24);
+    message.coverWith(true);
+    EXPECT_TRUE(message.faults().empty()) << message.faults().front();
+
+    Painted flash(0xFF505050, 0xFF000000, 24);
+    flash.coverWith(false);
+    const auto faults = flash.faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("contrast below 4.5:1"), std::string::npos) << faults[0];
 }
 
 }  // namespace

@@ -60,6 +60,30 @@ TEST(TextFit, PicksTheLargestSizeThatFitsTheBox)
     }
 }
 
+TEST(TextFit, OnTheTypeScaleASizeShrinksStepByStep)
+{
+    EvenMeasure m;
+    struct Case {
+        const char* what;
+        float w, h, preferred;
+        float size;
+    } cases[] = {
+        // "Murkhollow" is 5 times its size wide.
+        {"no size given takes the largest step the height holds", 400, 50, 0, 40},
+        {"no size given, the width decides the step", 190, 100, 0, 30},
+        {"a size of its own is kept when it fits, on the scale or not", 400, 60, 26, 26},
+        {"a size of its own shrinks to the step below", 120, 60, 40, 22},
+        {"under the smallest step, whole sizes", 100, 60, 30, 20},
+    };
+    for (const auto& c : cases) {
+        FittedText fit = fitText("Murkhollow", c.w, c.h, c.preferred, false, m, kTypeScale);
+        EXPECT_TRUE(fit.fits) << c.what;
+        EXPECT_FLOAT_EQ(fit.size, c.size) << c.what;
+    }
+    EXPECT_TRUE(onTypeScale(30));
+    EXPECT_FALSE(onTypeScale(26));
+}
+
 TEST(TextFit, AWordTooLongForTheBoxOverflowsAtTheSmallestSizeRatherThanSplit)
 {
     EvenMeasure m;

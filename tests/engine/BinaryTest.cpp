@@ -104,6 +104,12 @@ TEST_F(Binary, HelpAndVersion)
     for (const char* option : {"--headless", "--frames", "--seed", "--prefs", "--scene", "--script", "--log-feed",
                                "--dump-tree", "prefs list"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // The simulator's own options, not the game's.
+    auto simulate = runGame(dir, {"simulate", "--help"});
+    EXPECT_EQ(simulate.code, 0);
+    for (const char* option : {"--runs", "--bot", "--jobs", "--after-death", "--max-floor", "--trace"})
+        EXPECT_NE(simulate.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(simulate.out.find("--headless"), std::string::npos) << simulate.out;
     auto version = runGame(dir, {"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("murkhollow ", 0), 0u) << version.out;
@@ -270,6 +276,59 @@ TEST_F(Binary, PrefsCommandSetsGetsListsAndDeletes)
     }
     EXPECT_EQ(prefsCommand({"list"}).out, "BETA_BabyMode\tfloat\t0.5\nBETA_Highscore\tint\t-12\n")
         << "refused commands change nothing";
+}
+
+// What only looks at a store makes nothing where there is none: no file, no lock, no folder.
+TEST_F(Binary, ReadOnlyCommandsOnAMissingStoreSaySoAndMakeNothing)
+{
+    const auto folder = dir / "store";
+    const std::string missing = (folder / "preferences.json").string();
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"prefs", "list"}, 1, "there is no preferences file"},
+        {{"prefs", "get", "BETA_Highscore"}, 1, "there is no preferences file"},
+        {{"records", "list"}, 0, "no runs recorded"},
+        {{"records", "show", "1"}, 1, "no runs recorded yet"},
+        {{"records", "export", (dir / "out.json").string()}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.words;
+        args.insert(args.end(), {"--prefs", missing});
+        auto run = runGame(dir, args);
+        EXPECT_EQ(run.code, c.code) << ::testing::PrintToString(c.words) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_LE(run.errLines(), 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder)) << ::testing::PrintToString(c.words);
+    }
+}
+
+// A saved run's keys as the game wrote them; a float under an int key reads as 0 at the next start.
+TEST_F(Binary, PrefsSetKeepsAKeysTypeUnlessToldToChangeIt)
+{
+    ASSERT_EQ(runGame(dir, {"--headless", "--scene", "Game", "--frames", "200", "--prefs", prefs}).code, 0);
+    auto prefsCommand = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), "prefs");
+        words.insert(words.end(), {"--prefs", prefs});
+        return runGame(dir, words);
+    };
+    ASSERT_EQ(prefsCommand({"get", "PlayerHealth"}).out, "int\t10\n");
+
+    auto refused = prefsCommand({"set", "PlayerHealth", "float", "9.5"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.errLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("holds an int"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--change-type"), std::string::npos) << refused.err;
+    EXPECT_EQ(prefsCommand({"get", "PlayerHealth"}).out, "int\t10\n") << "the store is unchanged";
+    EXPECT_EQ(prefsCommand({"set", "Card0", "int", "3"}).code, 1) << "a string key stays a string";
+
+    EXPECT_EQ(prefsCommand({"set", "PlayerHealth", "int", "7"}).code, 0) << "the same type needs no option";
+    EXPECT_EQ(prefsCommand({"set", "PlayerHealth", "float", "9.5", "--change-type"}).code, 0);
+    EXPECT_EQ(prefsCommand({"get", "PlayerHealth"}).out, "float\t9.5\n");
+    EXPECT_EQ(prefsCommand({"set", "NewKey", "float", "1.5"}).code, 0) << "a new key takes any type";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/ControlFocus.h"
 #include "app/KeyMap.h"
 #include "support/HeadlessFixture.h"
 
@@ -94,6 +95,63 @@ TEST_F(KeyFixture, AppliedKeysClickAndMute)
     EXPECT_EQ(applyKey(game.tree(), "m").kind, KeyAction::Kind::ToggleMute);
     EXPECT_TRUE(game.audio().muted());
     EXPECT_EQ(applyKey(game.tree(), "6").kind, KeyAction::Kind::None);
+}
+
+// The focus on the fixture's fight alone (the title's own buttons put out of the way).
+struct FocusFixture : KeyFixture {
+    ControlFocus focus;
+    void SetUp() override
+    {
+        KeyFixture::SetUp();
+        for (std::size_t i = 0; i < game.root()->childCount(); ++i) {
+            Node* n = game.root()->child(i);
+            if (n != player && n != panel) n->setActive(false);
+        }
+    }
+    Node* step(FocusStep how) { return focus.step(*game.root(), how); }
+};
+
+TEST_F(FocusFixture, FocusStepsTowardsEachSideAndThroughTheHand)
+{
+    Node* crossbow = findPath(player, "HUD/Crossbow");
+    EXPECT_EQ(step(FocusStep::NextCard), cards[0]) << "from no focus, the first card";
+    EXPECT_EQ(step(FocusStep::NextCard), cards[1]);
+    EXPECT_EQ(step(FocusStep::PreviousCard), cards[0]);
+    EXPECT_EQ(step(FocusStep::PreviousCard), cards[4]) << "round the end of the hand";
+    struct Case {
+        const char* name;
+        FocusStep how;
+        Node* expected;
+    } cases[] = {
+        {"up from the last card to the crossbow above it", FocusStep::Up, crossbow},
+        {"up to the enemy straight ahead, not the gear further off", FocusStep::Up, enemies[2]},
+        {"left along the row", FocusStep::Left, enemies[1]},
+        {"left again", FocusStep::Left, enemies[0]},
+        {"down to the card below", FocusStep::Down, cards[0]},
+        {"nothing further left: the focus stays", FocusStep::Left, cards[0]},
+    };
+    for (const Case& c : cases) EXPECT_EQ(step(c.how), c.expected) << c.name;
+    EXPECT_EQ(focus.focused(*game.root()), cards[0]);
+    focus.hide();
+    EXPECT_EQ(focus.focused(*game.root()), nullptr) << "the pointer took over";
+    EXPECT_EQ(step(FocusStep::Right), cards[0]) << "the first step after the pointer shows where the focus was";
+}
+
+TEST_F(FocusFixture, AnOpenPanelTakesTheFocusFromWhatItCoversAndAPressGoesToTheFocus)
+{
+    step(FocusStep::NextCard);
+    panel->setActive(true);
+    EXPECT_EQ(focus.focused(*game.root()), nullptr) << "a covered card keeps no ring";
+    Node* gear = findPath(player, "OpenSettings");
+    Node* exit = findPath(panel, "Exit");
+    EXPECT_EQ(step(FocusStep::Next), gear) << "reading order: the gear above the panel first";
+    EXPECT_EQ(step(FocusStep::Next), exit);
+    EXPECT_EQ(step(FocusStep::Next), gear) << "Tab goes round";
+    EXPECT_EQ(step(FocusStep::Previous), exit);
+    EXPECT_EQ(applyKeyWithFocus(game.tree(), focus, "Return", false), exit) << "Return presses the focus";
+    focus.hide();
+    EXPECT_EQ(applyKeyWithFocus(game.tree(), focus, "Tab", true), nullptr) << "a step presses nothing";
+    EXPECT_EQ(focus.focused(*game.root()), gear) << "Shift+Tab goes back from where the focus was";
 }
 
 }  // namespace

@@ -269,15 +269,26 @@ TEST_F(PreferencesOnDisk, MissingFileStartsEmptyAndSilent)
     EXPECT_FALSE(prefs.keptDamagedFile());
 }
 
-TEST(PreferencesLocation, FollowsXdgDataHomeThenHome)
+// An empty or relative XDG_DATA_HOME is no setting at all: the XDG rules say to ignore it.
+TEST(PreferencesLocation, FollowsAnAbsoluteXdgDataHomeThenHome)
 {
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/murkhollow/preferences.json"},
+        {"", "/home/player/.local/share/murkhollow/preferences.json"},
+        {"data/xdg", "/home/player/.local/share/murkhollow/preferences.json"},
+        {"./xdg", "/home/player/.local/share/murkhollow/preferences.json"},
+    };
     std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
     ::setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(FilePreferences::defaultLocation(), "/data/xdg/murkhollow/preferences.json");
-    ::setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(FilePreferences::defaultLocation(), "/home/player/.local/share/murkhollow/preferences.json");
+    for (const Case& c : cases) {
+        ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        EXPECT_EQ(FilePreferences::defaultLocation(), c.expected) << "XDG_DATA_HOME=" << c.xdg;
+    }
     if (savedXdg.empty()) ::unsetenv("XDG_DATA_HOME");
     else ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     ::setenv("HOME", savedHome.c_str(), 1);

@@ -82,5 +82,24 @@ TEST_F(RecordsCommand, AWrongRequestSaysSoAndChangesNothing)
     EXPECT_EQ(test::TempDir::read(FileRecords::besidePreferences(prefs)), before);
 }
 
+// The first run still in play: the history has no finished run to show.
+TEST(RecordsCommandOnAFirstRun, ShowSaysThereAreNoRunsYet)
+{
+    test::TempDir dir;
+    const auto prefs = dir / "preferences.json";
+    {
+        FileRecords records(FileRecords::besidePreferences(prefs));
+        RecordedRun inPlay;
+        inPlay.turns = 3;
+        records.setInPlay(inPlay);
+        ASSERT_TRUE(records.flush());
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(runRecordsCommand({"show", "1"}, prefs, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("no runs recorded yet"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("1 to 0"), std::string::npos) << err.str();
+}
+
 }  // namespace
 }  // namespace mh

@@ -1,5 +1,6 @@
 #include "app/OpenStore.h"
 #include "platform/PreferencesFile.h"
+#include "platform/RecordsFile.h"
 #include "platform/StoreLock.h"
 #include "support/CaseName.h"
 #include "support/GameProcess.h"
@@ -106,7 +107,6 @@ const Waiter kWaiters[] = {
     {"a second game", {"--headless", "--frames", "2"}, "", 7},
     // The window waits the same way (before it opens: a window that cannot play would stand frozen).
     {"a second game in a window", {"--window", "360x640", "--frames", "2"}, "", 7},
-    {"prefs list", {"prefs", "list"}, "Coins\tint\t7\n", 7},
     {"prefs set", {"prefs", "set", "Coins", "int", "9"}, "", 9},
 };
 
@@ -146,6 +146,61 @@ TEST_P(SecondOnTheStore, SaysSoInOneLineAndWaitsForTheFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecondOnTheStore, ::testing::ValuesIn(kWaiters), test::PrintedCaseName{});
+
+// What only reads a store reads it as the game last flushed it, at once, and takes no lock.
+TEST(StoreSharing, ReadOnlyCommandsGoOnWhileAGameHoldsTheStoreAndLeaveNoLockFile)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "preferences.json";
+    const fs::path recordsFile = FileRecords::besidePreferences(file);
+    {
+        FilePreferences seed(file);
+        seed.setInt("Coins", 7);
+        ASSERT_TRUE(seed.flush());
+        FileRecords records(recordsFile);
+        RecordedRun died;
+        died.ending = "death";
+        died.killedBy = "Slime";
+        died.floor = 3;
+        records.add(died);
+        ASSERT_TRUE(records.flush());
+    }
+    struct Reader {
+        std::vector<std::string> args;
+        const char* printed;  // the start of what it prints
+    };
+    const Reader readers[] = {
+        {{"prefs", "list"}, "Coins\tint\t7\n"},
+        {{"prefs", "get", "Coins"}, "int\t7\n"},
+        {{"records", "list"}, "1\t"},
+        {{"records", "show", "1"}, "ended\t"},
+        {{"records", "export", (dir / "out.json").string()}, "exported 1 runs"},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--prefs", file.string()});
+        EXPECT_FALSE(fs::exists(StoreLock::lockFile(file)));
+        EXPECT_FALSE(fs::exists(StoreLock::lockFile(recordsFile)));
+        {
+            // A game playing on both stores.
+            std::optional<StoreLock> prefsHeld = StoreLock::tryAcquire(file);
+            std::optional<StoreLock> recordsHeld = StoreLock::tryAcquire(recordsFile);
+            ASSERT_TRUE(prefsHeld && recordsHeld);
+            auto outcome = test::GameProcess(dir.path(), args).finish(20);
+            EXPECT_FALSE(outcome.timedOut) << "it waited for the game";
+            EXPECT_EQ(outcome.code, 0) << outcome.err;
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(outcome.out.rfind(r.printed, 0), 0u) << outcome.out;
+        }
+        fs::remove(StoreLock::lockFile(file));
+        fs::remove(StoreLock::lockFile(recordsFile));
+        auto outcome = test::GameProcess(dir.path(), args).finish(20);
+        EXPECT_EQ(outcome.code, 0) << outcome.err;
+        EXPECT_FALSE(fs::exists(StoreLock::lockFile(file))) << "no lock file left behind";
+        EXPECT_FALSE(fs::exists(StoreLock::lockFile(recordsFile))) << "no lock file left behind";
+    }
+}
 
 TEST(StoreSharing, AGameHoldsTheLockForItsWholeLifeAndAKillFreesIt)
 {

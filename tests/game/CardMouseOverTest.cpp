@@ -84,7 +84,8 @@ TEST(CardMouseOver, TheWillFlashTurnsTheTextRedAndBackOnTopOfAHover)
         game.frames(2);
         Node* bar = game.node("Player/HUD/Willpower/Card");
         Text& text = *game.node("Player/HUD/Willpower/Card/WillText")->text();
-        const Color barColour = bar->image()->color;
+        Image& backing = *game.node("Player/HUD/Willpower/Card/Backing")->image();
+        const Color barColour = backing.color;
         const Color resting = text.color;
         if (c.hovered) {
             game.tree().pointerEnter(bar);
@@ -95,10 +96,10 @@ TEST(CardMouseOver, TheWillFlashTurnsTheTextRedAndBackOnTopOfAHover)
         EXPECT_EQ(text.color, (Color{1, 0, 0, 1}));
         EXPECT_NEAR(scaleOf(bar), c.rest + 0.2f, 1e-5);
         game.frames(kFlashFrames);
-        EXPECT_EQ(text.color, (Color{0, 0.392f, 1, 1}));
+        EXPECT_EQ(text.color, (Color{0.45f, 0.68f, 1, 1}));
         EXPECT_EQ(text.color, resting) << "the flash ends in the colour the label had before it";
         EXPECT_NEAR(scaleOf(bar), c.rest, 1e-5);
-        EXPECT_EQ(bar->image()->color, barColour) << "the bar is not tinted by the hand";
+        EXPECT_EQ(backing.color, barColour) << "the bar is not tinted by the hand";
     }
 }
 

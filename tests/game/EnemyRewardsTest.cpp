@@ -151,7 +151,7 @@ TEST_P(Experience, AtMostOneLevelPerDeath)
     EXPECT_FLOAT_EQ(game.stats().Experience, c.experienceAfter);
     EXPECT_EQ(statPoints(), levelled ? 2 : 1);
     EXPECT_EQ(game.player()->child("LevelUpText") != nullptr, levelled);
-    game.seconds(2.55);
+    game.seconds(1.05);
     EXPECT_EQ(game.player()->child("LevelUpText"), nullptr);
 }
 

@@ -84,7 +84,7 @@ TEST(WaitTurn, RegainsWillPastTheCeilingAndEndsTheTurn)
     EXPECT_FALSE(game.attack().Target);
     EXPECT_EQ(game.feed, (std::vector<std::string>{"You've waited and regained 5 will power!"}));
     auto lines = Fight::living(game.player());
-    EXPECT_EQ(lines.back()->text()->color, (Color{0, 0.4f, 1, 1}));
+    EXPECT_EQ(lines.back()->text()->color, feed::WaitBlue);
 
     game.tap("Player/HUD/Willpower/Card");  // a second tap finds the turn already taken
     EXPECT_EQ(game.stats().Willpower, 53);
@@ -245,7 +245,7 @@ TEST(Feed, LootNoticesStackAndVanishAfterTwoSeconds)
     EXPECT_EQ(notifications->childCount(), 0u);
 }
 
-TEST(Feed, LevelUpBannerStaysTwoAndAHalfSecondsAndTheFlashFades)
+TEST(Feed, LevelUpBannerFadesOverOneSecondThenGoesAndTheFlashFades)
 {
     Fight game;
     game.begin({"Slime"});
@@ -254,13 +254,14 @@ TEST(Feed, LevelUpBannerStaysTwoAndAHalfSecondsAndTheFlashFades)
     Image* cover = game.node("Player/Cover")->image();
     EXPECT_FLOAT_EQ(cover->color.a, 0.245f) << "set to 0.25, and the first of fifty steps taken at once";
     EXPECT_EQ(cover->color.r, 1.0f);
-    game.seconds(1.05);
-    EXPECT_NEAR(cover->color.a, 0.0f, 1e-5);
-    EXPECT_TRUE(game.node("Player/Cover")->activeSelf());
-    game.seconds(1.4);
-    EXPECT_NE(game.player()->child("LevelUpText"), nullptr) << "still there to be read";
+    game.seconds(0.95);
+    Node* banner = game.player()->child("LevelUpText");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_LT(banner->image()->fade.at(game.tree().time()), 0.1f) << "all but faded";
     game.seconds(0.1);
     EXPECT_EQ(game.player()->child("LevelUpText"), nullptr);
+    EXPECT_NEAR(cover->color.a, 0.0f, 1e-5);
+    EXPECT_TRUE(game.node("Player/Cover")->activeSelf());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "FightFixture.h"
+
 #include "app/KeyMap.h"
 #include "run/RunJournal.h"
 #include "run/SeedCode.h"
@@ -62,25 +64,100 @@ TEST(SeedEntry, ATypedCodeStartsANewRunFromThatSeed)
     EXPECT_FALSE(title.records().nextSeed()) << "the choice is taken by the run it started";
 }
 
-// A run in play is never dropped for a new one: the title says what to do instead.
-TEST(SeedEntry, ARunInPlayIsKeptAndThePlayerIsToldWhy)
+// The stores a player comes back to the title with, made by playing the real game.
+enum class StoreState { FreshInstall, AfterADeath, AfterAnAbandon, MidRun };
+
+struct Stores {
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<Records> records;
+};
+
+Stores storesFor(StoreState state)
 {
-    auto prefs = std::make_unique<MemoryPreferences>();
-    prefs->setString("BETA_SaveData", "Saved");
-    Headless title(std::move(prefs));
-    title.start("Title");
-    title.frames(2);
-    title.tap("Gate/Seed");
-    typeCode(title, "123456789");
-    title.tap("SeedPanel/Keys/Start");
-    EXPECT_EQ(label(title, "SeedPanel/Message"), "Finish or abandon the run in play first");
-    title.tap("SeedPanel/Close");
-    title.tap("Gate/Daily");
-    EXPECT_EQ(label(title, "Footer"), "Finish or abandon the run in play first");
-    EXPECT_FALSE(title.records().nextSeed());
-    title.frames(30);
-    EXPECT_EQ(title.tree().sceneName(), "Title");
-    EXPECT_EQ(title.prefs().getString("BETA_SaveData"), "Saved");
+    if (state == StoreState::FreshInstall) return {nullptr, nullptr};
+    Fight game;
+    game.begin({"Slime"});
+    if (state == StoreState::MidRun) {
+        // One wait and the slime's turn after it, then back to the title within seconds.
+        game.tap("Player/HUD/Willpower/Card");
+        game.seconds(5);
+        EXPECT_EQ(game.fm().CurrentTurn, "Player");
+    } else {
+        if (state == StoreState::AfterAnAbandon) game.fm().LastBlow = "abandoned";
+        game.stats().Health = 0;
+        game.seconds(3);  // the new run is dealt and saved
+    }
+    auto records = std::make_unique<MemoryRecords>();
+    records->replaceAll(game.records().data());
+    return {sameStore(game.prefs()), std::move(records)};
+}
+
+const char* const kName[] = {"fresh install", "after a death", "after an abandon", "mid-run"};
+
+// Seed and Daily from every store a player meets: a run dealt and never played gives way without
+// a word, a run in progress is given up only on Yes, and then as an abandoned run.
+TEST(SeedAndDaily, StartTheChosenRunFromEveryStoreAskingOnlyBeforeARunInProgressIsLost)
+{
+    struct Case {
+        StoreState state;
+        bool daily;
+        bool yes;  // the answer, where the question is asked
+    };
+    std::vector<Case> cases;
+    for (StoreState state :
+         {StoreState::FreshInstall, StoreState::AfterADeath, StoreState::AfterAnAbandon, StoreState::MidRun})
+        for (bool daily : {false, true})
+            for (bool yes : {true, false})
+                if (state == StoreState::MidRun || yes) cases.push_back({state, daily, yes});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kName[static_cast<int>(c.state)]) + (c.daily ? ", Daily" : ", Seed") +
+                     (c.yes ? ", Yes" : ", No"));
+        Stores stores = storesFor(c.state);
+        const bool asks = c.state == StoreState::MidRun;
+        const std::size_t runsBefore = stores.records ? stores.records->data().runs.size() : 0;
+        const int floorBefore = stores.prefs ? stores.prefs->getInt("LastFloorOn") : 0;
+        Headless title(std::move(stores.prefs), std::move(stores.records));
+        title.start("Title");
+        title.frames(2);
+        const std::uint64_t chosen = c.daily ? dailySeed(today()) : 123456789u;
+        if (c.daily) {
+            title.tap("Gate/Daily");
+        } else {
+            title.tap("Gate/Seed");
+            typeCode(title, "123456789");
+            title.tap("SeedPanel/Keys/Start");
+        }
+        ASSERT_EQ(title.node("AbandonPanel")->activeSelf(), asks);
+        if (asks) {
+            EXPECT_EQ(label(title, "AbandonPanel/Question"),
+                      "Abandon your run on floor " + std::to_string(floorBefore) + " to " +
+                          (c.daily ? "play today's dungeon?" : "play seed 123-456-789?"));
+            title.tap(c.yes ? "AbandonPanel/Yes" : "AbandonPanel/Close");
+            EXPECT_FALSE(title.node("AbandonPanel")->activeSelf());
+        }
+        if (!c.yes) {
+            title.frames(30);
+            EXPECT_EQ(title.tree().sceneName(), "Title");
+            EXPECT_FALSE(title.records().nextSeed());
+            EXPECT_EQ(title.records().data().runs.size(), runsBefore) << "nothing recorded";
+            EXPECT_EQ(title.prefs().getInt("LastFloorOn"), floorBefore) << "the saved run is kept";
+            continue;
+        }
+        ASSERT_TRUE(waitForScene(title, "Game"));
+        title.seconds(3);
+        EXPECT_EQ(title.node("Journal")->get<RunJournal>()->Current.seed, chosen) << "the chosen run is played";
+        auto* stats = title.node("Player")->get<PlayerStats>();
+        EXPECT_LE(stats->FloorCount, 1) << "a new run's first floor";
+        EXPECT_EQ(stats->Health, 10);
+        const auto& runs = title.records().data().runs;
+        ASSERT_EQ(runs.size(), runsBefore + (asks ? 1 : 0)) << "only a run in progress is recorded, once";
+        if (asks) {
+            EXPECT_EQ(runs.back().ending, "abandon");
+            EXPECT_EQ(runs.back().floor, floorBefore);
+            EXPECT_EQ(runs.back().turns, 1);
+        }
+    }
 }
 
 TEST(DailyDungeon, StartsTodaysSeedAndTellsTodaysBest)

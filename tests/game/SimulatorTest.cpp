@@ -87,6 +87,27 @@ TEST(Simulator, TheFirstBrokenRuleStopsTheSimulationWithWhereItBroke)
     EXPECT_EQ(sim::summarize(records).violation, broken);
 }
 
+// Runs from the reset a death leaves keep every rule and play otherwise than a new install's first runs.
+TEST(Simulator, RunsAfterADeathKeepTheRulesAndPlayTheirOwnWay)
+{
+    for (const char* bot : {"newcomer", "careful"}) {
+        SCOPED_TRACE(bot);
+        sim::SimOptions first = fewRuns(2);
+        first.bot = bot;
+        sim::SimOptions later = first;
+        later.afterDeath = true;
+        auto fresh = sim::Simulator(first).playAll();
+        auto afterDeath = sim::Simulator(later).playAll();
+        ASSERT_EQ(afterDeath.size(), fresh.size());
+        bool differ = false;
+        for (std::size_t i = 0; i < afterDeath.size(); ++i) {
+            EXPECT_EQ(afterDeath[i].violation, "") << i;
+            differ = differ || afterDeath[i].frames != fresh[i].frames;
+        }
+        EXPECT_TRUE(differ) << "the runs began as a new install's";
+    }
+}
+
 TEST(Simulator, AnUnknownBotIsRefusedByName)
 {
     sim::SimOptions options;

@@ -1,6 +1,6 @@
 // Paints the module's draw list (src/web/DrawListBuffer.h gives its layout) on a 2D canvas. Every
-// item is already placed in canvas pixels; pixel art is drawn nearest-neighbour, text in DejaVu
-// Sans at the size and anchor the list gives.
+// item is already placed in canvas pixels; pixel art (the game's letters among it) is drawn
+// nearest-neighbour, what the letters lack in DejaVu Sans at the size and anchor the list gives.
 
 const MAGIC = 0x3144484d;
 const HEADER_WORDS = 14;
@@ -35,6 +35,7 @@ export function readDrawList(memory, address, size) {
       kind: words[at] & 0xff,
       bold: ((words[at] >>> 8) & 1) === 1,
       repaint: ((words[at] >>> 9) & 1) === 1,  // reaches the part of the canvas that changed
+      lettered: ((words[at] >>> 10) & 1) === 1,  // the letter sprites after it draw it
       colour: words[at + 1],
       x0: floats[at + 2], y0: floats[at + 3],  // bottom-left
       x1: floats[at + 4], y1: floats[at + 5],  // bottom-right
@@ -94,7 +95,7 @@ export class Painter {
         case KIND.QUAD: this.quad(item); break;
         case KIND.ELLIPSE: this.ellipse(item); break;
         case KIND.SPRITE: this.sprite(item); break;
-        case KIND.TEXT: this.text(item); break;
+        case KIND.TEXT: if (!item.lettered) this.text(item); break;
       }
     }
     ctx.restore();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "draw/DrawList.h"
+
+#include <array>
+#include <vector>
+
+namespace mh {
+
+// The focus ring's colour and width in logical pixels: a bright band just outside the control.
+inline constexpr float kFocusRingWidth = 6;
+inline const Color kFocusRingColor = Color::fromBytes(255, 214, 92);
+
+// Appends the ring around a control whose box has these corners (bottom-left, bottom-right,
+// top-right, top-left, as a draw item's): four bands along its sides, turned with it, drawn last
+// so that nothing covers it.
+void appendFocusRing(std::vector<DrawItem>& items, const std::array<Vec2, 4>& corners);
+
+}  // namespace mh
