@@ -5,7 +5,7 @@
 //   node web/test/phone-test.mjs [--site build-web/site] [--shots build-web/shots] [--engines chromium,firefox,webkit]
 
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { ENGINES, openEngine } from './engines.mjs';
@@ -20,6 +20,7 @@ const { values: options } = parseArgs({
     engines: { type: 'string', default: ENGINES.join(',') },
   },
 });
+options.shots = resolve(options.shots);  // the drivers take whole paths only
 mkdirSync(options.shots, { recursive: true });
 
 // Lightest first, so an enemy is likely to survive the blow and take its own turn.
