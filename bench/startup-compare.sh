@@ -1,8 +1,9 @@
 #!/bin/sh
 # Start-up to the first shown frame, and peak memory, of the client against the bare SDL2 + SDL2_ttf
-# program (bench/baseline/BareWindow.cpp), both in an offscreen window of the same size, measured
-# the same way: launched RUNS times each, taking turns; bench/baseline/FirstPresent.c, preloaded,
-# ends each at its first SDL_RenderPresent and notes the time; /usr/bin/time notes the peak
+# program (bench/baseline/BareWindow.cpp), both in an offscreen window of the same size, drawing the
+# same way (SDL's software renderer into the window's surface), measured the same way: launched RUNS
+# times each, taking turns; bench/baseline/FirstPresent.c, preloaded, ends each at its first shown
+# frame (a present or a surface update) and notes the time; /usr/bin/time notes the peak
 # resident memory. Then each runs once more to its own end (--frames 0: the client quits after its
 # first frame, flushing its store), for the launch-to-exit times. Medians are compared.
 #

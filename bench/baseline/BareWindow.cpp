@@ -1,6 +1,7 @@
 // The yardstick for the client's start-up and memory: the least an SDL2 + SDL2_ttf program does to
-// show one line of text. It opens a window, makes a renderer as the client does, opens DejaVu Sans,
-// draws one line, presents the frame and quits.
+// show one line of text. It opens a window, makes a renderer as the client does (SDL's software
+// renderer drawing into the window's surface, unless SDL_RENDER_DRIVER names another), opens DejaVu
+// Sans, draws one line, presents the frame and quits.
 //
 //   bare_window [WxH] [FONT.ttf]
 
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -25,7 +27,13 @@ int main(int argc, char** argv)
     }
     SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool onSurface = !driver || std::strcmp(driver, "software") == 0;
+    if (onSurface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = window && onSurface ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (window && !renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     TTF_Font* face = TTF_OpenFont(font, 40);
     if (!renderer || !face) {
@@ -43,7 +51,8 @@ int main(int argc, char** argv)
     SDL_RenderClear(renderer);
     SDL_Rect where{(w - line->w) / 2, (h - line->h) / 2, line->w, line->h};
     SDL_RenderCopy(renderer, text, nullptr, &where);
-    SDL_RenderPresent(renderer);
+    if (surface) SDL_UpdateWindowSurface(window);
+    else SDL_RenderPresent(renderer);
 
     SDL_DestroyTexture(text);
     SDL_FreeSurface(line);

@@ -30,6 +30,7 @@ GameSession::GameSession(SessionConfig config)
     services_.templates = templates_.get();
     services_.adGameId = adGameId_;
     services_.speedFromSetting = config.speedFromSetting && !config.speed;
+    services_.touchScreen = config.touchScreen;
 
     tree_ = std::make_unique<SceneTree>(services_);
     ads_->attach(tree_.get());

@@ -35,6 +35,7 @@ struct SessionConfig {
     double adReadyDelay = 3.0;
     std::optional<int> speed;                 // --speed: fixed, whatever the settings say
     bool speedFromSetting = false;            // the window's own play follows the settings' speed
+    bool touchScreen = false;                 // the page: texts say "Tap", never a key
     // Templates already read by another session (the simulator shares one among its runs).
     std::shared_ptr<TemplateLibrary> templates;
 };

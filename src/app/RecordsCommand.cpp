@@ -1,6 +1,7 @@
 #include "app/RecordsCommand.h"
 
 #include "app/OpenStore.h"
+#include "platform/NumberText.h"
 #include "platform/Printable.h"
 #include "run/SeedCode.h"
 
@@ -107,7 +108,7 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
             << (errno ? std::strerror(errno) : "the write failed") << "\n";
         return 1;
     }
-    out << "exported " << runs.size() << " runs to " << printable(target, 400) << "\n";
+    out << "exported " << counted(static_cast<long long>(runs.size()), "run", "runs") << " to " << printable(target, 400) << "\n";
     return 0;
 }
 

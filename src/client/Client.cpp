@@ -373,6 +373,8 @@ int runWindowOrThrow(const CommandLine& cl)
             painter->paint(items, w, h, change.whole ? nullptr : &change.area);
             window.present(change);
             shown.drawn(items, change);
+            // What the first frame need not wait for.
+            audio.start();
             gamepads.start();
         }
         if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;

@@ -4,8 +4,11 @@
 
 namespace mh {
 
-SdlAudio::SdlAudio(SoundCache& sounds) : sounds_(sounds)
+SdlAudio::SdlAudio(SoundCache& sounds) : sounds_(sounds) {}
+
+void SdlAudio::start()
 {
+    if (started_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "murkhollow: no sound (" << SDL_GetError() << ")\n";
         return;

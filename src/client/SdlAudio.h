@@ -15,6 +15,9 @@ namespace mh {
 class SdlAudio final : public AudioOutput {
 public:
     explicit SdlAudio(SoundCache& sounds);
+    // Opens the device: the window does it once its first frame is shown, as finding the sound
+    // card takes milliseconds the start-up need not wait for. Sounds before then are not played.
+    void start();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -113,12 +113,24 @@ private:
         item.corners = cornersOf(box, 0, 0, u1, v1);
         item.color = faded(colour, img.fade);
         item.name = img.sprite.str();
+        if (n.button()) item.name = buttonLook(*n.button(), item.name);
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
         item.node = &n;
         if (n.button() || n.toggle()) item.role = DrawItem::Role::Control;
         if (img.fillMethod == FillMethod::None && framed(box)) return;
         keep();
+    }
+
+    // A kit button shows its pressed or disabled look where its sprite names one.
+    std::string buttonLook(const Button& button, std::string sprite)
+    {
+        if (sprite.empty() || !sprites_) return sprite;
+        auto pixels = sprites_->get(sprite);
+        if (!pixels) return sprite;
+        if (!button.interactable && !pixels->disabled.empty()) return pixels->disabled;
+        if (button.state == PressState::Pressed && !pixels->pressed.empty()) return pixels->pressed;
+        return sprite;
     }
 
     // A sprite with a border is drawn as nine parts: the corners at their own size, the edges
@@ -254,7 +266,7 @@ private:
                 part.role = DrawItem::Role::Decoration;
                 part.corners = {box.toScreen.apply({x0, cellTop - size}), box.toScreen.apply({x1, cellTop - size}),
                                 box.toScreen.apply({x1, cellTop}), box.toScreen.apply({x0, cellTop})};
-                const float columns = static_cast<float>(piece.glyph->width + (line.bold ? 1 : 0));
+                const float columns = static_cast<float>(piece.columns);
                 const float v0 = line.bold ? 0.5f : 0.0f;
                 part.uv = {static_cast<float>(piece.glyph->x) / atlasWidth, v0,
                            (static_cast<float>(piece.glyph->x) + columns) / atlasWidth, v0 + 0.5f};

@@ -1,7 +1,6 @@
 #include "draw/FontMetrics.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -19,9 +18,15 @@ struct FontMetrics::Face {
 
     explicit Face(const std::filesystem::path& file)
     {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
         if (!in) throw std::runtime_error("cannot read the font " + file.string());
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Read whole in one call: byte by byte through a stream iterator, the two faces took
+        // milliseconds of the window's start-up.
+        const std::streamoff size = in.tellg();
+        bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            throw std::runtime_error("cannot read the font " + file.string());
         const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset))
             throw std::runtime_error(file.string() + " is not a TrueType font");

@@ -140,7 +140,7 @@ void LetteredMeasure::pieces(std::string_view text, float size, bool bold, std::
 {
     out.clear();
     if (!letters_) {
-        if (!text.empty()) out.push_back({0, fallback_.width(text, size, bold), nullptr, text});
+        if (!text.empty()) out.push_back({0, fallback_.width(text, size, bold), nullptr, 0, text});
         return;
     }
     const float pixel = size / static_cast<float>(letters_->em);
@@ -149,8 +149,10 @@ void LetteredMeasure::pieces(std::string_view text, float size, bool bold, std::
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (const Letters::Glyph* glyph = letters_->find(c)) {
-            const float w = static_cast<float>(glyph->width + (bold ? 1 : 0)) * pixel;
-            out.push_back({x, w, glyph, {}});
+            // A bold stroke is one column wider; a blank has no stroke to widen.
+            const int columns = glyph->width + (bold && c != ' ' ? 1 : 0);
+            const float w = static_cast<float>(columns) * pixel;
+            out.push_back({x, w, glyph, columns, {}});
             x += w + pixel;  // the gap after every letter
             ++i;
             continue;
@@ -160,7 +162,7 @@ void LetteredMeasure::pieces(std::string_view text, float size, bool bold, std::
         while (end < text.size() && !letters_->find(static_cast<unsigned char>(text[end]))) ++end;
         const std::string_view run = text.substr(i, end - i);
         const float w = fallback_.width(run, size, bold);
-        out.push_back({x, w, nullptr, run});
+        out.push_back({x, w, nullptr, 0, run});
         x += w;
         i = end;
     }

@@ -53,6 +53,7 @@ public:
         float x = 0;      // from the line's start, in logical pixels at the size asked
         float width = 0;  // the fallback run's width; a letter's is its columns
         const Letters::Glyph* glyph = nullptr;
+        int columns = 0;       // of the atlas the letter takes: one more in bold
         std::string_view run;  // the fallback's characters
     };
 

@@ -68,6 +68,14 @@ SpritePixels parseSprite(const std::string& text, const std::string& source)
             sprite.stretch = true;
             continue;
         }
+        if (line.rfind("pressed ", 0) == 0 || line.rfind("disabled ", 0) == 0) {
+            const bool pressed = line[0] == 'p';
+            if (section != Section::None) fail("'" + line.substr(0, line.find(' ')) + "' must come before the palette");
+            std::string name = trim(line.substr(line.find(' ') + 1));
+            if (name.empty() || name.find_first_of(" \t") != std::string::npos) fail("expected one sprite name");
+            (pressed ? sprite.pressed : sprite.disabled) = std::move(name);
+            continue;
+        }
         if (line == "palette") {
             if (section != Section::None) fail("'palette' must come first, once");
             section = Section::Palette;

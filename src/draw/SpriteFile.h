@@ -12,6 +12,8 @@ namespace mh {
 //   # a comment
 //   fit stretch        (optional: fill the rect; the default keeps the picture's shape)
 //   border 2           (optional: a frame whose outer 2 pixels keep their size; the middle stretches)
+//   pressed UI/ButtonPressed   (optional: what a button drawn with it shows while pressed)
+//   disabled UI/ButtonDisabled (optional: and while it cannot be pressed)
 //   palette
 //   . transparent
 //   k #1b1424
@@ -29,6 +31,9 @@ struct SpritePixels {
     bool stretch = false;
     // A frame's edge, in sprite pixels: corners keep their size, edges and middle stretch.
     int border = 0;
+    // A button's looks while pressed and while it cannot be pressed: sprite names, or empty.
+    std::string pressed;
+    std::string disabled;
 
     std::uint32_t at(int x, int y) const
     {

@@ -1,6 +1,7 @@
 #include "frontend/RecordsScreen.h"
 
 #include "frontend/RecordsSummary.h"
+#include "platform/NumberText.h"
 #include "platform/Records.h"
 #include "platform/Services.h"
 #include "run/SeedCode.h"
@@ -73,7 +74,7 @@ void RecordsScreen::start()
     say(BestFloorText, "Deepest floor: " + std::to_string(s.deepestFloor));
     say(BestKillsText, "Most kills in a run: " + std::to_string(s.mostKills));
     say(FastestText, "Fastest to floor 10: " + (s.fastestToFloor10 ? clockTime(*s.fastestToFloor10) : "not yet"));
-    say(RunsText, "Runs: " + std::to_string(s.runs) + " (" + std::to_string(s.deaths) + " deaths, " +
+    say(RunsText, "Runs: " + std::to_string(s.runs) + " (" + counted(s.deaths, "death", "deaths") + ", " +
                       std::to_string(s.abandoned) + " abandoned)");
     say(DeathsText, "Killed by: " + topCounts(s.deathsByCause, 3));
     say(KillsText, "Kills: " + topCounts(s.killsByKind, 3));
@@ -95,7 +96,8 @@ void RecordsScreen::drawChart()
     for (std::size_t i = first; i < runs.size(); ++i) top = std::max(top, (runs[i].floor + 10) / 10 * 10);
     say(ChartTop, std::to_string(top));
     say(ChartText, shown == 0 ? "No runs yet: the floor each run reaches shows here"
-                              : "Floor reached, last " + std::to_string(shown) + " runs, oldest on the left");
+                              : "Floor reached, last " + counted(static_cast<long long>(shown), "run", "runs") +
+                                    ", oldest on the left");
     for (std::size_t i = 0; i < shown; ++i) {
         const RecordedRun& run = runs[first + i];
         auto bar = std::make_unique<Node>("Bar" + std::to_string(i));

@@ -127,11 +127,12 @@ Node& SettingsManager::hud() const
 void SettingsManager::applyTiled(float step) const
 {
     Node& h = hud();
-    placeButtons(h, {0.3f, 0.3f}, {0.475f, 1.5f}, {0.525f, 0.3f}, {0.7f, 1.5f});
+    placeButtons(h, {0.16f, 0.3f}, {0.48f, 1.5f}, {0.52f, 0.3f}, {0.84f, 1.5f});
     std::vector<Node*> slots = liveSlots(h);
+    // Side by side, a little apart: every face shows whole (name, cost, effect and picture).
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const float x = step * static_cast<float>(k);
-        slots[k]->rect.setAnchors({x - 0.5f, 5.5f}, {x - 0.1f, 13.0f});
+        slots[k]->rect.setAnchors({x - 0.5f, 5.5f}, {x - 0.5f + step * 0.96f, 13.0f});
         slots[k]->rect.setEulerAngles({0, 0, 0});
     }
     fitHandTo(h, slots, "TiledHand");
@@ -140,7 +141,7 @@ void SettingsManager::applyTiled(float step) const
 void SettingsManager::applyFanned() const
 {
     Node& h = hud();
-    placeButtons(h, {0.06f, 2.0f}, {0.2f, 3.0f}, {0.8f, 2.0f}, {0.94f, 3.0f});
+    placeButtons(h, {0.01f, 2.0f}, {0.2f, 3.0f}, {0.8f, 2.0f}, {0.99f, 3.0f});
     std::vector<Node*> slots = liveSlots(h);
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const float x = 0.15f * static_cast<float>(k);

@@ -60,11 +60,12 @@ void Tutorial::bindCard(Node& button, void (Tutorial::*handler)())
 {
     if (!button.button()) throw std::runtime_error("node '" + button.path() + "' has no button");
     button.button()->onClick.addListener(node(), [this, handler] { (this->*handler)(); });
-    showHint(button, true);
+    awaited_ = &button;
 }
 
-// The card the script waits for wears its child "Hint" (a frame) until it is pressed, so the
-// player sees which one is meant once the message has faded.
+// The card the script waits for wears its child "Hint" (a badge, not the frame that marks a chosen
+// target) from the end of the message's fade until it is pressed: the tap that closes the message
+// must not leave the card looking chosen, as if the slime were to be tapped next.
 void Tutorial::showHint(Node& button, bool shown)
 {
     if (Node* hint = button.child("Hint")) hint->setActive(shown);
@@ -136,6 +137,7 @@ void Tutorial::Continue()
 void Tutorial::advanceFrom(int waitingStage, const char* text)
 {
     if (Stage != waitingStage) return;
+    awaited_ = {};
     say(text);
     fadeIn();
     Stage = waitingStage + 1;
@@ -188,7 +190,10 @@ Sequence Tutorial::ShowHideScreen(int Negative)
         labelOf(requireChild(*screen, "Text")).color.a += static_cast<float>(Negative) * 0.04f;
         co_await seconds(0.01);
     }
-    if (Negative < 0 && screen) screen->setActive(false);
+    if (Negative < 0 && screen) {
+        screen->setActive(false);
+        if (awaited_) showHint(*awaited_, true);
+    }
 }
 
 }  // namespace mh

@@ -38,6 +38,8 @@ private:
     void fadeOut();
     // The card handlers move the script on only at the stage they wait at.
     void advanceFrom(int waitingStage, const char* text);
+
+    NodeRef awaited_;  // the card the script waits for, whose hint shows once the message has faded
 };
 
 }  // namespace mh

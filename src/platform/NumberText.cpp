@@ -72,4 +72,9 @@ std::from_chars_result readNumber(const char* first, const char* last, double& v
     return read<double>(first, last, value, std::strtod);
 }
 
+std::string counted(long long n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 }  // namespace mh

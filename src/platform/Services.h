@@ -33,6 +33,8 @@ struct Services {
     // The window's own play: the settings' game speed sets the tree's clock. Scripts, tests and
     // simulations leave it off and keep the speed they were started with (--speed).
     bool speedFromSetting = false;
+    // The player taps a touch screen and has no keyboard to be told about (the web page).
+    bool touchScreen = false;
     // Whether this visit to the title has shown its start advert. A visit lasts from arriving from
     // the game or the tutorial (or the launch) until leaving for one of them: the Records screen,
     // a scene of its own, and back stay inside it.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace mh {
 
@@ -105,6 +106,9 @@ void PlayerStats::refresh(Refresh& r)
             r.set(fire->image()->color, Color{1, 1, 1, static_cast<float>(OnFire) / 5.0f});
         if (Node* poison = healthBar->child("Poison"); poison && poison->image())
             r.set(poison->image()->color, Color{1, 1, 1, static_cast<float>(Poisoned) / 3.0f});
+        // The magenta figure is not the only sign: a flame and a drop stand in the bar too.
+        if (Node* burning = healthBar->child("BurnIcon")) r.setActive(*burning, OnFire > 0);
+        if (Node* poisoned = healthBar->child("PoisonIcon")) r.setActive(*poisoned, Poisoned > 0);
         if (Node* pips = healthBar->child("ShieldPoints")) {
             for (int i = 0; i < 6; ++i) {
                 Node* pip = pips->child(static_cast<std::size_t>(i));
@@ -156,32 +160,48 @@ Sequence PlayerStats::WaitTurn()
 
 namespace {
 
-// Lines started close together would be drawn over each other at the template's place: a new
-// line starts one row below the lowest line still shown, and they rise together.
-void startBelowShownLines(Node& line)
+constexpr float kLineGap = 0.004f;  // between two feed lines, in the player's anchors
+
+// The band the feed stands in, between the enemies and the HUD, in the player's anchors.
+std::pair<float, float> feedBand(const Node& player)
 {
-    constexpr float kGap = 0.005f;
-    const Node* player = line.parent();
-    const float height = line.rect.anchorMax.y - line.rect.anchorMin.y;
-    float top = line.rect.anchorMax.y;
-    for (std::size_t i = 0; i < player->childCount(); ++i) {
-        const Node* other = player->child(i);
-        if (other == &line || other->name() != line.name() || other->destroyRequested()) continue;
-        top = std::min(top, other->rect.anchorMin.y - kGap);
+    if (const Node* band = player.child("FeedBand")) return {band->rect.anchorMin.y, band->rect.anchorMax.y};
+    return {0, 1};
+}
+
+// Where a new line's top goes: its template's place, or one row below the lowest line still
+// shown, since lines started close together would be drawn over each other.
+float nextLineTop(const Node& player, const RectLayout& place)
+{
+    float top = place.anchorMax.y;
+    for (std::size_t i = 0; i < player.childCount(); ++i) {
+        const Node* other = player.child(i);
+        if (other->name() != "ActionText" || other->destroyRequested()) continue;
+        top = std::min(top, other->rect.anchorMin.y - kLineGap);
     }
-    line.rect.anchorMax.y = top;
-    line.rect.anchorMin.y = top - height;
+    return top;
 }
 
 }  // namespace
 
 Sequence PlayerStats::Action(SceneTree* tree, std::string Message, Color TextColor)
 {
-    Node* player = playerNode(tree);
     if (const auto& log = tree->services().feedLog) log(Message);
-    NodeRef line = tree->services().templates->instantiate("ActionText", player);
+    const Node* pattern = tree->services().templates->find("ActionText");
+    if (!pattern) throw std::runtime_error("no ActionText template for the feed");
+    const RectLayout place = pattern->rect;
+    const float height = place.anchorMax.y - place.anchorMin.y;
+    // Lines that come together (a Whirlwind killing a row) wait their turn for room in the band
+    // rather than run down over the HP and Will figures; they rise together as older ones go.
+    float top = nextLineTop(*playerNode(tree), place);
+    while (top - height < feedBand(*playerNode(tree)).first - 1e-4f) {
+        co_await nextFrame();
+        top = nextLineTop(*playerNode(tree), place);
+    }
+    NodeRef line = tree->services().templates->instantiate("ActionText", playerNode(tree));
     line->rect.offsetMin = line->rect.offsetMax = {0, 0};
-    startBelowShownLines(*line);
+    line->rect.anchorMax.y = top;
+    line->rect.anchorMin.y = top - height;
     if (Text* text = line->text()) {
         text->text = std::move(Message);
         text->color = TextColor;

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyMoves.h"
 #include "enemies/EnemyStats.h"
+#include "platform/NumberText.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "player/UseActionCard.h"
@@ -103,8 +104,8 @@ std::string DetailsPanel::enemyDetails(Node& enemy) const
     }
     if (kind == "Slertch") text += "Poison only feeds him: he turns it into health.\n";
     if (!self.HasTurn) text += "It skips its next move.\n";
-    if (self.OnFire > 0) text += "On fire: " + std::to_string(self.OnFire) + " turns left\n";
-    if (self.Poisoned > 0) text += "Poisoned: " + std::to_string(self.Poisoned) + " turns left\n";
+    if (self.OnFire > 0) text += "On fire: " + counted(self.OnFire, "turn", "turns") + " left\n";
+    if (self.Poisoned > 0) text += "Poisoned: " + counted(self.Poisoned, "turn", "turns") + " left\n";
     text += "Resistances (100 is even, more takes less): fire " + std::to_string(self.FireResistance) + ", poison " +
             std::to_string(self.PoisonResistance) + ", wind " + std::to_string(self.WindResistance);
     return text;
@@ -125,10 +126,10 @@ std::string DetailsPanel::cardDetails(Node& card) const
     text += "\"SC\" is the supercharged figure: after " + std::to_string(kSuperchargeTurns) +
             " turns in the hand a card goes gold and plays it.\n";
     if (use.SuperCharged) {
-        text += "Held " + std::to_string(use.TurnsHeld) + " turns: supercharged";
+        text += "Held " + counted(use.TurnsHeld, "turn", "turns") + ": supercharged";
     } else {
         const int left = std::max(1, kSuperchargeTurns - use.TurnsHeld);
-        text += "Held " + std::to_string(use.TurnsHeld) + " turns: supercharged in " + std::to_string(left) + " more";
+        text += "Held " + counted(use.TurnsHeld, "turn", "turns") + ": supercharged in " + std::to_string(left) + " more";
     }
     return text;
 }

@@ -28,6 +28,7 @@ WebGame::WebGame(PageBridge& page, const TextMeasure& measure, const std::filesy
     config.seed = seed;
     config.audio = std::make_unique<PageAudio>(page, sounds_);
     config.links = std::make_unique<PageLinkOpener>(page);
+    config.touchScreen = true;
     session_ = std::make_unique<GameSession>(std::move(config));
     pointer_ = std::make_unique<PointerInput>(session_->tree());
 }

@@ -34,6 +34,9 @@ struct DrawListFixture : ::testing::Test {
         std::ofstream(dir / "Wide.txt") << "palette\nk #000000\npixels\nkkkk\nkkkk\n";  // 2:1
         std::ofstream(dir / "Frame.txt") << "fit stretch\npalette\nk #000000\npixels\nkkkk\nkkkk\n";
         std::ofstream(dir / "Plaque.txt") << "border 1\npalette\nk #000000\npixels\nkkkk\nkkkk\nkkkk\nkkkk\n";
+        std::ofstream(dir / "Key.txt") << "fit stretch\npressed KeyDown\ndisabled KeyOff\npalette\nk #000000\npixels\nk\n";
+        for (const char* look : {"KeyDown.txt", "KeyOff.txt"})
+            std::ofstream(dir / look) << "fit stretch\npalette\nk #000000\npixels\nk\n";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -133,6 +136,31 @@ TEST_F(DrawListFixture, ColoursClampAndButtonsTintTheirImage)
     items = draw();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
+}
+
+TEST_F(DrawListFixture, AKitButtonShowsItsPressedAndDisabledLooks)
+{
+    Node* key = node("Key", {0, 0}, {100, 100});
+    key->addImage().sprite = "Key";
+    Button& button = key->addButton();
+    struct Case {
+        const char* what;
+        PressState state;
+        bool interactable;
+        const char* sprite;
+    } cases[] = {
+        {"at rest", PressState::Normal, true, "Key"},
+        {"hovered", PressState::Highlighted, true, "Key"},
+        {"pressed", PressState::Pressed, true, "KeyDown"},
+        {"not to be pressed, even under a finger", PressState::Pressed, false, "KeyOff"},
+    };
+    for (const Case& c : cases) {
+        button.state = c.state;
+        button.interactable = c.interactable;
+        auto items = draw();
+        ASSERT_EQ(items.size(), 1u) << c.what;
+        EXPECT_EQ(items[0].name, c.sprite) << c.what;
+    }
 }
 
 TEST_F(DrawListFixture, TextLinesSitInsideTheirTurnedRectInOrder)

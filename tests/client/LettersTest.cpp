@@ -85,6 +85,7 @@ TEST(Letters, AMeasureCountsLettersGapsAndTheFallbackRuns)
         {"Io", false, 1 + 1 + 2},  // a gap between letters, none after the last
         {"Io", true, 2 + 1 + 3},   // bold adds a column to each
         {"o o", false, 2 + 1 + 1 + 1 + 2},
+        {"o o", true, 3 + 1 + 1 + 1 + 3},  // a blank is no wider in bold
         {"I\xc3\xa9o", false, 1 + 1 + 6 + 2},  // the two bytes of an e with its accent go to the fallback
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(measure.width(c.text, 3, c.bold), c.width) << c.text;

@@ -16,6 +16,7 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         audio = std::make_unique<SdlAudio>(sounds);
+        audio->start();
         ASSERT_NE(audio->device(), 0u);
     }
     void TearDown() override

@@ -174,7 +174,7 @@ TEST(StoreSharing, ReadOnlyCommandsGoOnWhileAGameHoldsTheStoreAndLeaveNoLockFile
         {{"prefs", "get", "Coins"}, "int\t7\n"},
         {{"records", "list"}, "1\t"},
         {{"records", "show", "1"}, "ended\t"},
-        {{"records", "export", (dir / "out.json").string()}, "exported 1 runs"},
+        {{"records", "export", (dir / "out.json").string()}, "exported 1 run to"},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(::testing::PrintToString(r.args));

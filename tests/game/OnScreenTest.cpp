@@ -5,6 +5,8 @@
 #include "scene/RectMath.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 // What the player needs stays in sight on the real game scene: every card of the hand, the bolt
 // count, each feed line, a supercharged card's face.
@@ -134,6 +136,40 @@ TEST(OnScreen, FeedLinesStartedInOneFrameStandOneBelowTheOther)
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_LT(lines[1].corner(0, 1).y, lines[0].corner(0, 0).y) << "the later line stands wholly below";
         EXPECT_EQ(faultsNaming(game, "texts overlap: 'Slash damages"), std::vector<std::string>{});
+    }
+}
+
+// A Whirlwind that kills a whole row says four things or more in one frame, on a short screen and a tall
+// one: every line shows in its turn, inside the feed's band, and none reaches the HP and Will figures.
+TEST(OnScreen, AWhirlwindThatKillsTheRowKeepsItsLinesInTheFeedBand)
+{
+    for (float height : {kScreenHeight, kTallestScreenHeight}) {
+        SCOPED_TRACE(height);
+        Fight game;
+        game.tree().setScreenSize({kScreenWidth, height});
+        game.begin({"Slime", "Skeleton", "Ghost"});
+        for (std::size_t i = 0; i < 3; ++i) game.enemy(i).Health = 1;
+        Node* card = game.give(0, "Whirlwind");
+        game.random().pushInt(3);
+        game.tap(card);
+        ASSERT_GE(game.feed.size(), 4u);
+
+        const NodeBox band = boxOf(*game.node("Player/FeedBand"));
+        const float hudTop = std::max(boxOf(*game.node("Player/HUD/Health/HealthText")).corner(0, 1).y,
+                                      boxOf(*game.node("Player/HUD/Willpower/Card/WillText")).corner(0, 1).y);
+        std::set<std::string> shown;
+        for (int frame = 0; frame < 300; ++frame) {
+            for (Node* child : Fight::living(game.player())) {
+                if (child->name() != "ActionText") continue;
+                shown.insert(child->text()->text);
+                const NodeBox line = boxOf(*child);
+                EXPECT_GE(line.corner(0, 0).y, band.corner(0, 0).y - 0.5f) << child->text()->text << " frame " << frame;
+                EXPECT_LE(line.corner(0, 1).y, band.corner(0, 1).y + 0.5f) << child->text()->text << " frame " << frame;
+                EXPECT_GT(line.corner(0, 0).y, hudTop) << child->text()->text << " frame " << frame;
+            }
+            game.frames(1);
+        }
+        for (const std::string& said : game.feed) EXPECT_TRUE(shown.count(said)) << "never shown: " << said;
     }
 }
 

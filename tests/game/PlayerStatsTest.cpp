@@ -32,19 +32,24 @@ TEST(Hud, ShowsTheNumbers)
 struct LabelColour {
     int onFire, poisoned, shield;
     Color colour;
+    bool flame, drop;  // the icons that say it without the colour
 };
 
 TEST(Hud, HealthLabelColourTellsStatusThenShield)
 {
     Fight game;
     game.begin({"Slime"});
-    for (const LabelColour& c : {LabelColour{1, 0, 4, {1, 0, 1, 1}}, LabelColour{0, 2, 0, {1, 0, 1, 1}},
-                                 LabelColour{0, 0, 1, {1, 0.5f, 0, 1}}, LabelColour{0, 0, 0, {1, 0, 0, 1}}}) {
+    for (const LabelColour& c :
+         {LabelColour{1, 0, 4, {1, 0, 1, 1}, true, false}, LabelColour{0, 2, 0, {1, 0, 1, 1}, false, true},
+          LabelColour{3, 1, 0, {1, 0, 1, 1}, true, true}, LabelColour{0, 0, 1, {1, 0.5f, 0, 1}, false, false},
+          LabelColour{0, 0, 0, {1, 0, 0, 1}, false, false}}) {
         game.stats().OnFire = c.onFire;
         game.stats().Poisoned = c.poisoned;
         game.stats().Shield = c.shield;
         game.frames(1);
         EXPECT_EQ(game.node("Player/HUD/Health/HealthText")->text()->color, c.colour);
+        EXPECT_EQ(game.node("Player/HUD/Health/BurnIcon")->activeSelf(), c.flame) << c.onFire;
+        EXPECT_EQ(game.node("Player/HUD/Health/PoisonIcon")->activeSelf(), c.drop) << c.poisoned;
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(SavedRun, EverythingSavedComesBackInTheNextLaunch)
         int health, poison, fire;
         float x0, x1;
     };
-    const Expected enemies[] = {{"Slime", 3, 2, 0, 0.25f, 0.45f}, {"Ghost", 5, 0, 4, 0.55f, 0.75f}};
+    const Expected enemies[] = {{"Slime", 3, 2, 0, 0.17f, 0.47f}, {"Ghost", 5, 0, 4, 0.53f, 0.83f}};
     std::vector<Node*> row = Fight::living(again.row());
     ASSERT_EQ(row.size(), 2u);
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -276,8 +276,8 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
     EXPECT_EQ(boss->Health, 17);
     EXPECT_EQ(boss->Poisoned, 1);
     EXPECT_EQ(boss->OnFire, 2);
-    EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{0.4f, 0.4f}));
-    EXPECT_EQ(row[0]->rect.anchorMax, (Vec2{0.6f, 0.6f}));
+    EXPECT_EQ(row[0]->rect.anchorMin, (Vec2{0.35f, 0.4f}));
+    EXPECT_EQ(row[0]->rect.anchorMax, (Vec2{0.65f, 0.6f}));
 }
 
 // The save names an enemy by its card's "CardName" and the restore looks that name up as a
@@ -460,15 +460,15 @@ TEST_F(SavedRun, AnEnemyCountThatDoesNotFitTheRestoredPlacesIsWidenedToFitThemAn
         float x0, x1;  // where the Slime and the Ghost come back
     };
     const Case cases[] = {
-        {"count missing", [](Preferences& s) { s.deleteKey("EnemyCount"); }, 0.25f, 0.55f},
+        {"count missing", [](Preferences& s) { s.deleteKey("EnemyCount"); }, 0.17f, 0.53f},
         {"count too large", [](Preferences& s) { s.setInt("EnemyCount", 9); }, 0.025f, 0.275f},
-        {"a free place's name missing", [](Preferences& s) { s.deleteKey("Enemy2"); }, 0.25f, 0.55f},
+        {"a free place's name missing", [](Preferences& s) { s.deleteKey("Enemy2"); }, 0.17f, 0.53f},
         {"an unknown kind behind a missing count",
          [](Preferences& s) {
              s.deleteKey("EnemyCount");
              s.setString("Enemy3", "Dragon");
          },
-         0.25f, 0.55f},
+         0.17f, 0.53f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

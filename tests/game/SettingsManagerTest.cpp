@@ -30,19 +30,19 @@ void expectRect(const Node* n, Rect want)
 // The tiled hand with neighbours `step` apart, and the fanned one; buttons included.
 void expectTiled(Fight& game, float step)
 {
-    expectRect(game.node("Player/HUD/OpenInventory"), {{0.3f, 0.3f}, {0.475f, 1.5f}, 0});
-    expectRect(game.node("Player/HUD/Crossbow"), {{0.525f, 0.3f}, {0.7f, 1.5f}, 0});
+    expectRect(game.node("Player/HUD/OpenInventory"), {{0.16f, 0.3f}, {0.48f, 1.5f}, 0});
+    expectRect(game.node("Player/HUD/Crossbow"), {{0.52f, 0.3f}, {0.84f, 1.5f}, 0});
     auto slots = Fight::living(game.hand());
     ASSERT_EQ(slots.size(), 5u);
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const float x = step * static_cast<float>(k);
-        expectRect(slots[k], {{x - 0.5f, 5.5f}, {x - 0.1f, 13}, 0});
+        expectRect(slots[k], {{x - 0.5f, 5.5f}, {x - 0.5f + step * 0.96f, 13}, 0});  // side by side
     }
 }
 void expectFanned(Fight& game)
 {
-    expectRect(game.node("Player/HUD/OpenInventory"), {{0.06f, 2}, {0.2f, 3}, 0});
-    expectRect(game.node("Player/HUD/Crossbow"), {{0.8f, 2}, {0.94f, 3}, 0});
+    expectRect(game.node("Player/HUD/OpenInventory"), {{0.01f, 2}, {0.2f, 3}, 0});
+    expectRect(game.node("Player/HUD/Crossbow"), {{0.8f, 2}, {0.99f, 3}, 0});
     const float tilts[] = {10, 5, 0, 355, 350};
     auto slots = Fight::living(game.hand());
     ASSERT_EQ(slots.size(), 5u);

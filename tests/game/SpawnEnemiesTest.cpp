@@ -17,9 +17,9 @@ struct Span {
 TEST(Deal, PlacesEveryRowSize)
 {
     const std::vector<std::vector<Span>> rows = {
-        {{0.4f, 0.6f}},
-        {{0.25f, 0.45f}, {0.55f, 0.75f}},
-        {{0.4f, 0.6f}, {0.1f, 0.3f}, {0.7f, 0.9f}},
+        {{0.35f, 0.65f}},
+        {{0.17f, 0.47f}, {0.53f, 0.83f}},
+        {{0.36f, 0.64f}, {0.04f, 0.32f}, {0.68f, 0.96f}},
         {{0.025f, 0.225f}, {0.275f, 0.475f}, {0.525f, 0.725f}, {0.775f, 0.975f}},
     };
     for (std::size_t n = 1; n <= 4; ++n) {

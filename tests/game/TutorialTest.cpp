@@ -177,6 +177,25 @@ TEST_F(TutorialScene, TheCardAwaitedWearsItsFrameUntilItIsPressed)
     }
 }
 
+// The tap that closes a message asking for a card must not leave that card looking chosen (the frame
+// that marks a chosen target), as if the slime were to be tapped next: the card's hint comes only
+// once the message has faded, and it is a badge of its own.
+TEST_F(TutorialScene, TheTapThatClosesAMessageLeavesTheAwaitedCardUnmarkedUntilTheMessageHasFaded)
+{
+    for (const auto& [closing, card] : {std::pair{4, kSlash}, {8, kWillCard}, {11, kDefend}, {14, kBash}}) {
+        SCOPED_TRACE(card);
+        playUntil(closing);
+        h.tap("Screen");  // the tap that closes the message
+        Node* hint = findPath(h.root(), card)->child("Hint");
+        EXPECT_FALSE(hint->activeSelf()) << "marked by the closing tap, under the fading message";
+        h.frames(kFadeFrames);
+        ASSERT_FALSE(screen()->activeSelf());
+        EXPECT_TRUE(hint->activeSelf()) << "the message has faded";
+        EXPECT_NE(hint->image()->sprite.str(), "Overlays/TargetFrame") << "the mark of a chosen target";
+        play(script().at(static_cast<std::size_t>(tutorial().Stage)));
+    }
+}
+
 TEST_F(TutorialScene, HealthTurnsOrangeWhenShieldedAndRedAgainAfter)
 {
     playUntil(13);

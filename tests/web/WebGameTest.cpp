@@ -7,6 +7,7 @@
 #include "run/SeedCode.h"
 
 #include "scene/RectMath.h"
+#include "support/HeadlessFixture.h"
 #include "scene/SceneTree.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,18 @@ TEST_F(WebGameFixture, ATapOnTheCanvasPressesTheButtonDrawnThere)
     EXPECT_EQ(page.sounds[0].clip, "Button");
     EXPECT_FLOAT_EQ(page.sounds[0].volume, 0.35f);
     EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
+}
+
+// The page is a touch screen: the title names a tap, not a key. The desktop keeps its own words.
+TEST_F(WebGameFixture, TheTitleSaysTapOnAPhone)
+{
+    const std::string footer = findPath(game.session().tree().root(), "Footer")->text()->text;
+    EXPECT_EQ(footer, "Tap Endless Mode to begin your descent");
+
+    test::Headless desktop;
+    desktop.start("Title");
+    desktop.frames(1);
+    EXPECT_NE(desktop.node("Footer")->text()->text.find("press Enter"), std::string::npos);
 }
 
 // On a phone the details come with a finger held on an enemy; lifting it then picks nothing.
