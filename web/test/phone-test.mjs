@@ -290,9 +290,15 @@ async function playIn(engine, server, backups) {
     await tap(close);
     await tap(await waitFor('the title without the advert', textNamed('Tutorial'), 5));
     await waitFor('the tutorial\'s opening screen', textNamed('Tap or press Enter to begin.'), 10);
-    await sleep(500);
     const frames = () => page.evaluate(() => globalThis.murkhollow.stats.frames);
-    const before = await frames();
+    // Come to rest first (what the tap started, the browser's own late layout), then stay there.
+    let before = await frames();
+    for (const until = Date.now() + 5000; Date.now() < until;) {
+      await sleep(300);
+      const now = await frames();
+      if (now === before) break;
+      before = now;
+    }
     await sleep(1000);
     const still = (await frames()) - before;
     if (still !== 0) throw new Error(`the still message asked for ${still} frames in a second`);
