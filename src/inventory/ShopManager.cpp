@@ -14,17 +14,23 @@ MH_REGISTER_BEHAVIOUR(ShopManager)
 namespace {
 struct Good {
     const char* node;
+    int price;  // in coins, as its label says
     std::function<void(ShopManager&)> buy;
 };
 
 const Good kGoods[] = {
-    {"HealthPotion", [](ShopManager& s) { s.PurchaseRestoritive("Health"); }},
-    {"WillPotion", [](ShopManager& s) { s.PurchaseRestoritive("Will"); }},
-    {"Neutralizer", [](ShopManager& s) { s.PurchaseRestoritive("Neutral"); }},
-    {"Meal", [](ShopManager& s) { s.PurchaseRestoritive("Meal"); }},
-    {"Bolt", [](ShopManager& s) { s.PurchaseBolts(1); }},
-    {"BulkBolts", [](ShopManager& s) { s.PurchaseBolts(5); }},
+    {"HealthPotion", 2, [](ShopManager& s) { s.PurchaseRestoritive("Health"); }},
+    {"WillPotion", 2, [](ShopManager& s) { s.PurchaseRestoritive("Will"); }},
+    {"Neutralizer", 2, [](ShopManager& s) { s.PurchaseRestoritive("Neutral"); }},
+    {"Meal", 1, [](ShopManager& s) { s.PurchaseRestoritive("Meal"); }},
+    {"Bolt", 1, [](ShopManager& s) { s.PurchaseBolts(1); }},
+    {"BulkBolts", 5, [](ShopManager& s) { s.PurchaseBolts(5); }},
 };
+
+constexpr Color kRefused{0.75f, 0.15f, 0.12f, 1};
+
+// A good the coins do not reach is shown darker before any tap; its white label reads the better for it.
+Color unaffordable(Color normal) { return {normal.r * 0.45f, normal.g * 0.45f, normal.b * 0.45f, normal.a}; }
 
 void setText(Refresh& r, Node* holder, const std::string& text)
 {
@@ -59,13 +65,13 @@ void ShopManager::start()
         for (const Good& g : kGoods) {
             if (good->name() != g.node || !good->button()) continue;
             if (!good->image()) continue;
-            good->button()->onClick.addListener(
-                node(), [this, buy = g.buy, ref = NodeRef(good), normal = good->image()->color] {
-                    // Every sale costs coins: coins unchanged means the sale was refused.
-                    const int before = Coins;
-                    buy(*this);
-                    if (Coins == before && ref) startSequence(ShowRefused(ref, normal));
-                });
+            shelf_.push_back({NodeRef(good), good->image()->color, g.price});
+            good->button()->onClick.addListener(node(), [this, buy = g.buy, ref = NodeRef(good)] {
+                // Every sale costs coins: coins unchanged means the sale was refused.
+                const int before = Coins;
+                buy(*this);
+                if (Coins == before && ref && ref->image()) startSequence(ShowRefused(ref, ref->image()->color));
+            });
         }
     }
     if (Node* open = MiniInventory->child("Open"); open && open->button())
@@ -118,7 +124,6 @@ void ShopManager::PurchaseBolts(int Amount)
 // tap is seen to have been heard.
 Sequence ShopManager::ShowRefused(NodeRef good, Color normal)
 {
-    constexpr Color kRefused{0.75f, 0.15f, 0.12f, 1};
     // Put back however the sequence ends: the shop may close before the moment is over.
     struct PutBack {
         NodeRef good;
@@ -142,6 +147,12 @@ void ShopManager::refresh(Refresh& r)
     setText(r, MiniInventory->child("Bolts"),
             std::to_string(attack->Bolts) + "/" + std::to_string(attack->MaxBolts) + " Bolts");
     setText(r, MiniInventory->child("Coins"), std::to_string(Coins) + " Coins");
+    for (const OnShelf& item : shelf_) {
+        Image* image = item.good ? item.good->image() : nullptr;
+        // A refused good keeps its red for its moment.
+        if (!image || image->color == kRefused) continue;
+        r.set(image->color, Coins >= item.price ? item.normal : unaffordable(item.normal));
+    }
 }
 
 }  // namespace mh

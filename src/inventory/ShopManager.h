@@ -5,6 +5,7 @@
 #include "scene/Sequence.h"
 
 #include <string>
+#include <vector>
 
 namespace mh {
 
@@ -30,6 +31,13 @@ public:
     void Leave();
 
 private:
+    struct OnShelf {
+        NodeRef good;
+        Color normal;
+        int price;
+    };
+    std::vector<OnShelf> shelf_;
+
     void refresh(Refresh& r) override;
     Sequence ShowRefused(NodeRef good, Color normal);
 };

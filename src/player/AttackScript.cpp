@@ -102,7 +102,7 @@ void AttackScript::update()
 void AttackScript::SelectCrossbow()
 {
     bool crossbowActive = ActiveCard && ActiveCard->name() == "Crossbow";
-    if (BoltsShoot > 0 && Bolts > 0 && !crossbowActive) ActiveCard = findPath(node(), "HUD/Crossbow");
+    if (crossbowReady() && !crossbowActive) ActiveCard = findPath(node(), "HUD/Crossbow");
     else if (crossbowActive) ActiveCard = {};
 }
 

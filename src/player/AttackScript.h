@@ -38,6 +38,9 @@ public:
     // Returns the new card, or none when it could not be built (the old card then stays).
     Node* NewCard(std::string Card, Node* Replacement);
 
+    // Whether the crossbow has a shot left this turn and a bolt to shoot.
+    bool crossbowReady() const { return BoltsShoot > 0 && Bolts > 0; }
+
     // Whether the card in a slot could take effect now if its will power were paid.
     bool canTakeEffect(const Node* card) const;
     // While an enemy stands and no card of the hand could take effect, the card held longest is

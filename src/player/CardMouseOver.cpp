@@ -13,6 +13,9 @@ MH_REGISTER_BEHAVIOUR(CardMouseOver)
 namespace {
 constexpr Color kSelectedTint{0.9f, 0.9f, 1, 1};
 constexpr Color kPlainTint{1, 1, 1, 1};
+// A crossbow with no shot left this turn: its face greyed and its bow faint, before any tap.
+constexpr Color kSpentTint{0.78f, 0.78f, 0.78f, 1};
+constexpr Color kSpentBow{1, 1, 1, 0.3f};
 constexpr Color kFlashRed{1, 0, 0, 1};
 constexpr Color kWillBlue{0.45f, 0.68f, 1, 1};
 
@@ -47,7 +50,10 @@ void CardMouseOver::refresh(Refresh& r)
         attack = up3->get<AttackScript>();
     }
     const bool active = attack && attack->ActiveCard == node();
-    if (Image* image = node()->image()) r.set(image->color, active ? kSelectedTint : kPlainTint);
+    const bool spent = attack && node()->name() == "Crossbow" && !attack->crossbowReady();
+    if (Image* image = node()->image()) r.set(image->color, active ? kSelectedTint : spent ? kSpentTint : kPlainTint);
+    if (Node* bow = node()->name() == "Crossbow" ? node()->child("Bow") : nullptr; bow && bow->image())
+        r.set(bow->image()->color, spent ? kSpentBow : kPlainTint);
 }
 
 void CardMouseOver::grow(float amount) const

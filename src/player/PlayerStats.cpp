@@ -114,6 +114,9 @@ void PlayerStats::refresh(Refresh& r)
                 Node* pip = pips->child(static_cast<std::size_t>(i));
                 if (pip && pip->image()) r.set(pip->image()->color, pipColor(i, Shield, MaxShield));
             }
+            // The pips alone are hard to count at a glance: the figure stands beside them.
+            if (Node* figure = pips->child("ShieldText"); figure && figure->text())
+                r.setJoined(figure->text()->text, Shield, "/", MaxShield);
         }
     }
     if (Text* will = WillText.get()) {

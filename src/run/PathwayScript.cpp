@@ -70,7 +70,9 @@ void PathwayScript::start()
     CL = difficultyLabel(Difficulty);
     showLabel(node(), "Difficulty", "Difficulty: " + CL);
     const float strength = services().prefs->getFloat("BETA_BabyMode") * Difficulty;
-    showLabel(node(), "Meaning", "Strength " + strengthText(strength) + "\nharder: more loot, XP");
+    // Coins, bolts and experience grow with the floor's difficulty: only a door above a plain
+    // floor's pays more, whatever easy mode does to the enemies' strength.
+    showLabel(node(), "Meaning", "Strength " + strengthText(strength) + (Difficulty > 1.0f ? "\nmore loot, XP" : ""));
 }
 
 }  // namespace mh

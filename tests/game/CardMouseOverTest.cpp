@@ -132,6 +132,47 @@ TEST(CardMouseOver, TheActiveCardIsTintedUntilItIsDeselected)
     EXPECT_EQ(game.node("Player/HUD/Crossbow")->image()->color, selected);
 }
 
+// Mid-fight, two enemies standing: once this turn's bolt is shot the crossbow looks spent before
+// any tap on it, no enemy keeps a target mark for the next card, and the next turn readies it again.
+TEST(CardMouseOver, TheCrossbowLooksSpentOnceThisTurnsBoltIsShot)
+{
+    Fight game;
+    game.begin({"Troll", "Troll"});
+    Node* crossbow = game.node("Player/HUD/Crossbow");
+    const Color plain{1, 1, 1, 1};
+    auto bowAlpha = [&] { return crossbow->child("Bow")->image()->color.a; };
+    auto marked = [&] {
+        int n = 0;
+        for (Node* enemy : Fight::living(game.row())) n += enemy->child("Targeted")->image()->color.a > 0 ? 1 : 0;
+        return n;
+    };
+    game.frames(1);
+    EXPECT_EQ(crossbow->image()->color, plain);
+    EXPECT_FLOAT_EQ(bowAlpha(), 1);
+
+    game.tap(crossbow);
+    game.tap(game.enemyNode(0));
+    game.frames(2);
+    ASSERT_EQ(game.attack().BoltsShoot, 0);
+    EXPECT_NE(crossbow->image()->color, plain) << "spent, and shown so";
+    EXPECT_LT(bowAlpha(), 0.5f);
+    EXPECT_EQ(marked(), 0) << "the shot's target mark is gone";
+
+    game.tap(crossbow);  // a spent crossbow takes no selection
+    game.frames(1);
+    EXPECT_FALSE(game.attack().ActiveCard);
+    Node* slash = game.give(0, "Slash");
+    game.tap(slash);
+    game.frames(1);
+    EXPECT_EQ(game.attack().ActiveCard, slash) << "the next card waits for an enemy of its own";
+    EXPECT_EQ(marked(), 0);
+
+    game.attack().BoltsShoot = 1;  // what the next player turn gives
+    game.frames(1);
+    EXPECT_EQ(crossbow->image()->color, plain);
+    EXPECT_FLOAT_EQ(bowAlpha(), 1);
+}
+
 TEST(CardMouseOver, AShineGrowsAndShrinksBack)
 {
     Fight game;

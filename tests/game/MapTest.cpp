@@ -186,11 +186,12 @@ TEST_P(DoorDifficulty, ComesFromTheLevelAndIsLabelledByItsBand)
     EXPECT_FLOAT_EQ(door.Difficulty, roll.difficulty);
     EXPECT_EQ(door.CL, roll.word);
     EXPECT_EQ(label(doors[0]), std::string("Difficulty: ") + roll.word);
-    // The door also says what that means: the floor's strength, and that harder pays more.
+    // The door also says what that means: the floor's strength, and more loot only where a door
+    // above a plain floor's difficulty gives it.
     char strength[16];
     std::snprintf(strength, sizeof strength, "%.2f", static_cast<double>(roll.difficulty));
     EXPECT_EQ(doors[0]->child("Meaning")->text()->text,
-              std::string("Strength ") + strength + "\nharder: more loot, XP");
+              std::string("Strength ") + strength + (roll.difficulty > 1.0f ? "\nmore loot, XP" : ""));
 }
 
 TEST_F(Doors, InEasyModeTheStrengthShownIsTheOneTheEnemiesWillHave)
@@ -199,7 +200,7 @@ TEST_F(Doors, InEasyModeTheStrengthShownIsTheOneTheEnemiesWillHave)
     game.stats().Level = 6;  // doors of difficulty up to 2
     std::vector<Node*> doors = openMap(2, {2, 1, 2}, {200.0f, 200.0f});
     ASSERT_FALSE(doors.empty());
-    EXPECT_EQ(doors[0]->child("Meaning")->text()->text, "Strength 1.50\nharder: more loot, XP");
+    EXPECT_EQ(doors[0]->child("Meaning")->text()->text, "Strength 1.50\nmore loot, XP");
 }
 
 // The draw's range is (a / 3 + 75) to (a + 100), a = ((level - 1) / 5) x 100.

@@ -53,24 +53,26 @@ TEST(Hud, HealthLabelColourTellsStatusThenShield)
     }
 }
 
-TEST(Hud, ShieldPipsLitEmptyAndHidden)
+TEST(Hud, ShieldPipsLitEmptyAndHiddenWithTheFigureBeside)
 {
     const Color lit{1, 0.5f, 0, 1}, empty{0.785f, 0.785f, 0.785f, 1}, hidden{0.785f, 0.785f, 0.785f, 0};
     struct Case {
         int shield, maxShield;
         std::vector<Color> pips;
+        const char* figure;
     };
     Fight game;
     game.begin({"Slime"});
-    for (const Case& c :
-         {Case{2, 4, {lit, lit, empty, empty, hidden, hidden}}, Case{8, 9, {lit, lit, lit, lit, lit, lit}},
-          Case{0, 1, {empty, hidden, hidden, hidden, hidden, hidden}}}) {
+    for (const Case& c : {Case{2, 4, {lit, lit, empty, empty, hidden, hidden}, "2/4"},
+                          Case{8, 9, {lit, lit, lit, lit, lit, lit}, "8/9"},
+                          Case{0, 1, {empty, hidden, hidden, hidden, hidden, hidden}, "0/1"}}) {
         game.stats().Shield = c.shield;
         game.stats().MaxShield = c.maxShield;
         game.frames(1);
         Node* pips = game.node("Player/HUD/Health/ShieldPoints");
         for (std::size_t i = 0; i < 6; ++i)
             EXPECT_EQ(pips->child(i)->image()->color, c.pips[i]) << c.shield << " pip " << i;
+        EXPECT_EQ(game.node("Player/HUD/Health/ShieldPoints/ShieldText")->text()->text, c.figure);
     }
 }
 

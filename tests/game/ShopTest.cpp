@@ -2,8 +2,12 @@
 
 #include "inventory/BasicItemScript.h"
 #include "inventory/ShopManager.h"
+#include "player/AttackScript.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace mh::test {
 namespace {
@@ -149,14 +153,50 @@ TEST(ShopPanel, ARefusedSaleReddensTheGoodForAMomentAndASaleDoesNot)
         SCOPED_TRACE(c.what);
         Shop game;
         game.shop().Coins = c.coins;
+        game.frames(1);
         Node* good = game.node("Shop/Background/Shop/HealthPotion");
-        const Color normal = good->image()->color;
+        const Color normal = good->image()->color;  // as its price against the coins shows it
         game.buy("HealthPotion");
         EXPECT_EQ(good->image()->color != normal, c.refused);
         if (c.leaveAtOnce) game.tap("Shop/MiniInventory/Leave");
         game.seconds(0.5);
         EXPECT_EQ(good->image()->color, normal) << "back to its own colour";
     }
+}
+
+// A shop floor reached with few coins left: what the coins do not reach looks it before any tap,
+// and a sale that spends the last coin darkens the rest.
+TEST(ShopPanel, GoodsTheCoinsDoNotReachLookUnaffordableBeforeTheTap)
+{
+    const char* goods[] = {"HealthPotion", "WillPotion", "Neutralizer", "Meal", "Bolt", "BulkBolts"};
+    Shop game;
+    game.node("Player")->get<AttackScript>()->Bolts = 3;
+    std::map<std::string, Color> affordable;
+    for (const char* g : goods) affordable[g] = game.node(std::string("Shop/Background/Shop/") + g)->image()->color;
+    auto dark = [&](const std::string& g) {
+        return game.node("Shop/Background/Shop/" + g)->image()->color != affordable[g];
+    };
+    struct Step {
+        int coins;
+        std::vector<std::string> darkGoods;
+    } steps[] = {
+        {10, {}},
+        {2, {"BulkBolts"}},
+        {1, {"HealthPotion", "WillPotion", "Neutralizer", "BulkBolts"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.coins);
+        game.shop().Coins = step.coins;
+        game.frames(1);
+        for (const char* g : goods) {
+            const bool expected = std::find(step.darkGoods.begin(), step.darkGoods.end(), g) != step.darkGoods.end();
+            EXPECT_EQ(dark(g), expected) << g;
+        }
+    }
+    game.buy("Bolt");  // the last coin
+    game.frames(1);
+    ASSERT_EQ(game.shop().Coins, 0);
+    for (const char* g : goods) EXPECT_TRUE(dark(g)) << g;
 }
 
 }  // namespace
