@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 shoot() {
     mkdir -p "$7"
     if (cd "$7" && "$bin" --headless $6 --seed 5 --scene "${3:-Game}" ${4:+--window "$4"} \
-            --prefs "$5" --script "$2" --frames 0 $check >/dev/null); then
+            --prefs "$5" --script "$2" --frames 0 $shotcheck >/dev/null); then
         echo "tour: $7/$1.png"
     else
         echo "tour: $1${4:+ at $4} failed" >&2
@@ -51,16 +51,21 @@ for script in "$here"/tour/*.txt; do
     [ "$start" = "saved run" ] && cp "$work/base.prefs" "$prefs"
     # "# records: FILE" starts from the runs recorded in tools/tour/FILE (kept beside the store).
     records=$(header records)
-    rm -f "$work/$name.records.json"
+    rm -f "$work/$name.records."*
     [ -n "$records" ] && cp "$here/tour/$records" "$work/$name.records.json"
     # "# set: KEY TYPE VALUE" lines change single keys of the store before the run.
     sed -n 's/^# set: *//p' "$script" | while read -r key type value; do
         "$bin" prefs set "$key" "$type" "$value" --prefs "$prefs" >/dev/null
     done
+    # A filmstrip ("# film: yes") catches the screen mid-motion, where a struck card is shrunk
+    # for a moment: its frames are pictures of motion, not screens, and are not checked.
+    shotcheck=$check
+    [ "$(header film)" = "yes" ] && shotcheck=
     ads=--no-ads
     [ "$(header adverts)" = "on" ] && ads=
     for size in $(header also); do
         [ -f "$prefs" ] && cp "$prefs" "$prefs.$size"
+        rm -f "$work/$name.prefs.records."*
         [ -n "$records" ] && cp "$here/tour/$records" "$work/$name.prefs.records.json"
         shoot "$name" "$script" "$scene" "$size" "$prefs.$size" "$ads" "$out/$size"
     done

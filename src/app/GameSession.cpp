@@ -57,15 +57,25 @@ void GameSession::frame(double seconds)
 {
     scenes_->advance();
     tree_->runFrame(seconds);
-    if (prefs_->dirty()) prefs_->flushSoon();
-    if (records_->dirty()) records_->flushSoon();
+    flushStores(false);
 }
 
 void GameSession::quit()
 {
     tree_->quit();
-    prefs_->flush();
-    records_->flush();
+    flushStores(true);
+}
+
+void GameSession::flushStores(bool last)
+{
+    // A finished run is made durable before the saved run that follows it, and while it cannot be,
+    // the saved run waits with it: a kill at any moment leaves the run either recorded, with the
+    // saved run naming it as the last it follows, or not yet ended (docs/records-format.md).
+    if (last) records_->flush();
+    else if (records_->dirty()) records_->flushSoon();
+    if (records_->holdsFinishedRun()) return;
+    if (last) prefs_->flush();
+    else if (prefs_->dirty()) prefs_->flushSoon();
 }
 
 }  // namespace mh

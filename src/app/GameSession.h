@@ -68,6 +68,8 @@ public:
     const std::string& adGameId() const { return adGameId_; }
 
 private:
+    void flushStores(bool last);
+
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Records> records_;
     std::unique_ptr<Random> random_;

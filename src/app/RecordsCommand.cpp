@@ -5,6 +5,7 @@
 #include "platform/Printable.h"
 #include "run/SeedCode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -14,22 +15,26 @@
 namespace mh {
 
 namespace {
+// Stored names may hold anything a hand-edited file put there: a line break would make a false
+// row, an escape sequence would reach the terminal.
+std::string shown(const std::string& text) { return printable(text, 300); }
+
 std::string ending(const RecordedRun& run)
 {
     if (run.ending == "abandon") return "abandoned";
-    return "killed by " + (run.killedBy.empty() ? std::string("unknown") : run.killedBy);
+    return "killed by " + (run.killedBy.empty() ? std::string("unknown") : shown(run.killedBy));
 }
 
 std::string counts(const std::map<std::string, int>& byKind)
 {
     std::string out;
-    for (const auto& [kind, n] : byKind) out += (out.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+    for (const auto& [kind, n] : byKind) out += (out.empty() ? "" : ", ") + shown(kind) + " " + std::to_string(n);
     return out.empty() ? "none" : out;
 }
 
 void showRun(std::ostream& out, const RecordedRun& run)
 {
-    out << "ended\t" << run.endedAt << "\n"
+    out << "ended\t" << shown(run.endedAt) << "\n"
         << "floor\t" << run.floor << "\n"
         << "end\t" << ending(run) << "\n"
         << "level\t" << run.level << "\n"
@@ -41,7 +46,7 @@ void showRun(std::ostream& out, const RecordedRun& run)
         << "seconds to floor 10\t"
         << (run.secondsToFloor10 > 0 ? std::to_string(static_cast<long long>(run.secondsToFloor10)) : "-") << "\n"
         << "seed\t" << (run.seed == kUnknownSeed ? "unknown" : seedCode(run.seed)) << "\n"
-        << "daily\t" << (run.daily.empty() ? "-" : run.daily) << "\n"
+        << "daily\t" << (run.daily.empty() ? "-" : shown(run.daily)) << "\n"
         << "easy mode\t" << (run.easyMode ? "yes" : "no") << "\n"
         << "game speed\t" << run.gameSpeed << "x\n";
 }
@@ -67,37 +72,45 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
         err << "murkhollow: " << e.what() << "\n";
         return 1;
     }
-    const auto& runs = records->data().runs;
+    const std::uint64_t count = records->totals().runs;
     if (verb == "list") {
-        // Newest first, numbered as `show` takes them.
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const RecordedRun& run = runs[runs.size() - 1 - i];
-            out << i + 1 << '\t' << run.endedAt << "\tfloor " << run.floor << '\t' << ending(run) << "\tlevel "
-                << run.level << "\tseed " << (run.seed == kUnknownSeed ? "unknown" : seedCode(run.seed))
-                << (run.daily.empty() ? "" : "\tdaily " + run.daily) << '\n';
+        // Newest first, numbered as `show` takes them, read a page at a time.
+        constexpr std::size_t kPage = 1000;
+        std::uint64_t i = 0;
+        for (std::vector<RecordedRun> page; !(page = records->newest(i, kPage)).empty();) {
+            for (const RecordedRun& run : page) {
+                ++i;
+                out << i << '\t' << shown(run.endedAt) << "\tfloor " << run.floor << '\t' << ending(run) << "\tlevel "
+                    << run.level << "\tseed " << (run.seed == kUnknownSeed ? "unknown" : seedCode(run.seed))
+                    << (run.daily.empty() ? "" : "\tdaily " + shown(run.daily)) << '\n';
+            }
         }
-        if (runs.empty()) err << "murkhollow: no runs recorded in " << printable(records->file().string(), 400) << "\n";
+        if (i == 0) err << "murkhollow: no runs recorded in " << printable(records->file().string(), 400) << "\n";
         return 0;
     }
     if (verb == "show") {
-        std::size_t n = 0;
+        std::uint64_t n = 0;
         const std::string& text = args[1];
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (runs.empty()) {
+        if (count == 0) {
             err << "murkhollow: no runs recorded yet in " << printable(records->file().string(), 400) << "\n";
             return 1;
         }
-        if (ec != std::errc{} || end != text.data() + text.size() || n < 1 || n > runs.size()) {
-            err << "murkhollow: no run " << printable(text) << " (the runs are 1 to " << runs.size()
+        const std::vector<RecordedRun> run =
+            ec == std::errc{} && end == text.data() + text.size() && n >= 1 ? records->newest(n - 1, 1)
+                                                                             : std::vector<RecordedRun>{};
+        if (run.empty()) {
+            err << "murkhollow: no run " << printable(text) << " (the runs are 1 to " << count
                 << ", newest first; see murkhollow records list)\n";
             return 1;
         }
-        showRun(out, runs[runs.size() - n]);
+        showRun(out, run.front());
         return 0;
     }
     // export: the runs in the records file's own format, without the run in play.
     RecordsData finished;
-    finished.runs = runs;
+    finished.runs = records->newest(0, static_cast<std::size_t>(count));
+    std::reverse(finished.runs.begin(), finished.runs.end());
     const std::string& target = args[1];
     errno = 0;
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
@@ -108,7 +121,8 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
             << (errno ? std::strerror(errno) : "the write failed") << "\n";
         return 1;
     }
-    out << "exported " << counted(static_cast<long long>(runs.size()), "run", "runs") << " to " << printable(target, 400) << "\n";
+    out << "exported " << counted(static_cast<long long>(finished.runs.size()), "run", "runs") << " to "
+        << printable(target, 400) << "\n";
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "app/PressSound.h"
 #include "app/ScriptPlayer.h"
 #include "client/DisplayProbe.h"
+#include "app/Motion.h"
 #include "client/FontSet.h"
 #include "client/GamepadInput.h"
 #include "client/Painter.h"
@@ -262,8 +263,10 @@ int runWindowOrThrow(const CommandLine& cl)
     // What the frame shows: the tree's draw list, with the focus ring over everything, built into
     // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
     std::vector<DrawItem> items;
+    Motion motion;
     auto buildItems = [&] {
         buildDrawList(*session.tree().root(), texts, &sprites, items);
+        motion.apply(session.tree(), texts, &sprites, items);
         if (auto ring = focus.ringCorners(*session.tree().root())) appendFocusRing(items, *ring);
     };
     // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
@@ -382,7 +385,7 @@ int runWindowOrThrow(const CommandLine& cl)
         // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is
         // any, paces the presents too). Played by hand, a game with nothing due sleeps on until
         // its next step or an event; a script keeps its 16 ms frames so it lands where it did.
-        const double idle = endsByItself ? 0.0 : pacer.idleSeconds(session.tree(), pointer, kLongestIdleSeconds);
+        const double idle = endsByItself ? 0.0 : std::min(pacer.idleSeconds(session.tree(), pointer, kLongestIdleSeconds), motion.secondsUntilDue());
         const auto wait = static_cast<Uint64>(std::ceil(std::max(idle, 0.016) * 1000));
         const Uint64 spent = SDL_GetTicks64() - frameStart;
         if (spent < wait) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - spent));

@@ -56,6 +56,7 @@ OffscreenFrame::~OffscreenFrame()
 void OffscreenFrame::draw(Node& root)
 {
     drawn_ = buildDrawList(root, *texts_, &sprites_);
+    if (root.tree()) motion_.apply(*root.tree(), *texts_, &sprites_, drawn_);
     screen_ = screenBoxOf(root).size;
     painter_->paint(drawn_, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Motion.h"
 #include "client/FontSet.h"
 #include "client/Painter.h"
 #include "draw/LayoutContrast.h"
@@ -43,6 +44,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<LetteredMeasure> measure_;
+    Motion motion_;  // followed from one picture to the next, so a filmstrip shows it
     std::unique_ptr<TextFitCache> texts_;
     std::unique_ptr<Painter> painter_;
     std::vector<DrawItem> drawn_;

@@ -34,6 +34,7 @@ struct DrawItem {
     float fitted = 0;     // TextLine: the size it was fitted at, before its node's scale (the type scale's)
     bool lettered = false;  // TextLine: drawn by the letter sprites after it, not by a font
     bool letter = false;    // Sprite: one of those letters; it hides nothing of what lies under it
+    bool passing = false;   // drawn by the motion over the screen for a moment: no part of its layout
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

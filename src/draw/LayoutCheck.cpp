@@ -61,7 +61,7 @@ bool shows(const DrawItem& item) { return item.color.a >= kSeen && area(item) >=
 
 bool hides(const DrawItem& item)
 {
-    return !isText(item) && !item.letter && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque &&
+    return !isText(item) && !item.letter && !item.passing && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque &&
            area(item) >= 1;
 }
 
@@ -132,7 +132,7 @@ public:
         std::map<const Node*, std::vector<std::size_t>> controls;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const DrawItem& item = items_[i];
-            if (!shows(item) || behindBackdrop(i) || beyondScreen(item, screen_)) continue;
+            if (!shows(item) || item.passing || behindBackdrop(i) || beyondScreen(item, screen_)) continue;
             if (isText(item)) {
                 checkText(i);
                 texts.push_back(i);

@@ -1,7 +1,6 @@
 #include "frontend/DailyDungeon.h"
 
 #include "frontend/AbandonQuestion.h"
-#include "frontend/RecordsSummary.h"
 #include "platform/Records.h"
 #include "platform/Services.h"
 #include "run/SeedCode.h"
@@ -21,8 +20,7 @@ void DailyDungeon::fields(FieldVisitor& v)
 void DailyDungeon::start()
 {
     if (Button* button = node()->button()) button->onClick.addListener(node(), [this] { Begin(); });
-    const auto best =
-        services().records ? summarize(services().records->data()).dailyBest : std::map<std::string, int>{};
+    const auto best = services().records ? services().records->totals().dailyBest : std::map<std::string, int>{};
     const auto today = best.find(isoDate(mh::today()));
     if (Text* t = BestText.get())
         t->text = today == best.end() ? "Today: new" : "Today: floor " + std::to_string(today->second);

@@ -20,7 +20,7 @@ public:
     NodeRef Chart;      // the bars are made in here, one per run, oldest on the left
     TextRef ChartTop;   // the floor the chart's top stands for
     TextRef ChartText;  // what the chart shows
-    NodeRef List;       // rows "Row0".."RowN" with a text each, filled a page at a time
+    NodeRef List;       // rows "Row0".."RowN", filled a page at a time in columns laid out from each row's text
     TextRef PageText;
     int Page = 0;  // 0: the newest runs
 

@@ -1,54 +1,48 @@
 #pragma once
 
+#include "platform/RecordedRun.h"
+#include "platform/RecordsTotals.h"
 #include "platform/StoreCopies.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace mh {
 
-// One run as the records keep it, from its first floor to its death or its abandoning.
-struct RecordedRun {
-    std::string endedAt;   // local time, "2026-12-24T18:05:42"
-    std::string ending;    // "death" or "abandon"
-    int floor = 0;         // the highest floor dealt, counted from 0
-    std::string killedBy;  // the enemy's name, "fire" or "poison"; "" for an abandoned run
-    int level = 1;
-    int coins = 0;
-    std::map<std::string, int> cardsPlayed;    // by card name, "Crossbow" shots included
-    std::map<std::string, int> enemiesKilled;  // by enemy name
-    int turns = 0;                             // player turns taken
-    double playSeconds = 0;                    // real time the run was played
-    double secondsToFloor10 = 0;               // play time when floor 10 was dealt; 0 if never
-    std::uint64_t seed = 0;
-    std::string daily;  // the date of the daily dungeon it was, "2026-12-24"; "" for any other run
-    bool easyMode = false;
-    float gameSpeed = 1.0f;
-
-    bool operator==(const RecordedRun&) const = default;
-};
-
+// The whole records as the first records file kept them, and as `records export` writes them.
 struct RecordsData {
     std::vector<RecordedRun> runs;      // oldest first
-    std::optional<RecordedRun> inPlay;  // the run in play as of the last change, so a restart goes on counting
+    std::optional<RecordedRun> inPlay;  // the run in play as of the last change
 
     bool operator==(const RecordsData&) const = default;
 };
 
-// The store of finished runs, beside the preferences. Each target brings its own: a file on the
-// desktop, the page's storage on the web, memory in tests. Like the preferences, a change is made
-// durable by the end-of-frame flush.
+// The store of finished runs, beside the preferences. Each target brings its own: a journal file
+// on the desktop, the page's storage on the web, memory in tests. A finished run is appended as an
+// entry of its own and never rewritten; the totals, bests and the chart's last runs are kept in a
+// small summary beside it, so a start reads the summary and the Records screen reads pages of runs
+// on demand. The run in play is kept in a small entry of its own.
+//
+// A finished run is made durable before anything else is flushed after it: the saved run that
+// follows a death names the number of finished runs before it (finishedRuns()), and a store that
+// holds a finished run not yet durable keeps the saved run from being flushed (GameSession).
 class Records {
 public:
     virtual ~Records() = default;
 
-    const RecordsData& data() const { return data_; }
+    const RecordsTotals& totals() const { return totals_; }
+    // Every finished run's entry, those not yet durable included: what the next run follows.
+    std::uint64_t finishedRuns() const { return durableEntries_ + pending_.size(); }
+    const std::optional<RecordedRun>& inPlay() const { return inPlay_; }
+    // The finished runs newest first, from the `skip`th newest on, at most `count` of them.
+    std::vector<RecordedRun> newest(std::uint64_t skip, std::size_t count);
+
     void add(RecordedRun run);
     void setInPlay(std::optional<RecordedRun> run);
-    void replaceAll(RecordsData data);
 
     // The seed the next new run starts from, chosen on the title (a typed code, the daily dungeon);
     // taken once. Not kept on disk: a choice is for this launch only.
@@ -63,34 +57,63 @@ public:
     const std::optional<SeedChoice>& nextSeed() const { return nextSeed_; }
     std::optional<SeedChoice> takeNextSeed();
 
-    bool dirty() const { return dirty_; }
-    bool flush();
-    bool flushSoon();
+    bool dirty() const { return !pending_.empty() || inPlayDirty_ || totalsDirty_; }
+    // A finished run that could not be made durable yet (the disk full or read-only): it is tried
+    // again at every flush, and nothing flushed after it may pass it.
+    bool holdsFinishedRun() const { return !pending_.empty(); }
+    // The last flush could not make a finished run durable: the game tells the player so.
+    bool finishedRunRefused() const { return refused_ && !pending_.empty(); }
+    // Everything made durable now; false when some of it could not be.
+    bool flush() { return commit(false); }
+    // The end-of-frame flush: a finished run is made durable now, the rest may go to a writer thread.
+    bool flushSoon() { return commit(true); }
 
 protected:
-    virtual bool write() = 0;
-    virtual bool writeSoon() { return write(); }
-    void markClean() { dirty_ = false; }
-    // Takes what a store's load read: the records read, or none when nothing could be. A restored
-    // last good copy is written back under the store's own name at once.
-    void adoptLoaded(StoreLoaded loaded, RecordsData read);
+    // Appends the runs after the `durable` entries already there, durably, before returning.
+    virtual bool appendRuns(std::uint64_t durable, const std::vector<RecordedRun>& runs) = 0;
+    // The summary, covering `entries` entries; the run in play, following `entries` of them.
+    virtual bool writeTotals(const RecordsTotals& totals, std::uint64_t entries, bool soon) = 0;
+    virtual bool writeInPlay(const std::optional<RecordedRun>& run, std::uint64_t follows, bool soon) = 0;
+    // The durable runs newest first, as newest() asks for them.
+    virtual std::vector<RecordedRun> readNewest(std::uint64_t skip, std::size_t count) = 0;
+
+    // Takes what a store's load found: the summary of `entries` durable entries, and the run in play
+    // when its entry follows all of them (an entry that follows fewer belongs to a run already over).
+    void adopt(RecordsTotals totals, std::uint64_t entries, std::optional<RecordedRun> inPlay, std::uint64_t follows);
+    std::uint64_t durableRuns() const { return durableEntries_; }
+    // After a load that had to rebuild or convert something, the summary is written again.
+    void markTotalsDirty() { totalsDirty_ = true; }
 
 private:
-    RecordsData data_;
+    bool commit(bool soon);
+
+    RecordsTotals totals_;
+    std::uint64_t durableEntries_ = 0;
+    std::vector<RecordedRun> pending_;  // finished, not yet durable, oldest first
+    std::optional<RecordedRun> inPlay_;
+    bool inPlayDirty_ = false;
+    bool totalsDirty_ = false;
+    bool refused_ = false;
     std::optional<SeedChoice> nextSeed_;
-    bool dirty_ = false;
 };
 
+// For tests and the simulator: every entry in memory. `refuseWrites` stands for a full disk.
 class MemoryRecords final : public Records {
 public:
     int flushCount = 0;
+    bool refuseWrites = false;
+    std::vector<RecordedRun> stored;  // the durable runs, oldest first
+    std::optional<RecordedRun> storedInPlay;
+    std::uint64_t storedInPlayFollows = 0;
+
+    // A relaunch: a new store holding what this one made durable, and nothing else.
+    std::unique_ptr<MemoryRecords> reopened() const;
 
 protected:
-    bool write() override
-    {
-        ++flushCount;
-        return true;
-    }
+    bool appendRuns(std::uint64_t durable, const std::vector<RecordedRun>& runs) override;
+    bool writeTotals(const RecordsTotals& totals, std::uint64_t entries, bool soon) override;
+    bool writeInPlay(const std::optional<RecordedRun>& run, std::uint64_t follows, bool soon) override;
+    std::vector<RecordedRun> readNewest(std::uint64_t skip, std::size_t count) override;
 };
 
 }  // namespace mh

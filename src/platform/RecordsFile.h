@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JournalFile.h"
 #include "platform/Records.h"
 #include "platform/RecordsText.h"
 #include "platform/StoreFile.h"
@@ -9,30 +10,56 @@
 
 namespace mh {
 
-// The records on disk, kept by StoreFile as the preferences are: whole-file writes, the last good
-// copy, a damaged file reported in one line and kept aside, and the game starts regardless.
+// The records on disk, in three files named after the records file (docs/records-format.md):
+// NAME.journal, the finished runs, appended to and never rewritten; NAME.summary, the totals,
+// rewritten whole with a last good copy as the preferences are; NAME.in-play, the run in play,
+// the same. A start reads the summary and the run in play, not the history. A records file of the
+// first format (NAME itself) is converted at the first start and kept as NAME.converted.
 class FileRecords final : public Records {
 public:
     explicit FileRecords(std::filesystem::path file);
 
-    // Reads the file; see StoreFile::load. Damage leaves the records empty, never the game unstarted.
+    // Reads the records. Damage is one line on stderr, the damaged bytes kept, and the game starts
+    // regardless with what could be read. Read only (StoreAccess::ReadOnly) it moves, converts and
+    // writes nothing: records of the first format are read as they are.
     StoreLoaded load(StoreAccess access = StoreAccess::ReadWrite);
-    void holdLock(StoreLock lock) { store_.holdLock(std::move(lock)); }
+    void holdLock(StoreLock lock);
 
-    const std::filesystem::path& file() const { return store_.file(); }
-    std::filesystem::path backupFile() const { return store_.backupFile(); }
-    const std::optional<std::filesystem::path>& keptDamagedFile() const { return store_.keptDamagedFile(); }
+    // The name the records go by (the first format's file), and their lock's.
+    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& journalFile() const { return journal_.file(); }
+    std::filesystem::path summaryFile() const { return summary_.file(); }
+    std::filesystem::path inPlayFile() const { return inPlay_.file(); }
+    // Where a damaged file was moved to, if load() found one.
+    const std::optional<std::filesystem::path>& keptDamagedFile() const { return keptDamaged_; }
 
     // Beside the preferences file, named after it: preferences.json keeps its runs in
-    // preferences.records.json, so every store has records of its own.
+    // preferences.records.json.*, so every store has records of its own.
     static std::filesystem::path besidePreferences(const std::filesystem::path& preferencesFile);
 
 protected:
-    bool write() override;
-    bool writeSoon() override;
+    bool appendRuns(std::uint64_t durable, const std::vector<RecordedRun>& runs) override;
+    bool writeTotals(const RecordsTotals& totals, std::uint64_t entries, bool soon) override;
+    bool writeInPlay(const std::optional<RecordedRun>& run, std::uint64_t follows, bool soon) override;
+    std::vector<RecordedRun> readNewest(std::uint64_t skip, std::size_t count) override;
 
 private:
-    StoreFile store_;
+    bool convertFirstFormat(StoreAccess access);
+    bool openJournal(StoreAccess access);
+    void readSummary(TotalsAt& at, StoreAccess access);
+    bool catchUp(TotalsAt& at, std::uint64_t from);
+    void say(const std::string& line);
+
+    std::filesystem::path file_;
+    JournalFile journal_;
+    StoreFile summary_;
+    StoreFile inPlay_;
+    std::uint64_t journalEnd_ = 0;           // the byte after the last whole entry
+    std::vector<std::uint64_t> pageStarts_;  // entry starts found by paging, newest first
+    std::vector<RecordedRun> unconverted_;   // records of the first format, read only
+    std::optional<std::filesystem::path> keptDamaged_;
+    bool journalUnusable_ = false;  // there, but not readable: never appended to
+    bool writeFailureReported_ = false;
 };
 
 }  // namespace mh

@@ -106,6 +106,11 @@ std::string StoreFile::keepAside(const std::filesystem::path& damaged, std::opti
 void StoreFile::holdLock(StoreLock lock)
 {
     lock_ = std::move(lock);
+    clearStrayTemporaries();
+}
+
+void StoreFile::clearStrayTemporaries()
+{
     std::error_code ec;
     const auto folder = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
     const std::string prefix = file_.filename().string() + kTemporarySuffix;

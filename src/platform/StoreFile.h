@@ -47,6 +47,8 @@ public:
     // Keeps the store's lock for as long as the store lives (its last write included), and clears
     // away the temporary files that a killed game left: with the lock held nobody is writing them.
     void holdLock(StoreLock lock);
+    // Clears away the temporary files a killed game left; only for a store whose lock is held.
+    void clearStrayTemporaries();
     // Why this file name cannot hold a store with its last good copy beside it, if it cannot.
     static std::optional<std::string> unusableName(const std::filesystem::path& file, const std::string& what);
 
@@ -59,8 +61,10 @@ public:
     // else ~/.local/share/murkhollow.
     static std::filesystem::path defaultFolder();
 
-private:
+    // Moves a damaged file aside under a name of its own, never over an earlier one, and says where.
     static std::string keepAside(const std::filesystem::path& damaged, std::optional<std::filesystem::path>& kept);
+
+private:
     bool writeText(const std::string& data);
     bool writeFailed(const std::string& reason);
 

@@ -143,7 +143,8 @@ Sequence PlayerStats::WaitTurn()
         attack->ActiveCard = {};
         attack->Target = {};
     }
-    Willpower += recovered;
+    Willpower = Willpower > kMostWaitedWillpower - recovered ? std::max(Willpower, kMostWaitedWillpower)
+                                                             : Willpower + recovered;
     startSequence(
         Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!", feed::WaitBlue));
     fight->CurrentTurn = "PlayerWorking";

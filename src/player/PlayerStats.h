@@ -7,6 +7,10 @@
 
 namespace mh {
 
+// Waiting stops adding will power here, at the most a saved run keeps of any number
+// (save/StoreBounds.h): a run restored and saved again is the same save, however long it waited.
+inline constexpr int kMostWaitedWillpower = 1'000'000;
+
 // The player's numbers for the run and the HUD that shows them; also the wait action on the will
 // bar and the four kinds of feedback every other behaviour uses to tell the player what happened.
 class PlayerStats : public RefreshingBehaviour<PlayerStats> {

@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace mh {
 
@@ -96,6 +97,9 @@ void FightManager::start()
         StartOver();  // the seed chosen on the title, in place of the saved run
     } else {
         SaveScript::ResumeRun(*this);
+        // Killed after this run's end was recorded and before the next run was saved: the run is
+        // over, and the next one starts once everything has its restored state.
+        if (RunJournal* j = journal(); j && j->SavedRunRecorded()) startNextRunDue_ = true;
     }
 }
 
@@ -156,7 +160,7 @@ bool FightManager::turnMovesOn() const
 double FightManager::secondsUntilDue()
 {
     if (!stats() || !attack()) return kNeverDue;
-    if (turnMovesOn()) return 0;
+    if (turnMovesOn() || startNextRunDue_) return 0;
     Refresh r = Refresh::checking();
     refreshFigures(r);
     layOutNotifications(r);
@@ -168,6 +172,7 @@ void FightManager::update()
     auto* player = stats();
     auto* attackScript = attack();
     if (!player || !attackScript) return;
+    if (std::exchange(startNextRunDue_, false)) StartOver(true);
     Node* row = Enemies.get();
     auto enemyCount = [row] { return row ? row->childCount() : std::size_t{0}; };
 
@@ -236,7 +241,7 @@ void FightManager::resetAfterDeath()
     }
 }
 
-void FightManager::StartOver()
+void FightManager::StartOver(bool afterKill)
 {
     auto* player = stats();
     auto* attackScript = attack();
@@ -272,7 +277,7 @@ void FightManager::StartOver()
     }
 
     // The new run draws from its own seed from its first card on.
-    if (runJournal) runJournal->BeginRun();
+    if (runJournal) runJournal->BeginRun(afterKill);
     CurrentTurn = "Player";
     if (!Spawning) {
         Spawning = true;

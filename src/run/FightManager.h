@@ -69,8 +69,10 @@ public:
 
     // A new run from the figures a death leaves (10 health, 20 will power at most, 10 bolts,
     // shield 2, 10 coins, full items), dealt and saved: after a death, and for a run chosen on the
-    // title in place of the saved one. It records nothing about the run it replaces.
-    void StartOver();
+    // title in place of the saved one. It records nothing about the run it replaces. `afterKill`: the
+    // game was killed after a death was recorded and before this run was saved; the run in play that
+    // the records began for it goes on.
+    void StartOver(bool afterKill = false);
 
 private:
     AttackScript* attack() const;
@@ -84,6 +86,8 @@ private:
     void refreshFigures(Refresh& r);
     bool turnMovesOn() const;
     bool opensMap(std::size_t enemies) const;
+
+    bool startNextRunDue_ = false;  // the restored run was over already
 };
 
 }  // namespace mh

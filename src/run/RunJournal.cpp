@@ -3,6 +3,7 @@
 #include "enemies/EnemyStats.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/RecordsText.h"
 #include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
@@ -14,6 +15,7 @@
 #include "scene/SceneTree.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 
 namespace mh {
@@ -42,6 +44,9 @@ std::string cardName(const Node& card)
     return label && label->text() ? label->text()->text : card.name();
 }
 
+// Counts stop at the most the records keep instead of wrapping.
+void countOne(int& n) { n = std::min(n, kMostRecordedCount - 1) + 1; }
+
 bool easyModeOn(const Preferences* prefs) { return prefs && prefs->getFloat("BETA_BabyMode") < 1.0f; }
 bool easyModeOn(const Services& services) { return easyModeOn(services.prefs); }
 
@@ -64,13 +69,13 @@ void keepFinished(Records& records, const RecordedRun& run)
 
 bool savedRunUnplayed(const Preferences& prefs, const Records* records)
 {
-    if (!records || !records->data().inPlay) return false;
-    return prefs.getInt(savekeys::LastFloorOn) <= 1 && !played(*records->data().inPlay);
+    if (!records || !records->inPlay()) return false;
+    return prefs.getInt(savekeys::LastFloorOn) <= 1 && !played(*records->inPlay());
 }
 
 void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
 {
-    RecordedRun run = records.data().inPlay.value_or(RecordedRun{});
+    RecordedRun run = records.inPlay().value_or(RecordedRun{});
     run.floor = prefs.getInt(savekeys::LastFloorOn);
     run.level = prefs.getInt(savekeys::Level);
     run.coins = prefs.getInt(savekeys::Coins);
@@ -88,9 +93,21 @@ void RunJournal::start()
 {
     if (begun_) return;  // the turn controller started a new run before this start
     // A restored run goes on with the record it had; a store from before the records has none.
-    if (services().records && services().records->data().inPlay) take(*services().records->data().inPlay);
+    if (services().records && services().records->inPlay()) take(*services().records->inPlay());
     else take(RecordedRun{});
     begun_ = true;
+}
+
+bool RunJournal::SavedRunRecorded() const
+{
+    const Records* records = services().records;
+    const Preferences* prefs = services().prefs;
+    if (!records || !prefs || !prefs->hasKey(savekeys::RunsRecordedBefore)) return false;
+    const std::string before = prefs->getString(savekeys::RunsRecordedBefore);
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(before.data(), before.data() + before.size(), n);
+    // A count that cannot be read says nothing either way: the run goes on.
+    return ec == std::errc{} && end == before.data() + before.size() && n < records->finishedRuns();
 }
 
 void RunJournal::take(const RecordedRun& run)
@@ -103,12 +120,15 @@ void RunJournal::take(const RecordedRun& run)
     unsavedSeconds_ = 0;
 }
 
-void RunJournal::BeginRun()
+void RunJournal::BeginRun(bool resumeInPlay)
 {
     Records* records = services().records;
-    auto choice = records ? records->takeNextSeed() : std::nullopt;
+    const bool resume = resumeInPlay && records && records->inPlay() && records->inPlay()->seed != kUnknownSeed;
+    auto choice = records && !resume ? records->takeNextSeed() : std::nullopt;
     RecordedRun run;
-    if (choice) {
+    if (resume) {
+        run = *records->inPlay();
+    } else if (choice) {
         run.seed = choice->seed;
         run.daily = choice->daily;
     } else {
@@ -118,6 +138,8 @@ void RunJournal::BeginRun()
     take(run);
     begun_ = true;
     keepInPlay(true);
+    if (records && services().prefs)
+        services().prefs->setString(savekeys::RunsRecordedBefore, std::to_string(records->finishedRuns()));
 }
 
 RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
@@ -133,7 +155,7 @@ RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
     run.easyMode = run.easyMode || easyModeOn(services());
     run.gameSpeed = static_cast<float>(tree().timeScale());
     if (Records* records = services().records) keepFinished(*records, run);
-    return run;
+    return withinBounds(std::move(run));
 }
 
 void RunJournal::update()
@@ -147,13 +169,17 @@ void RunJournal::update()
     // A card played this frame is the selected one, replaced at the end of the frame.
     const std::string& turn = fm->CurrentTurn;
     if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") {
-        ++Current.turns;
+        countOne(Current.turns);
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
-            ++Current.cardsPlayed[cardName(*card)];
+            countOne(Current.cardsPlayed[cardName(*card)]);
     }
     lastTurn_ = turn;
     // Bolts only ever go down by a shot.
-    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) Current.cardsPlayed["Crossbow"] += lastBolts_ - attack->Bolts;
+    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
+        int& shots = Current.cardsPlayed["Crossbow"];
+        shots = static_cast<int>(
+            std::min<long long>(static_cast<long long>(shots) + lastBolts_ - attack->Bolts, kMostRecordedCount));
+    }
     lastBolts_ = attack->Bolts;
 
     // An enemy below 1 health removes itself at the end of this frame: it is counted once now.
@@ -163,12 +189,12 @@ void RunJournal::update()
             Node* enemy = row->child(i);
             if (!uncounted(*enemy)) continue;
             counted_.emplace_back(enemy);
-            ++Current.enemiesKilled[enemy->get<EnemyStats>()->displayName()];
+            countOne(Current.enemiesKilled[enemy->get<EnemyStats>()->displayName()]);
         }
     }
 
     const double seconds = tree().deltaTime();
-    Current.playSeconds += seconds;
+    Current.playSeconds = std::min(Current.playSeconds + seconds, kMostRecordedSeconds);
     unsavedSeconds_ += seconds;
     if (stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0)
         Current.secondsToFloor10 = Current.playSeconds;
@@ -177,6 +203,18 @@ void RunJournal::update()
     lastFloor_ = stats->FloorCount;
     // The first move is kept at once: the title gives up a run it believes unplayed without asking.
     keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps || played(Current) != playedBefore);
+    tellRefusedRun();
+}
+
+void RunJournal::tellRefusedRun()
+{
+    const Records* records = services().records;
+    const bool refused = records && records->finishedRunRefused();
+    // Said once each time it starts; the run is kept and written as soon as the disk takes it.
+    if (refused && !refusalTold_)
+        startSequence(
+            PlayerStats::Action(&tree(), "Your last run is not saved yet: the disk is full or read-only", feed::Red));
+    refusalTold_ = refused;
 }
 
 bool RunJournal::uncounted(const Node& enemy) const
@@ -193,6 +231,7 @@ double RunJournal::secondsUntilDue()
     const auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return kNeverDue;
     if (fm->CurrentTurn != lastTurn_ || attack->Bolts != lastBolts_ || stats->FloorCount != lastFloor_) return 0;
+    if (services().records && services().records->finishedRunRefused() != refusalTold_) return 0;
     if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||
         (easyModeOn(services()) && !Current.easyMode))
         return 0;

@@ -37,8 +37,12 @@ public:
     double secondsUntilDue() override;
 
     // A new run: the seed chosen on the title, or else one drawn from the game's own draws, becomes
-    // the seed of every draw from here on.
-    void BeginRun();
+    // the seed of every draw from here on. `resumeInPlay`: the records' run in play, begun by the
+    // last run's end, is that run (the game was killed before it was saved).
+    void BeginRun(bool resumeInPlay = false);
+    // The saved run was recorded as over already: the game was killed after its end was recorded
+    // and before the run after it was saved.
+    bool SavedRunRecorded() const;
     // The run is over ("death" or "abandon"): its record goes into the store, and is returned.
     RecordedRun EndRun(std::string ending, std::string killedBy);
 
@@ -46,6 +50,8 @@ private:
     FightManager* fight() const;
     void take(const RecordedRun& run);
     void keepInPlay(bool now);
+    // Tells the player when the records cannot take a finished run (a full or read-only disk).
+    void tellRefusedRun();
     // An enemy below 1 health, counted once as killed on the frame it is seen.
     bool uncounted(const Node& enemy) const;
 
@@ -55,6 +61,7 @@ private:
     int lastFloor_ = -1;
     std::vector<NodeRef> counted_;  // enemies already counted as killed
     double unsavedSeconds_ = 0;
+    bool refusalTold_ = false;
 };
 
 }  // namespace mh

@@ -31,6 +31,9 @@ inline constexpr const char* MaxBolts = "PlayerMaxBolts";
 inline constexpr const char* BoltsShoot = "PlayerBoltsShoot";
 inline constexpr const char* EnemyCount = "EnemyCount";
 inline constexpr const char* Highscore = "BETA_Highscore";
+// How many finished runs the records held when the saved run began, in decimal: a saved run that
+// follows fewer than the records now hold is over already (docs/records-format.md).
+inline constexpr const char* RunsRecordedBefore = "RunsRecordedBefore";
 
 // The enemy row has four places, the hand five slots.
 inline constexpr int EnemyPlaces = 4;

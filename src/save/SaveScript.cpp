@@ -7,6 +7,7 @@
 #include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
 #include "platform/Printable.h"
+#include "platform/Records.h"
 #include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
@@ -212,6 +213,8 @@ void restoreRun(SceneTree& tree)
 
 void SaveScript::onQuit()
 {
+    // The saved run never reaches the disk before the finished run it follows (GameSession).
+    if (Records* records = services().records; records && records->holdsFinishedRun() && !records->flush()) return;
     if (auto* prefs = services().prefs) prefs->flush();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Preferences.h"
+#include "player/PlayerStats.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct FloatRange {
 // a death health), so the range is as wide below 0 as above: a save restored and saved again is
 // the same save.
 inline constexpr IntRange Number{-1'000'000, 1'000'000};
+static_assert(kMostWaitedWillpower <= Number.high, "waiting must stop within what a restore keeps");
 // A door's difficulty and the easy-mode factor, which multiply every enemy's damage and reward.
 inline constexpr FloatRange Factor{0.0f, 100.0f};
 inline constexpr FloatRange Experience{-1e9f, 1e9f};

@@ -43,6 +43,7 @@ bool WebGame::frame(double seconds)
     session_->frame(step);
     if (!session_->tree().root()) return false;
     auto items = buildDrawList(*session_->tree().root(), texts_, &sprites_);
+    motion_.apply(session_->tree(), texts_, &sprites_, items);
     if (redraw_) shown_.forget();
     // Only what visibly changed is painted again: a torch's flicker costs the page its own corner.
     const FrameChange change = shown_.change(items, box_);
@@ -55,7 +56,8 @@ bool WebGame::frame(double seconds)
 
 double WebGame::idleSeconds()
 {
-    return pacer_.idleSeconds(session_->tree(), *pointer_, std::numeric_limits<double>::infinity());
+    return std::min(pacer_.idleSeconds(session_->tree(), *pointer_, std::numeric_limits<double>::infinity()),
+                    motion_.secondsUntilDue());
 }
 
 void WebGame::resize(float canvasWidth, float canvasHeight)

@@ -2,6 +2,7 @@
 
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
+#include "app/Motion.h"
 #include "app/PointerInput.h"
 #include "draw/AssetCaches.h"
 #include "draw/DrawList.h"
@@ -68,6 +69,7 @@ private:
     SpriteCache sprites_;
     SoundCache sounds_;
     TextFitCache texts_;
+    Motion motion_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<PointerInput> pointer_;
     Letterbox box_;

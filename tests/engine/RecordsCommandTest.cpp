@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace mh {
@@ -61,7 +63,9 @@ TEST_F(RecordsCommand, ListsNewestFirstShowsOneAndExportsAll)
 
 TEST_F(RecordsCommand, AWrongRequestSaysSoAndChangesNothing)
 {
-    const std::string before = test::TempDir::read(FileRecords::besidePreferences(prefs));
+    const FileRecords files(FileRecords::besidePreferences(prefs));
+    const std::string before = test::TempDir::read(files.journalFile());
+    ASSERT_NE(before, "");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -79,7 +83,53 @@ TEST_F(RecordsCommand, AWrongRequestSaysSoAndChangesNothing)
         EXPECT_EQ(run(c.args), c.code);
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     }
-    EXPECT_EQ(test::TempDir::read(FileRecords::besidePreferences(prefs)), before);
+    EXPECT_EQ(test::TempDir::read(files.journalFile()), before);
+}
+
+// Names in the records are the file's to say: whatever bytes they hold, and however large the
+// numbers beside them, a run is one line in the list and one field per line in show, with no byte
+// that a terminal would act on.
+TEST(RecordsCommandOnStrangeRuns, StoredNamesAreEscapedAndExtremeNumbersShownAsKept)
+{
+    test::TempDir dir;
+    const auto prefs = dir / "preferences.json";
+    RecordedRun run;
+    run.endedAt = "2026-12-24T10:00:00\n2\t2026-01-01\tfloor 99";
+    run.ending = "death";
+    run.killedBy = "Slime\x1b]0;owned\x07\x1b[2J";
+    run.daily = "2026-12-24\r";
+    run.cardsPlayed = {{"Slash\n3\tfake", std::numeric_limits<int>::max()}};
+    run.enemiesKilled = {{"\x9b"
+                          "31m",
+                          5}};
+    run.turns = std::numeric_limits<int>::max();
+    run.playSeconds = 1e300;
+    run.secondsToFloor10 = std::numeric_limits<double>::infinity();
+    run.floor = std::numeric_limits<int>::max();
+    {
+        FileRecords records(FileRecords::besidePreferences(prefs));
+        records.add(run);
+        ASSERT_TRUE(records.flush());
+    }
+    for (const char* verb : {"list", "show"}) {
+        SCOPED_TRACE(verb);
+        std::ostringstream out, err;
+        const std::vector<std::string> args =
+            std::string(verb) == "list" ? std::vector<std::string>{"list"} : std::vector<std::string>{"show", "1"};
+        ASSERT_EQ(runRecordsCommand(args, prefs, out, err), 0) << err.str();
+        const std::string text = out.str();
+        for (char c : text)
+            EXPECT_TRUE(c == '\n' || c == '\t' || static_cast<unsigned char>(c) >= 0x20) << int(c) << " in " << text;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+        if (std::string(verb) == "list") {
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        } else {
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14) << text;
+            EXPECT_NE(text.find("turns\t2000000000\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("seconds played\t1000000000\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("killed by Slime\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << text;
+        }
+    }
 }
 
 // The first run still in play: the history has no finished run to show.

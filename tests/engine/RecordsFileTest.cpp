@@ -1,4 +1,5 @@
 #include "platform/RecordsFile.h"
+#include "platform/Printable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -78,9 +83,95 @@ TEST(RecordsFormat, DamageIsNamedAndNothingIsHalfRead)
     RecordsData out;
     std::string error;
     EXPECT_FALSE(parseRecords(text, out, error));
-    EXPECT_EQ(error, "run 2's \"turns\" is not a whole number from 0 up");
+    EXPECT_EQ(error, "run 2's \"turns\" is not a whole number from 0 to 2000000000");
 }
 
+// Every entry the game writes reads back as it was: a run, the run in play, the summary.
+TEST(RecordsFormat, EntriesReadBackAsWritten)
+{
+    for (int n = 0; n < 5; ++n) {
+        RecordedRun back;
+        std::string error;
+        const std::string line = journalEntry(sampleRun(n));
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
+        ASSERT_TRUE(parseJournalEntry(line.substr(0, line.size() - 1), back, error)) << error;
+        EXPECT_EQ(back, sampleRun(n));
+    }
+    std::optional<RecordedRun> inPlay;
+    std::uint64_t follows = 0;
+    std::string error;
+    ASSERT_TRUE(parseInPlay(serializeInPlay(sampleRun(7), 41), inPlay, follows, error)) << error;
+    EXPECT_EQ(inPlay, sampleRun(7));
+    EXPECT_EQ(follows, 41u);
+
+    TotalsAt at{{}, 300, 123456};
+    for (int n = 0; n < 300; ++n) at.totals.add(sampleRun(n));
+    TotalsAt back;
+    ASSERT_TRUE(parseTotals(serializeTotals(at), back, error)) << error;
+    EXPECT_EQ(back.totals, at.totals);
+    EXPECT_EQ(back.entries, 300u);
+    EXPECT_EQ(back.journalBytes, 123456u);
+    EXPECT_EQ(back.totals.lastRuns.size(), RecordsTotals::kChartRuns);
+}
+
+// The most a run can hold, and more than that: what is kept is always within what the reader
+// takes, and reads back as kept; the totals add up without wrapping.
+TEST(RecordsFormat, ExtremeValuesAreKeptWithinWhatTheReaderTakes)
+{
+    struct Case {
+        const char* what;
+        void (*set)(RecordedRun&);
+    };
+    const Case cases[] = {
+        {"turns at the largest int", [](RecordedRun& r) { r.turns = std::numeric_limits<int>::max(); }},
+        {"negative counts", [](RecordedRun& r) { r.coins = -5, r.floor = std::numeric_limits<int>::min(); }},
+        {"kills at the largest int",
+         [](RecordedRun& r) {
+             r.enemiesKilled = {{"Slime", std::numeric_limits<int>::max()}, {"Troll", -2}};
+         }},
+        {"seconds past any play", [](RecordedRun& r) { r.playSeconds = r.secondsToFloor10 = 1e300; }},
+        {"seconds not a number", [](RecordedRun& r) { r.playSeconds = std::nan(""); }},
+        {"a speed of nothing", [](RecordedRun& r) { r.gameSpeed = 0; }},
+        {"a name too long, cut inside a character",
+         [](RecordedRun& r) { r.killedBy = std::string(255, 'x') + "\xc3\xa9" + std::string(300, 'y'); }},
+        {"bytes that are not UTF-8", [](RecordedRun& r) { r.killedBy = "\xff\xfe\x1b[2J"; }},
+        {"a thousand kinds",
+         [](RecordedRun& r) {
+             for (int i = 0; i < 1000; ++i) r.cardsPlayed["card" + std::to_string(i)] = i;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedRun run = sampleRun(4);
+        c.set(run);
+        const RecordedRun kept = withinBounds(run);
+        RecordedRun back;
+        std::string error;
+        const std::string line = journalEntry(kept);
+        ASSERT_TRUE(parseJournalEntry(line.substr(0, line.size() - 1), back, error)) << error;
+        if (isValidUtf8(kept.killedBy)) {
+            EXPECT_EQ(back, kept);
+        }
+        EXPECT_LE(line.size(), kMostEntryBytes);
+
+        MemoryRecords records;
+        for (int i = 0; i < 3; ++i) records.add(run);
+        const RecordsTotals& t = records.totals();
+        EXPECT_GE(t.deepestFloor, 0);
+        for (const auto& [kind, n] : t.killsByKind) EXPECT_LE(n, 3ull * kMostRecordedCount) << kind;
+        TotalsAt back3;
+        ASSERT_TRUE(parseTotals(serializeTotals({t, 3, 0}), back3, error)) << error;
+    }
+}
+
+std::vector<RecordedRun> newestFirst(int from, int to)
+{
+    std::vector<RecordedRun> runs;
+    for (int n = to; n-- > from;) runs.push_back(sampleRun(n));
+    return runs;
+}
+
+// A records file of the first format is damaged: one line, its bytes kept, and the game starts.
 TEST(RecordsFile, ADamagedFileIsReportedInOneLineKeptAsItWasAndTheGameStarts)
 {
     test::TempDir dir;
@@ -95,86 +186,169 @@ TEST(RecordsFile, ADamagedFileIsReportedInOneLineKeptAsItWasAndTheGameStarts)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("records file " + file.string() + " is damaged (not valid JSON"), std::string::npos) << err;
     EXPECT_NE(err.find("starting with no records"), std::string::npos) << err;
-    EXPECT_TRUE(records.data().runs.empty());
+    EXPECT_EQ(records.finishedRuns(), 0u);
     ASSERT_TRUE(records.keptDamagedFile());
     EXPECT_EQ(test::TempDir::read(*records.keptDamagedFile()), damaged) << "the damaged bytes are kept as they were";
 
-    // The next write makes a whole file again; the kept one stays.
+    // The next run starts a journal; the kept file stays.
     records.add(sampleRun(3));
     ASSERT_TRUE(records.flush());
     FileRecords again(file);
     again.load();
-    EXPECT_EQ(again.data().runs, std::vector<RecordedRun>{sampleRun(3)});
+    EXPECT_EQ(again.newest(0, 10), std::vector<RecordedRun>{sampleRun(3)});
     EXPECT_EQ(test::TempDir::read(*records.keptDamagedFile()), damaged);
 }
 
-TEST(RecordsFile, ADamagedFileFallsBackToItsLastGoodCopy)
+// Records of the first format are converted at the first start, the run in play with them; the
+// file is kept beside as NAME.converted, and a damaged one falls back to its last good copy.
+TEST(RecordsFile, TheFirstFormatIsConvertedAndKept)
+{
+    struct Case {
+        const char* what;
+        bool damageCurrent;
+        int runs;  // read
+    } cases[] = {{"whole", false, 30}, {"damaged, from its last good copy", true, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const auto file = dir / "p.records.json";
+        RecordsData first;
+        for (int n = 0; n < 29; ++n) first.runs.push_back(sampleRun(n));
+        first.inPlay = sampleRun(99);
+        dir.write("p.records.json.last-good", serializeRecords(first));
+        first.runs.push_back(sampleRun(29));
+        dir.write("p.records.json",
+                  c.damageCurrent ? std::string("{\"murkhollow-records\": 1, \"ru") : serializeRecords(first));
+        {
+            FileRecords records(file);
+            testing::internal::CaptureStderr();
+            records.load();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(err.empty(), !c.damageCurrent) << err;
+            EXPECT_EQ(records.finishedRuns(), static_cast<std::uint64_t>(c.runs));
+            EXPECT_EQ(records.newest(0, 100), newestFirst(0, c.runs));
+            EXPECT_EQ(records.inPlay(), sampleRun(99));
+            EXPECT_TRUE(std::filesystem::exists(dir / "p.records.json.converted"));
+            records.add(sampleRun(c.runs));
+            ASSERT_TRUE(records.flush());
+        }
+        FileRecords again(file);
+        testing::internal::CaptureStderr();
+        again.load();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "converted once";
+        EXPECT_EQ(again.newest(0, 100), newestFirst(0, c.runs + 1));
+    }
+}
+
+// Years of play: a start reads the summary, not the history, and pages are read on demand. The
+// summary lost or behind the journal (a kill between the two) is made good from the journal.
+TEST(RecordsFile, ALongHistoryIsReadByItsSummaryAndPagesOnDemand)
 {
     test::TempDir dir;
     const auto file = dir / "records.json";
-    {
-        FileRecords records(file);
-        records.add(sampleRun(1));
-        ASSERT_TRUE(records.flush());
-        records.add(sampleRun(2));
-        ASSERT_TRUE(records.flush());  // the first state is now the last good copy
+    FileRecords written(file);
+    written.load();
+    std::string behind;  // the summary as it stood 1,000 runs before the end
+    for (int n = 0; n < 12000; ++n) {
+        written.add(sampleRun(n));
+        if (n % 1000 == 999) {
+            ASSERT_TRUE(written.flush());
+        }
+        if (n == 10999) behind = test::TempDir::read(written.summaryFile());
     }
-    dir.write("records.json", "{\"murkhollow-records\": 1, \"ru");
-    FileRecords records(file);
+    ASSERT_TRUE(written.flush());
+    const RecordsTotals totals = written.totals();
+    EXPECT_EQ(totals.runs, 12000u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"as written", [] {}},
+        {"no summary",
+         [&] {
+             std::filesystem::remove(written.summaryFile());
+             std::filesystem::remove(written.summaryFile().string() + ".last-good");
+         }},
+        {"a summary behind the journal", [&] { std::ofstream(written.summaryFile()) << behind; }},
+        {"a run cut short by a kill after the last",
+         [&] { std::ofstream(written.journalFile(), std::ios::app) << journalEntry(sampleRun(1)).substr(0, 60); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        FileRecords records(file);
+        testing::internal::CaptureStderr();
+        records.load();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(records.totals(), totals);
+        EXPECT_EQ(records.newest(0, 3), newestFirst(11997, 12000));
+        EXPECT_EQ(records.newest(5000, 2), newestFirst(6998, 7000));
+        EXPECT_EQ(records.newest(11999, 5), newestFirst(0, 1));
+        records.add(sampleRun(12000));
+        ASSERT_TRUE(records.flush());
+        EXPECT_EQ(records.newest(0, 2), newestFirst(11999, 12001)) << "appended after the last whole run";
+        FileRecords reread(file);
+        reread.load();
+        EXPECT_EQ(reread.finishedRuns(), 12001u);
+        // Back as it was for the next case.
+        std::filesystem::resize_file(records.journalFile(), std::filesystem::file_size(records.journalFile()) -
+                                                                journalEntry(sampleRun(12000)).size());
+        std::filesystem::remove(records.summaryFile());
+        FileRecords back(file);
+        back.load();
+        ASSERT_TRUE(back.flush());
+    }
+}
+
+// A damaged entry in the middle of the journal is named in one line and passed over; the runs
+// around it are all there.
+TEST(RecordsFile, ADamagedEntryIsPassedOverAndTheRestKept)
+{
+    test::TempDir dir;
+    std::string text = kJournalHeader;
+    for (int n = 0; n < 5; ++n) text += n == 2 ? std::string("{\"floor\": \x01garbage\n") : journalEntry(sampleRun(n));
+    dir.write("records.journal", text);
+    FileRecords records(dir / "records.json");
     testing::internal::CaptureStderr();
     records.load();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("restored the last good copy"), std::string::npos) << err;
-    EXPECT_EQ(records.data().runs, std::vector<RecordedRun>{sampleRun(1)});
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("has 1 damaged entry"), std::string::npos) << err;
+    EXPECT_EQ(records.totals().runs, 4u);
+    EXPECT_EQ(records.finishedRuns(), 5u) << "the damaged entry still counts as a run that ended";
+    EXPECT_EQ(records.newest(0, 10),
+              (std::vector<RecordedRun>{sampleRun(4), sampleRun(3), sampleRun(1), sampleRun(0)}));
+    EXPECT_EQ(test::TempDir::read(records.journalFile()), text) << "nothing rewritten";
 }
 
-// Years of play pass the preferences' 4 MiB limit; that is not damage in a records file.
-TEST(RecordsFile, ALongHistoryIsNotTakenForDamage)
-{
-    test::TempDir dir;
-    const auto file = dir / "records.json";
-    {
-        FileRecords records(file);
-        for (int n = 0; n < 12000; ++n) records.add(sampleRun(n));
-        ASSERT_TRUE(records.flush());
-    }
-    ASSERT_GT(std::filesystem::file_size(file), std::size_t{4} << 20);
-    FileRecords records(file);
-    testing::internal::CaptureStderr();
-    records.load();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(records.data().runs.size(), 12000u);
-}
-
-// As the preferences' kill test: a writer adding a run per flush, killed at random moments; the file
-// left is always one whole flushed state, never older than the last one seen.
-TEST(RecordsFile, AKilledWriterNeverLeavesAHalfWrittenFile)
+// A writer adding a run per flush, killed at random moments: the journal left always holds whole
+// runs, in order, never fewer than were seen before.
+TEST(RecordsFile, AKilledWriterNeverLeavesAHalfWrittenRun)
 {
     test::TempDir dir;
     const auto file = dir / "murkhollow/preferences.records.json";
+    std::filesystem::create_directories(file.parent_path());
     auto runsIn = [&file]() -> int {
-        RecordsData data;
-        std::string error;
-        if (!parseRecords(test::TempDir::read(file), data, error)) return -1;
-        for (std::size_t i = 0; i < data.runs.size(); ++i)
-            if (data.runs[i] != sampleRun(static_cast<int>(i))) return -2;
-        return static_cast<int>(data.runs.size());
+        FileRecords records(file);
+        testing::internal::CaptureStderr();
+        records.load();
+        if (!testing::internal::GetCapturedStderr().empty()) return -1;
+        const auto n = static_cast<int>(records.finishedRuns());
+        if (records.newest(0, static_cast<std::size_t>(n)) != newestFirst(0, n)) return -2;
+        return n;
     };
-    {
-        FileRecords seed(file);
-        seed.add(sampleRun(0));
-        ASSERT_TRUE(seed.flush());
-    }
     std::mt19937 rng(20261224);
-    int last = 1;
+    int last = 0;
     for (int round = 0; round < 150; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             FileRecords records(file);
             records.load();
-            for (int n = static_cast<int>(records.data().runs.size());; ++n) {
+            for (int n = static_cast<int>(records.finishedRuns());; ++n) {
                 records.add(sampleRun(n));
+                records.setInPlay(sampleRun(n + 1));
                 if (n % 2) records.flushSoon();
                 else records.flush();
             }
@@ -186,7 +360,7 @@ TEST(RecordsFile, AKilledWriterNeverLeavesAHalfWrittenFile)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         const int now = runsIn();
-        ASSERT_GE(now, last) << "round " << round << ": the file is torn (-1), mixed (-2) or went back";
+        ASSERT_GE(now, last) << "round " << round << ": damaged (-1), mixed (-2) or went back";
         last = now;
     }
     EXPECT_GT(last, 1) << "no flush ever completed, so nothing was tested";

@@ -1,4 +1,5 @@
 #include "FightFixture.h"
+#include "save/StoreBounds.h"
 
 #include <functional>
 
@@ -99,6 +100,26 @@ TEST(WaitTurn, RegainsWillPastTheCeilingAndEndsTheTurn)
     EXPECT_EQ(game.fm().CurrentTurn, "PlayerWorking");
     game.seconds(0.1);
     EXPECT_EQ(game.fm().CurrentTurn, "Enemy1") << "done, then straight on to the between-turn damage";
+}
+
+// However long a run waits, its will power stays within what a restore keeps, so the save a restore
+// makes is the save it read.
+TEST(WaitTurn, StopsAtTheMostASavedRunKeeps)
+{
+    struct Case {
+        int before, regained, after;
+    };
+    for (const Case& c : {Case{999'990, 5, 999'995}, Case{999'996, 5, 1'000'000}, Case{1'000'000, 2, 1'000'000},
+                          Case{999'999, 5, 1'000'000}}) {
+        SCOPED_TRACE(c.before);
+        Fight game;
+        game.begin({"Slime"});
+        game.stats().Willpower = c.before;
+        game.random().pushInt(c.regained);
+        game.tap("Player/HUD/Willpower/Card");
+        EXPECT_EQ(game.stats().Willpower, c.after);
+        EXPECT_LE(game.stats().Willpower, storebounds::Number.high);
+    }
 }
 
 TEST(WaitTurn, IgnoredOutsideThePlayersTurn)

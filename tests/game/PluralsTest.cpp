@@ -51,9 +51,7 @@ TEST(Plurals, OneOfAThingIsSingularInOurOwnTexts)
              game.begin({"Slime"});
              game.stats().Health = 0;
              game.seconds(3);
-             auto records = std::make_unique<MemoryRecords>();
-             records->replaceAll(game.records().data());
-             Headless screen(nullptr, std::move(records));
+             Headless screen(nullptr, static_cast<MemoryRecords&>(game.records()).reopened());
              screen.start("Records");
              screen.frames(2);
              return screen.node("Totals/Runs")->text()->text + " | " + screen.node("ChartArea/Caption")->text()->text;

@@ -32,7 +32,7 @@ void killASlimeThenDieOfPoison(Fight& game)
     game.fm().CurrentTurn = "Player";
     game.random().pushInt(3);  // will regained
     game.tap(kWillBar);
-    for (int i = 0; i < 600 && game.records().data().runs.empty(); ++i) game.frames(1);
+    for (int i = 0; i < 600 && game.records().finishedRuns() == 0; ++i) game.frames(1);
 }
 
 TEST(RunJournal, ADeathAddsOneRecordWithTheRunsFigures)
@@ -42,8 +42,8 @@ TEST(RunJournal, ADeathAddsOneRecordWithTheRunsFigures)
     const std::uint64_t seed = journal(game).Current.seed;
     killASlimeThenDieOfPoison(game);
 
-    ASSERT_EQ(game.records().data().runs.size(), 1u);
-    const RecordedRun& run = game.records().data().runs.front();
+    ASSERT_EQ(game.records().finishedRuns(), 1u);
+    const RecordedRun run = game.records().newest(0, 1).at(0);
     EXPECT_EQ(run.ending, "death");
     EXPECT_EQ(run.killedBy, "poison");
     EXPECT_EQ(run.floor, 0);
@@ -63,9 +63,9 @@ TEST(RunJournal, ADeathAddsOneRecordWithTheRunsFigures)
     auto* screen = game.node("DeathScreen")->get<DeathScreen>();
     EXPECT_EQ(screen->Seed, seedCode(seed));
     EXPECT_EQ(game.node("DeathScreen/Seed")->text()->text, "Seed: " + seedCode(seed));
-    ASSERT_TRUE(game.records().data().inPlay);
-    EXPECT_NE(game.records().data().inPlay->seed, seed);
-    EXPECT_EQ(game.records().data().inPlay->turns, 0);
+    ASSERT_TRUE(game.records().inPlay());
+    EXPECT_NE(game.records().inPlay()->seed, seed);
+    EXPECT_EQ(game.records().inPlay()->turns, 0);
 }
 
 TEST(RunJournal, AnAbandonedRunAddsOneRecordThatSaysSo)
@@ -75,11 +75,11 @@ TEST(RunJournal, AnAbandonedRunAddsOneRecordThatSaysSo)
     game.stats().FloorCount = 7;
     game.tap("Player/OpenSettings");
     game.tap("Settings/Run/Abandon");
-    EXPECT_TRUE(game.records().data().runs.empty()) << "one tap only asks";
+    EXPECT_TRUE(game.records().finishedRuns() == 0) << "one tap only asks";
     game.tap("Settings/Run/Abandon");
     game.frames(1);
-    ASSERT_EQ(game.records().data().runs.size(), 1u);
-    const RecordedRun& run = game.records().data().runs.front();
+    ASSERT_EQ(game.records().finishedRuns(), 1u);
+    const RecordedRun run = game.records().newest(0, 1).at(0);
     EXPECT_EQ(run.ending, "abandon");
     EXPECT_EQ(run.killedBy, "");
     EXPECT_EQ(run.floor, 7);
@@ -101,9 +101,10 @@ TEST(RunJournal, ARestoredRunGoesOnCounting)
         first.seconds(12);  // the Troll's turn saves the run
         ASSERT_TRUE(first.prefs().hasKey("BETA_SaveData"));
         prefs->replaceAll(first.prefs().values());
-        records->replaceAll(first.records().data());
+        first.records().flush();
+        records = static_cast<MemoryRecords&>(first.records()).reopened();
     }
-    const RecordedRun kept = *records->data().inPlay;
+    const RecordedRun kept = *records->inPlay();
     EXPECT_EQ(kept.enemiesKilled, (std::map<std::string, int>{{"Slime", 1}}));
 
     Fight next(std::move(prefs), std::move(records));
@@ -112,6 +113,111 @@ TEST(RunJournal, ARestoredRunGoesOnCounting)
     EXPECT_EQ(journal(next).Current.cardsPlayed, kept.cardsPlayed);
     EXPECT_EQ(journal(next).Current.enemiesKilled, kept.enemiesKilled);
     EXPECT_GE(journal(next).Current.playSeconds, kept.playSeconds);
+}
+
+// What a kill at a death leaves for the next launch: the stores as they stood on disk before the
+// death frame's flushes, between them, or after both. Whatever the moment, the next launch has the
+// dead run recorded once and the next run in play, and dies no death twice.
+TEST(RunJournal, AKillAtADeathLeavesTheRunRecordedOnceWhateverTheMoment)
+{
+    enum class Kill { BeforeTheRecord, BetweenTheRecordAndTheSave, AfterBoth };
+    struct Case {
+        const char* what;
+        Kill kill;
+        std::uint64_t recorded;  // finished runs the next launch finds
+    } cases[] = {
+        {"before the record", Kill::BeforeTheRecord, 0},
+        {"between the record and the save", Kill::BetweenTheRecordAndTheSave, 1},
+        {"after both", Kill::AfterBoth, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<MemoryPreferences> prefs;
+        std::unique_ptr<MemoryRecords> records;
+        std::uint64_t deadSeed = 0;
+        std::uint64_t nextSeed = 0;
+        {
+            Fight first;
+            first.begin({"Slime", "Troll"});
+            first.seconds(12);  // the Troll's turn saves the run
+            ASSERT_TRUE(first.prefs().hasKey("BETA_SaveData"));
+            deadSeed = journal(first).Current.seed;
+            auto& memory = static_cast<MemoryRecords&>(first.records());
+            const PrefMap beforeDeath = first.prefs().values();
+            auto recordsBeforeDeath = memory.reopened();
+            first.stats().Health = 0;
+            first.frames(1);
+            ASSERT_EQ(memory.stored.size(), 1u) << "the death frame made the record durable";
+            nextSeed = journal(first).Current.seed;
+            prefs = std::make_unique<MemoryPreferences>();
+            prefs->replaceAll(c.kill == Kill::AfterBoth ? first.prefs().values() : beforeDeath);
+            records = c.kill == Kill::BeforeTheRecord ? std::move(recordsBeforeDeath) : memory.reopened();
+        }
+        Fight next(std::move(prefs), std::move(records));
+        next.frames(2);
+        EXPECT_EQ(next.records().finishedRuns(), c.recorded);
+        if (c.kill == Kill::BeforeTheRecord) {
+            EXPECT_EQ(journal(next).Current.seed, deadSeed) << "the dying run is back, to end again";
+            continue;
+        }
+        EXPECT_EQ(next.records().newest(0, 5).size(), 1u);
+        EXPECT_EQ(next.records().newest(0, 1).at(0).seed, deadSeed);
+        EXPECT_EQ(journal(next).Current.seed, nextSeed) << "the run begun at the death is the one in play";
+        EXPECT_LE(next.stats().FloorCount, 1) << "the new run's first floor";
+        EXPECT_EQ(next.stats().Health, 10);
+        EXPECT_EQ(next.prefs().getString("RunsRecordedBefore"), "1");
+        next.stats().Health = 0;
+        next.frames(1);
+        EXPECT_EQ(next.records().finishedRuns(), 2u);
+        EXPECT_EQ(next.records().newest(0, 1).at(0).seed, nextSeed) << "the next death is the next run's";
+    }
+}
+
+// A disk that takes the preferences but not the records: the finished run is kept and tried again,
+// the saved run is not flushed past it, the player is told, and once there is room both go down in
+// order. Until then a kill leaves the dying run saved, to end again.
+TEST(RunJournal, AFinishedRunTheDiskRefusesIsKeptAndTheSavedRunWaitsForIt)
+{
+    auto prefs = std::make_unique<MemoryPreferences>();
+    auto records = std::make_unique<MemoryRecords>();
+    MemoryPreferences& savedPrefs = *prefs;
+    MemoryRecords& disk = *records;
+    Fight game(std::move(prefs), std::move(records));
+    game.begin({"Slime", "Troll"});
+    game.seconds(12);
+    const std::uint64_t deadSeed = journal(game).Current.seed;
+    const PrefMap dying = savedPrefs.values();
+    const int flushesBefore = savedPrefs.flushCount;
+
+    disk.refuseWrites = true;
+    testing::internal::CaptureStderr();
+    game.stats().Health = 0;
+    game.seconds(3);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(disk.stored.empty());
+    EXPECT_TRUE(game.records().holdsFinishedRun());
+    EXPECT_EQ(game.records().newest(0, 1).at(0).seed, deadSeed) << "shown meanwhile";
+    EXPECT_EQ(savedPrefs.flushCount, flushesBefore) << "the new run is not saved before the record";
+    EXPECT_EQ(
+        std::count(game.feed.begin(), game.feed.end(), "Your last run is not saved yet: the disk is full or read-only"),
+        1);
+    {
+        // A kill now: the launch finds the dying run saved, and no record.
+        auto again = std::make_unique<MemoryPreferences>();
+        again->replaceAll(dying);
+        Fight next(std::move(again), disk.reopened());
+        next.frames(2);
+        EXPECT_EQ(next.records().finishedRuns(), 0u);
+        EXPECT_EQ(journal(next).Current.seed, deadSeed);
+    }
+
+    disk.refuseWrites = false;
+    game.frames(1);
+    ASSERT_EQ(disk.stored.size(), 1u);
+    EXPECT_EQ(disk.stored[0].seed, deadSeed);
+    EXPECT_GT(savedPrefs.flushCount, flushesBefore);
+    EXPECT_EQ(savedPrefs.getString("RunsRecordedBefore"), "1");
+    EXPECT_FALSE(game.records().holdsFinishedRun());
 }
 
 // The same seed code and the same presses give the same game, line for line; another code another.

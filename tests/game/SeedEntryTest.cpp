@@ -87,9 +87,8 @@ Stores storesFor(StoreState state)
         game.stats().Health = 0;
         game.seconds(3);  // the new run is dealt and saved
     }
-    auto records = std::make_unique<MemoryRecords>();
-    records->replaceAll(game.records().data());
-    return {sameStore(game.prefs()), std::move(records)};
+    game.records().flush();
+    return {sameStore(game.prefs()), static_cast<MemoryRecords&>(game.records()).reopened()};
 }
 
 const char* const kName[] = {"fresh install", "after a death", "after an abandon", "mid-run"};
@@ -115,7 +114,7 @@ TEST(SeedAndDaily, StartTheChosenRunFromEveryStoreAskingOnlyBeforeARunInProgress
                      (c.yes ? ", Yes" : ", No"));
         Stores stores = storesFor(c.state);
         const bool asks = c.state == StoreState::MidRun;
-        const std::size_t runsBefore = stores.records ? stores.records->data().runs.size() : 0;
+        const std::size_t runsBefore = stores.records ? stores.records->finishedRuns() : 0;
         const int floorBefore = stores.prefs ? stores.prefs->getInt("LastFloorOn") : 0;
         Headless title(std::move(stores.prefs), std::move(stores.records));
         title.start("Title");
@@ -133,14 +132,20 @@ TEST(SeedAndDaily, StartTheChosenRunFromEveryStoreAskingOnlyBeforeARunInProgress
             EXPECT_EQ(label(title, "AbandonPanel/Question"),
                       "Abandon your run on floor " + std::to_string(floorBefore) + " to " +
                           (c.daily ? "play today's dungeon?" : "play seed 123-456-789?"));
-            title.tap(c.yes ? "AbandonPanel/Yes" : "AbandonPanel/Close");
+            // From the daily dungeon the answer comes by key (1 for Yes, Esc for No), else by a tap.
+            if (c.daily) {
+                applyKey(title.tree(), c.yes ? "1" : "Escape");
+                title.frames(1);
+            } else {
+                title.tap(c.yes ? "AbandonPanel/Yes" : "AbandonPanel/Close");
+            }
             EXPECT_FALSE(title.node("AbandonPanel")->activeSelf());
         }
         if (!c.yes) {
             title.frames(30);
             EXPECT_EQ(title.tree().sceneName(), "Title");
             EXPECT_FALSE(title.records().nextSeed());
-            EXPECT_EQ(title.records().data().runs.size(), runsBefore) << "nothing recorded";
+            EXPECT_EQ(title.records().finishedRuns(), runsBefore) << "nothing recorded";
             EXPECT_EQ(title.prefs().getInt("LastFloorOn"), floorBefore) << "the saved run is kept";
             continue;
         }
@@ -150,12 +155,13 @@ TEST(SeedAndDaily, StartTheChosenRunFromEveryStoreAskingOnlyBeforeARunInProgress
         auto* stats = title.node("Player")->get<PlayerStats>();
         EXPECT_LE(stats->FloorCount, 1) << "a new run's first floor";
         EXPECT_EQ(stats->Health, 10);
-        const auto& runs = title.records().data().runs;
-        ASSERT_EQ(runs.size(), runsBefore + (asks ? 1 : 0)) << "only a run in progress is recorded, once";
+        ASSERT_EQ(title.records().finishedRuns(), runsBefore + (asks ? 1 : 0))
+            << "only a run in progress is recorded, once";
         if (asks) {
-            EXPECT_EQ(runs.back().ending, "abandon");
-            EXPECT_EQ(runs.back().floor, floorBefore);
-            EXPECT_EQ(runs.back().turns, 1);
+            const RecordedRun last = title.records().newest(0, 1).at(0);
+            EXPECT_EQ(last.ending, "abandon");
+            EXPECT_EQ(last.floor, floorBefore);
+            EXPECT_EQ(last.turns, 1);
         }
     }
 }

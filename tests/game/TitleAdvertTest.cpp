@@ -24,9 +24,8 @@ std::unique_ptr<Preferences> midRunStore(std::unique_ptr<Records>& records)
     game.seconds(3);
     game.tap("Player/HUD/Willpower/Card");
     game.seconds(5);
-    auto kept = std::make_unique<MemoryRecords>();
-    kept->replaceAll(game.records().data());
-    records = std::move(kept);
+    game.records().flush();
+    records = static_cast<MemoryRecords&>(game.records()).reopened();
     return sameStore(game.prefs());
 }
 

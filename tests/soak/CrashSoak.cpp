@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         std::cout << "soak: kills " << r.kills << ", restarts " << r.kills << ", whole saved runs restored " << r.restored
                   << " (store unchanged since its launch: " << r.untouched << "; killed with a flush half done: "
                   << r.cutShort << "; latest frame a kill found: " << r.furthestFrame << "; floor reached: " << r.floor
-                  << ")\n";
+                  << "; finished runs recorded, each once: " << r.finishedRuns << ")\n";
         if (!r.keptIn.empty()) std::cout << "soak: the last store and the game's output are kept in " << r.keptIn << "\n";
         return r.restored == r.kills && r.failures.empty() ? 0 : 1;
     } catch (const std::exception& e) {

@@ -4,10 +4,13 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
+#include "platform/RecordsFile.h"
 #include "save/SaveKeys.h"
 #include "save/SaveScript.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,13 +58,44 @@ std::string readText(const fs::path& file)
     return buffer.str();
 }
 
-// The session the headless runner builds for `--seed kGameSeed --no-ads`, on a store holding `store`.
-GameSession sessionOn(const PrefMap& store)
+// The records as a launch finds them beside `prefsFile`: the finished runs, oldest first, and the
+// run in play with the count it follows.
+struct RecordsSeen {
+    std::vector<RecordedRun> runs;
+    std::optional<RecordedRun> inPlay;
+    std::string said;  // what reading them wrote on stderr
+};
+
+RecordsSeen recordsBeside(const fs::path& prefsFile)
+{
+    RecordsSeen seen;
+    std::ostringstream err;
+    auto* old = std::cerr.rdbuf(err.rdbuf());
+    {
+        FileRecords records(FileRecords::besidePreferences(prefsFile));
+        records.load();
+        seen.runs = records.newest(0, static_cast<std::size_t>(records.finishedRuns()));
+        std::reverse(seen.runs.begin(), seen.runs.end());
+        seen.inPlay = records.inPlay();
+    }
+    std::cerr.rdbuf(old);
+    seen.said = err.str();
+    return seen;
+}
+
+// The session the headless runner builds for `--seed kGameSeed --no-ads`, on a store holding `store`
+// and the records `seen`.
+GameSession sessionOn(const PrefMap& store, const RecordsSeen& seen = {})
 {
     SessionConfig config;
     auto prefs = std::make_unique<MemoryPreferences>();
     prefs->replaceAll(store);
     config.prefs = std::move(prefs);
+    MemoryRecords records;
+    records.stored = seen.runs;
+    records.storedInPlay = seen.inPlay;
+    records.storedInPlayFollows = seen.runs.size();
+    config.records = records.reopened();
     config.seed = kGameSeed;
     config.ads = false;
     return GameSession(std::move(config));
@@ -94,11 +128,12 @@ struct Replay {
 
 // Plays the launch again from `initial` exactly as the headless runner does, until a frame ends
 // with the store `stored`.
-Replay replayUntil(const PrefMap& initial, const PrefMap& stored, const std::vector<ScriptStep>& steps)
+Replay replayUntil(const PrefMap& initial, const RecordsSeen& records, const PrefMap& stored,
+                   const std::vector<ScriptStep>& steps)
 {
     Replay replay;
     if (stored == initial) return {true, 0, {}};
-    GameSession session = sessionOn(initial);
+    GameSession session = sessionOn(initial, records);
     session.start("Game");
     std::size_t fewest = SIZE_MAX;
     const auto& flushes = dynamic_cast<const MemoryPreferences&>(session.prefs()).flushCount;
@@ -133,15 +168,54 @@ Replay replayUntil(const PrefMap& initial, const PrefMap& stored, const std::vec
 
 // Empty when a launch on `stored` restores the whole run: saved again straight after the frame
 // that restores it, the store is what it read. Otherwise the keys that came back different.
-std::string restoreDifference(const PrefMap& stored)
+std::string restoreDifference(const PrefMap& stored, const RecordsSeen& records)
 {
-    GameSession session = sessionOn(stored);
+    GameSession session = sessionOn(stored, records);
     session.start("Game");
     session.frame(kFrame);
+    // Killed between recording a run's end and saving the next run: the launch starts the next run.
+    const std::string all = std::to_string(records.runs.size());
+    if (auto it = stored.find(savekeys::RunsRecordedBefore); it != stored.end() && it->second != PrefValue(all)) {
+        const bool next = session.prefs().getString(savekeys::RunsRecordedBefore) == all &&
+                          session.prefs().getInt(savekeys::LastFloorOn) <= 1;
+        return next ? "" : " (the run recorded as over was not followed by a new run)";
+    }
     SaveScript::SaveGame(&session.tree());
     std::string difference = differingKeys(stored, session.prefs().values());
     if (session.tree().errorCount() > 0) difference += " (and the scene reported errors)";
     return difference;
+}
+
+// Empty when the records a kill left hold every run that ended exactly once: the saved run follows
+// all the finished runs, or fewer when the kill fell between recording a run's end and saving the
+// next run (the saved run's writer may lag a death or two behind); the run that was in play at the
+// launch is still in play or is the first run recorded since, so none was lost or recorded again.
+// (Two runs in a row may share a seed: every launch draws from the same --seed, and a new run
+// begun at the same point of a launch gets the same one.) A saved run already recorded must start
+// the next run rather than be restored: restoreDifference checks that.
+std::string recordsFault(const RecordsSeen& before, const RecordsSeen& after, const PrefMap& stored)
+{
+    if (!after.said.empty()) return "reading the records said: " + after.said;
+    const auto it = stored.find(savekeys::RunsRecordedBefore);
+    const auto* follows = it == stored.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (follows == nullptr) return "the saved run does not say how many finished runs it follows";
+    const std::uint64_t recorded = after.runs.size();
+    const std::uint64_t earlier = before.runs.size();
+    if (std::stoull(*follows) > recorded)
+        return "the saved run follows " + *follows + " finished runs, the records hold " + std::to_string(recorded) +
+               ": a run was lost";
+    if (recorded < earlier)
+        return "the records went back from " + std::to_string(earlier) + " runs to " + std::to_string(recorded);
+    const std::uint64_t wasInPlay = before.inPlay ? before.inPlay->seed : 0;
+    if (wasInPlay == 0) return "";
+    if (recorded > earlier && after.runs[earlier].seed != wasInPlay)
+        return "the run in play at the launch (seed " + std::to_string(wasInPlay) +
+               ") ended, but the run recorded next has seed " + std::to_string(after.runs[earlier].seed) +
+               ": it was lost, or another recorded again";
+    if (recorded == earlier && after.inPlay && after.inPlay->seed != wasInPlay)
+        return "the run in play at the launch (seed " + std::to_string(wasInPlay) +
+               ") is neither recorded nor in play: it was lost";
+    return "";
 }
 
 // The keys of the first save and their types; a whole saved run holds every one of them (keys are
@@ -231,6 +305,7 @@ Result run(const Options& options, std::ostream& log)
     std::mt19937_64 rng(options.seed);
     std::uniform_int_distribution<int> moment(0, options.maxMs * 1000);  // microseconds after the launch
     PrefMap launchedOn = firstSave;
+    RecordsSeen recordsLaunchedOn;
     int& kills = result.kills;
     int& restored = result.restored;
     for (int round = 0; round < options.kills; ++round) {
@@ -269,16 +344,24 @@ Result run(const Options& options, std::ostream& log)
         }
         if (std::string missing = missingRunKeys(firstSave, stored); !missing.empty()) {
             fail("the store lacks keys of a saved run:" + missing);
-        } else if (Replay replay = options.window ? Replay{true, 0, {}} : replayUntil(launchedOn, stored, steps); !replay.found) {
+        }
+        const RecordsSeen records = recordsBeside(prefsFile);
+        if (std::string wrong = recordsFault(recordsLaunchedOn, records, stored); !wrong.empty()) {
+            fail(wrong);
+        } else if (Replay replay = options.window ? Replay{true, 0, {}}
+                                                  : replayUntil(launchedOn, recordsLaunchedOn, stored, steps);
+                   !replay.found) {
             fail("no frame of the run ended with this store; the nearest differs in" + replay.nearest);
-        } else if (std::string lost = restoreDifference(stored); !lost.empty()) {
+        } else if (std::string lost = restoreDifference(stored, records); !lost.empty()) {
             fail("a launch on this store does not restore it whole; saved again it differs in" + lost);
         } else if (result.failures.size() == failedBefore) {
             ++restored;
             result.untouched += stored == launchedOn ? 1 : 0;
             result.furthestFrame = std::max(result.furthestFrame, replay.frame);
         }
+        result.finishedRuns = records.runs.size();
         launchedOn = stored;
+        recordsLaunchedOn = records;
         if (kills % 25 == 0)
             log << "soak: " << kills << " kills, " << restored << " whole saved runs restored\n" << std::flush;
     }

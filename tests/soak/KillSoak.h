@@ -5,6 +5,7 @@
 // parse, hold a whole saved run, be exactly the store as it stood at the end of one frame of the
 // same run (replayed in this process, frame by frame, from the store the launch started on), and
 // restore: a launch on it, saved again straight after its restoring frame, writes back what it read.
+// The records beside it must hold every run that ended exactly once (recordsFault in KillSoak.cpp).
 //
 // The kill moments come from the seed, so a failing sequence can be run again; which frame a kill
 // lands on depends on the machine, and every one of them must pass.
@@ -35,6 +36,7 @@ struct Result {
     int cutShort = 0;   // kills that fell inside a flush (a temporary file written, never renamed)
     std::uint64_t furthestFrame = 0;
     int floor = 0;      // the floor of the last store
+    std::size_t finishedRuns = 0;  // recorded in the last records, each exactly once
     std::vector<std::string> failures;
     std::filesystem::path keptIn;  // the folder, kept when something failed
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,13 @@ public:
     void start(const std::string& scene) { session->start(scene); }
     void frames(int n)
     {
-        for (int i = 0; i < n; ++i) session->frame(kFrame);
+        for (int i = 0; i < n; ++i) {
+            session->frame(kFrame);
+            if (eachFrame) eachFrame();
+        }
     }
+    // Called after every frame: a test that also draws the frames puts that here.
+    std::function<void()> eachFrame;
     void seconds(double s) { frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
 
     SceneTree& tree() { return session->tree(); }

@@ -16,6 +16,7 @@ class FakePage final : public PageBridge {
 public:
     std::map<std::string, std::string> storage;
     bool storageFull = false;
+    std::size_t bytesWritten = 0;  // the values written, added up
     std::vector<std::string> links;
     struct Sound {
         std::string clip;
@@ -34,6 +35,7 @@ public:
     {
         if (storageFull) return false;
         storage[key] = value;
+        bytesWritten += value.size();
         return true;
     }
     void storageRemove(const std::string& key) override { storage.erase(key); }

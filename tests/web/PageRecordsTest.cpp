@@ -9,8 +9,9 @@
 namespace mh {
 namespace {
 
-constexpr const char* kCurrent = PageRecords::kItem;
-constexpr const char* kLastGood = PageRecords::kLastGoodItem;
+// Records of the first format, one item with every run: read and converted at the first start.
+constexpr const char* kCurrent = PageRecords::kFirstFormatItem;
+const std::string kLastGood = std::string(PageRecords::kFirstFormatItem) + ".last-good";
 
 std::string recordsWithRunOnFloor(int floor)
 {
@@ -56,10 +57,11 @@ TEST(PageRecords, ADamagedCopyIsReportedInOneLineAndKeptAsideAndTheGameStarts)
         const std::string err = testing::internal::GetCapturedStderr();
 
         if (c.floorRead < 0) {
-            EXPECT_TRUE(records.data().runs.empty());
+            EXPECT_EQ(records.finishedRuns(), 0u);
         } else {
-            ASSERT_EQ(records.data().runs.size(), 1u);
-            EXPECT_EQ(records.data().runs[0].floor, c.floorRead);
+            ASSERT_EQ(records.finishedRuns(), 1u);
+            EXPECT_EQ(records.newest(0, 1).at(0).floor, c.floorRead);
+            EXPECT_EQ(records.totals().deepestFloor, c.floorRead);
         }
         if (*c.reported == '\0') {
             EXPECT_EQ(err, "");
@@ -80,41 +82,79 @@ TEST(PageRecords, ADamagedCopyIsReportedInOneLineAndKeptAsideAndTheGameStarts)
     }
 }
 
-TEST(PageRecords, AFlushWritesTheRecordsAtOnceAndKeepsThePreviousCopy)
+RecordedRun runOnFloor(int floor)
+{
+    RecordedRun run;
+    run.endedAt = "2026-12-24T18:05:42";
+    run.ending = floor % 2 ? "abandon" : "death";
+    run.floor = floor;
+    run.killedBy = floor % 2 ? "" : "Slime";
+    run.cardsPlayed = {{"Slash", 40}, {"Heal", 12}, {"Crossbow", 9}};
+    run.enemiesKilled = {{"Slime", 20}, {"Troll", 3}};
+    run.seed = 14962352 + static_cast<std::uint64_t>(floor);
+    return run;
+}
+
+// A long history on the page: a finished run writes the item it goes into, the summary and the run
+// in play, a few kilobytes, however many runs came before; a reload reads them newest first.
+TEST(PageRecords, AFinishedRunWritesAFewKilobytesHoweverLongTheHistory)
+{
+    test::FakePage page;
+    std::size_t firstRunBytes = 0;
+    {
+        PageRecords records(page);
+        records.load();
+        for (int n = 0; n < 2000; ++n) {
+            const std::size_t before = page.bytesWritten;
+            records.add(runOnFloor(n));
+            records.setInPlay(runOnFloor(n + 1));
+            ASSERT_TRUE(records.flushSoon());
+            const std::size_t written = page.bytesWritten - before;
+            if (n == 0) firstRunBytes = written;
+            EXPECT_LE(written, 2 * firstRunBytes + 4096) << "run " << n;
+        }
+    }
+    EXPECT_LE(firstRunBytes, std::size_t{8192});
+    PageRecords reread(page);
+    testing::internal::CaptureStderr();
+    reread.load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(reread.finishedRuns(), 2000u);
+    EXPECT_EQ(reread.totals().deepestFloor, 1999);
+    const auto page3 = reread.newest(20, 10);
+    ASSERT_EQ(page3.size(), 10u);
+    EXPECT_EQ(page3.front(), runOnFloor(1979));
+    EXPECT_EQ(page3.back(), runOnFloor(1970));
+    ASSERT_TRUE(reread.inPlay());
+    EXPECT_EQ(*reread.inPlay(), runOnFloor(2000));
+}
+
+// A full storage: the finished run stays in hand, one line says so, and it is written once there is room.
+TEST(PageRecords, AFinishedRunTheStorageRefusesIsKeptAndWrittenLater)
 {
     test::FakePage page;
     PageRecords records(page);
     records.load();
-    RecordedRun run;
-    run.ending = "abandon";
-    run.floor = 3;
-    records.add(run);
-    ASSERT_TRUE(records.flushSoon());
-    run.floor = 5;
-    records.add(run);
+    records.add(runOnFloor(3));
     ASSERT_TRUE(records.flush());
 
-    RecordsData current, lastGood;
-    std::string error;
-    ASSERT_TRUE(parseRecords(page.storage[kCurrent], current, error)) << error;
-    ASSERT_TRUE(parseRecords(page.storage[kLastGood], lastGood, error)) << error;
-    EXPECT_EQ(current, records.data());
-    EXPECT_EQ(lastGood.runs.size(), 1u);
-
-    // Full storage: one line, and the records wait for the next flush.
     page.storageFull = true;
-    records.add(run);
+    records.add(runOnFloor(5));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(records.flush());
-    EXPECT_FALSE(records.flush());
+    EXPECT_FALSE(records.flushSoon());
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "murkhollow: cannot write murkhollow/records.json to the page's storage\n");
-    EXPECT_TRUE(records.dirty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("it is kept and tried again"), std::string::npos) << err;
+    EXPECT_TRUE(records.holdsFinishedRun());
+    EXPECT_EQ(records.newest(0, 5), (std::vector<RecordedRun>{runOnFloor(5), runOnFloor(3)})) << "shown meanwhile";
+
     page.storageFull = false;
-    EXPECT_TRUE(records.flush());
+    EXPECT_TRUE(records.flushSoon());
+    EXPECT_FALSE(records.holdsFinishedRun());
     PageRecords reread(page);
     reread.load();
-    EXPECT_EQ(reread.data().runs.size(), 3u);
+    EXPECT_EQ(reread.newest(0, 5), (std::vector<RecordedRun>{runOnFloor(5), runOnFloor(3)}));
 }
 
 }  // namespace

@@ -211,25 +211,27 @@ TEST_F(WebGameFixture, AnAbandonedRunIsKeptInThePagesStorageAndShownAfterAReload
     ASSERT_TRUE(tapWhenShown(game, "Abandon the run"));
     ASSERT_TRUE(tapWhenShown(game, "Tap again to abandon the run"));
     game.frame(kFrame);
-    RecordsData stored;
+    // The run is one line of the first item of runs, after the header.
+    const std::string& item = page.storage[PageRecords::runsItem(0)];
+    ASSERT_EQ(item.compare(0, kJournalHeader.size(), kJournalHeader), 0) << item;
+    RecordedRun stored;
     std::string error;
-    ASSERT_TRUE(parseRecords(page.storage[PageRecords::kItem], stored, error)) << error;
-    ASSERT_EQ(stored.runs.size(), 1u);
-    EXPECT_EQ(stored.runs[0].ending, "abandon");
+    ASSERT_TRUE(parseJournalEntry(item.substr(kJournalHeader.size()), stored, error)) << error;
+    EXPECT_EQ(stored.ending, "abandon");
 
     WebGame reloaded{page, measure, MURKHOLLOW_ASSETS, 2};
     reloaded.resize(1170, 2532);
     reloaded.start("Title");
     reloaded.session().tree().setRethrowErrors(true);
-    EXPECT_EQ(reloaded.session().records().data().runs, stored.runs);
+    EXPECT_EQ(reloaded.session().records().newest(0, 10), std::vector<RecordedRun>{stored});
     ASSERT_TRUE(tapWhenShown(reloaded, "Records"));
     ASSERT_TRUE(tapWhenShown(reloaded, "Runs: 1 (0 deaths, 1 abandoned)", kText)) << "the Records screen's totals";
-    bool rowShown = false;
+    // The row's columns: its floor, its ending and its seed.
+    std::set<std::string> shown;
     for (const auto& item : test::readItems(reloaded.drawList()))
-        rowShown =
-            rowShown || (item.kind == kText &&
-                         item.name.find("Floor 0   abandoned   " + seedCode(stored.runs[0].seed)) != std::string::npos);
-    EXPECT_TRUE(rowShown) << "the run's row on the Records screen";
+        if (item.kind == kText) shown.insert(item.name);
+    for (const std::string& column : {std::string("Floor 0"), std::string("abandoned"), seedCode(stored.seed)})
+        EXPECT_TRUE(shown.count(column)) << "the run's row on the Records screen: " << column;
 }
 
 TEST(PageLinkOpener, OnlyWebAddressesReachThePage)

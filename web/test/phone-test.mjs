@@ -26,7 +26,10 @@ mkdirSync(options.shots, { recursive: true });
 // Lightest first, so an enemy is likely to survive the blow and take its own turn.
 const DAMAGE_CARDS = ['Bash', 'Poison Stab', 'Slash', 'Fireball', 'Whirlwind'];
 const ENEMY_HEALTH = /^\d+\/\d+ HP$/;  // the player's own reads "10/10          HP"
-const RECORDS_ITEM = 'murkhollow/records.json';
+// The first eight finished runs: a journal header line, then one run per line.
+const RUNS_ITEM = 'murkhollow/records/runs-000000';
+const SUMMARY_ITEM = 'murkhollow/records/summary.json';
+const runsIn = (text) => (text ?? '').split('\n').slice(1).filter((line) => line).map((line) => JSON.parse(line));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // One engine's run of the scenario: its checks, counted. `backups` holds what each engine before
@@ -207,7 +210,7 @@ async function playIn(engine, server, backups) {
     await tap(await waitFor('the abandon button', textNamed('Abandon the run'), 5));
     await tap(await waitFor('the abandon button asking again', textNamed('Tap again to abandon the run'), 5));
     const stored = await waitFor('the record in the page\'s storage', async () => {
-      const runs = JSON.parse((await storedItem(RECORDS_ITEM)) ?? '{"runs": []}').runs;
+      const runs = runsIn(await storedItem(RUNS_ITEM));
       return runs.length > 0 && runs;
     }, 5);
     if (stored.length !== 1 || stored[0].ending !== 'abandon') throw new Error(`stored ${JSON.stringify(stored)}`);
@@ -267,7 +270,7 @@ async function playIn(engine, server, backups) {
       await tapControl(page, 'backup-yes');
       await says(/^Restored\.$/);
       if ((await historyIn(page)) !== previous.text) throw new Error(`the history is not ${previous.engine}'s`);
-      const stored = JSON.parse(await storedItem(RECORDS_ITEM)).runs;
+      const stored = runsIn(await storedItem(RUNS_ITEM));
       if (stored[0].seed !== JSON.parse(previous.text).records.runs[0].seed) throw new Error('the stored run is not the backup\'s');
       await tapControl(page, 'backup-close');
       await waitFor('the restored run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 5);
@@ -348,14 +351,14 @@ async function playIn(engine, server, backups) {
 
   // Last, as the report it checks is itself a console error.
   await check('a damaged records value is reported in one line, kept aside, and the game starts', async () => {
-    const damaged = (await storedItem(RECORDS_ITEM)).slice(0, 40);
-    await page.evaluate((k, v) => localStorage.setItem(k, v), RECORDS_ITEM, damaged);
+    const damaged = (await storedItem(SUMMARY_ITEM)).slice(0, 40);
+    await page.evaluate((k, v) => localStorage.setItem(k, v), SUMMARY_ITEM, damaged);
     page.consoleErrors?.splice(0);
     await page.reload();
     await waitFor('the title', textNamed('Endless Mode'), 20);
     if (consoleErrors() !== null) {
-      const reports = consoleErrors().filter((line) => line.includes('records in the page\'s storage'));
-      if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\.json\.damaged-/.test(reports[0]))
+      const reports = consoleErrors().filter((line) => line.includes('records summary in the page\'s storage'));
+      if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\/summary\.json\.damaged-/.test(reports[0]))
         throw new Error(`reported: ${JSON.stringify(consoleErrors())}`);
     }
     const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.damaged-'))

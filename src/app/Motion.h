@@ -1,0 +1,69 @@
+#pragma once
+
+#include "draw/DrawList.h"
+#include "scene/Node.h"
+#include "scene/NodeRef.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace mh {
+
+class SceneTree;
+
+// How much the screen moves: all of it, only what fades (no travel, no shake), or nothing.
+enum class MotionLevel { Full, Reduced, Off };
+
+inline constexpr const char* kMotionLevelKey = "MotionLevel";
+// The store's "MotionLevel": 0 full (the default), 1 reduced, 2 off; anything else reads as full.
+MotionLevel motionLevelFrom(int stored);
+
+// Motion that tells what happened, drawn over the frame's draw list: a struck card shakes and the
+// change floats up over it, a killed card dissolves, a new floor's cards are dealt in, the bars
+// ease to their new values and a heavy blow shakes the screen. It reads the tree and never writes
+// it, so the rules, the random draws and the feed are the same whatever the level.
+class Motion {
+public:
+    Motion();
+    ~Motion();
+    Motion(const Motion&) = delete;
+    Motion& operator=(const Motion&) = delete;
+
+    // Follows what changed in the tree since the last call and draws it into `items`, the frame
+    // just built from that tree, at the level the store's "MotionLevel" sets.
+    void apply(SceneTree& tree, TextFitCache& texts, AssetCache<SpritePixels>* sprites, std::vector<DrawItem>& items);
+
+    // Seconds until it next moves anything: 0 while something moves, infinity when all is still.
+    double secondsUntilDue() const { return busy_ ? 0.0 : std::numeric_limits<double>::infinity(); }
+
+private:
+    struct Card;
+    struct Floating;
+    struct Fading;
+    struct Bar;
+
+    void watchEnemies(Node* row, double now);
+    void watchPlayer(Node* player, double now);
+    void floatUp(const std::string& text, Color colour, const std::string& icon, Vec2 at, double now);
+    void moveCards(std::vector<DrawItem>& items, Node* row, double now);
+    void easeBars(std::vector<DrawItem>& items, double now);
+    void drawFloating(std::vector<DrawItem>& items, TextFitCache& texts, AssetCache<SpritePixels>* sprites, double now);
+    void drawFading(std::vector<DrawItem>& items, double now);
+    void shakeScreen(std::vector<DrawItem>& items, double now);
+
+    MotionLevel level_ = MotionLevel::Full;
+    bool seen_ = false;  // the first frame only learns what stands, it animates nothing
+    bool busy_ = false;
+    std::vector<std::unique_ptr<Card>> cards_;
+    std::vector<std::unique_ptr<Floating>> floating_;
+    std::vector<std::unique_ptr<Fading>> fading_;
+    std::vector<std::unique_ptr<Bar>> bars_;
+    NodeRef player_;
+    int health_ = 0, shield_ = 0;
+    double heavyHitAt_ = -1e9;
+    Node labels_{"Motion"};  // the floating figures' own nodes, outside the game's tree
+    std::vector<DrawItem> labelItems_;
+};
+
+}  // namespace mh

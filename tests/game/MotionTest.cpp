@@ -1,0 +1,149 @@
+#include "app/Motion.h"
+#include "game/FightFixture.h"
+#include "game/RunBot.h"
+#include "draw/AssetCaches.h"
+#include "run/SeedCode.h"
+#include "run/RunJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace mh::test {
+namespace {
+
+class EvenMeasure final : public TextMeasure {
+public:
+    float width(std::string_view text, float size, bool) const override
+    {
+        return static_cast<float>(text.size()) * size * 0.55f;
+    }
+    float lineHeight(float size) const override { return size * 1.2f; }
+};
+
+// A game drawn every frame, as the window draws it, with the motion over each frame.
+struct DrawnFight {
+    Fight game;
+    EvenMeasure measure;
+    TextFitCache texts{measure};
+    SpriteCache sprites = makeSpriteCache(std::string(MURKHOLLOW_ASSETS) + "/sprites");
+    Motion motion;
+    std::vector<DrawItem> items;
+
+    explicit DrawnFight(MotionLevel level)
+    {
+        game.prefs().setInt(kMotionLevelKey, static_cast<int>(level));
+        game.eachFrame = [this] { draw(); };
+    }
+    void draw()
+    {
+        buildDrawList(*game.root(), texts, &sprites, items);
+        motion.apply(game.tree(), texts, &sprites, items);
+    }
+    std::vector<const DrawItem*> passing() const
+    {
+        std::vector<const DrawItem*> out;
+        for (const DrawItem& item : items)
+            if (item.passing) out.push_back(&item);
+        return out;
+    }
+    bool shows(const std::string& text) const
+    {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const DrawItem& i) { return i.passing && i.kind == DrawItem::Kind::TextLine && i.name == text; });
+    }
+    // Where the card's own face is drawn this frame.
+    Vec2 faceOf(const Node* card) const
+    {
+        for (const DrawItem& item : items)
+            if (item.node == card && item.kind == DrawItem::Kind::Sprite) return item.corners[0];
+        return {-1, -1};
+    }
+};
+
+TEST(Motion, TheSameSeededPlayGivesTheSameFeedAndStoreAtEveryLevel)
+{
+    auto play = [](MotionLevel level) {
+        DrawnFight drawn(level);
+        Fight& game = drawn.game;
+        game.records().chooseNextSeed({*parseSeedCode("123-456-789"), ""});
+        game.frames(1);
+        Bot bot(game);
+        for (int step = 0; step < 3000 && game.stats().FloorCount < 3; ++step) bot.step();
+        PrefMap store = game.prefs().values();
+        store.erase(kMotionLevelKey);
+        return std::pair{game.feed, store};
+    };
+    const auto full = play(MotionLevel::Full);
+    EXPECT_GT(full.first.size(), 20u);
+    for (MotionLevel level : {MotionLevel::Reduced, MotionLevel::Off}) {
+        const auto other = play(level);
+        EXPECT_EQ(other.first, full.first) << static_cast<int>(level);
+        EXPECT_TRUE(other.second == full.second) << static_cast<int>(level);
+    }
+}
+
+TEST(Motion, AHitShakesTheCardAndItsLossFloatsUpAtFullMotionOnly)
+{
+    struct Case {
+        const char* what;
+        MotionLevel level;
+        bool shakes, floats;
+    } cases[] = {
+        {"full", MotionLevel::Full, true, true},
+        {"reduced: the figure, still, but no shake", MotionLevel::Reduced, false, true},
+        {"off", MotionLevel::Off, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnFight drawn(c.level);
+        drawn.game.begin({"Slime", "Skeleton"});
+        Node* card = drawn.game.enemyNode(1);
+        drawn.game.enemy(1).Health = 5;
+        drawn.game.frames(2);
+        const Vec2 still = drawn.faceOf(card);
+        drawn.game.enemy(1).Health = 2;
+        drawn.game.frames(4);
+        const Vec2 now = drawn.faceOf(card);
+        EXPECT_EQ(now.x != still.x, c.shakes);
+        EXPECT_EQ(drawn.shows("-3"), c.floats);
+        drawn.game.seconds(1.5);
+        EXPECT_EQ(drawn.faceOf(card).x, still.x) << "back in its place";
+        EXPECT_TRUE(drawn.passing().empty()) << "and nothing left floating";
+        EXPECT_EQ(drawn.motion.secondsUntilDue(), std::numeric_limits<double>::infinity());
+    }
+}
+
+TEST(Motion, AKilledCardDissolvesWhereItStoodAndTheBarEasesDown)
+{
+    DrawnFight drawn(MotionLevel::Full);
+    drawn.game.begin({"Slime"});
+    drawn.game.frames(2);
+    drawn.game.enemy(0).Health = 0;
+    drawn.game.frames(2);
+    EXPECT_TRUE(Fight::living(drawn.game.row()).empty());
+    const auto fading = drawn.passing();
+    EXPECT_TRUE(std::any_of(fading.begin(), fading.end(),
+                            [](const DrawItem* i) { return i->node == nullptr && i->name == "Cards/EnemyFace"; }))
+        << "the card's last picture stays a moment";
+    EXPECT_TRUE(drawn.shows("-2")) << "with the health the blow took";
+    EXPECT_EQ(drawn.motion.secondsUntilDue(), 0.0) << "frames keep coming while it moves";
+
+    // The HP bar's fill runs to its new value over a moment rather than jumping.
+    Node* fill = drawn.game.node("Player/HUD/Health/Filled");
+    auto width = [&] {
+        for (const DrawItem& item : drawn.items)
+            if (item.node == fill) return item.corners[1].x - item.corners[0].x;
+        return -1.0f;
+    };
+    drawn.game.seconds(1);
+    const float whole = width();
+    drawn.game.stats().Health = drawn.game.stats().MaxHealth / 2;
+    drawn.game.frames(2);
+    EXPECT_GT(width(), whole / 2 + 1) << "still on its way down";
+    drawn.game.seconds(1);
+    EXPECT_NEAR(width(), whole / 2, 1);
+}
+
+}  // namespace
+}  // namespace mh::test
