@@ -2,6 +2,9 @@
 
 #include "platform/PreferencesText.h"
 #include "platform/RecordsText.h"
+#include "web/PageRecords.h"
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -31,12 +34,14 @@ bool readPart(const nlohmann::json& doc, const char* name, Parse parse, Out& out
 
 bool BackupContents::hasSavedRun() const { return prefs.contains("BETA_SaveData"); }
 
-std::string PageBackup::make(const Preferences& prefs, const Records& records)
+std::string PageBackup::make(const Preferences& prefs, Records& records)
 {
+    RecordsData data{records.newest(0, records.finishedRuns()), records.inPlay()};
+    std::reverse(data.runs.begin(), data.runs.end());  // oldest first
     nlohmann::json doc = nlohmann::json::object();
     doc[kFormatKey] = kFormatVersion;
     doc["preferences"] = nlohmann::json::parse(serializePreferences(prefs.values()));
-    doc["records"] = nlohmann::json::parse(serializeRecords(records.data()));
+    doc["records"] = nlohmann::json::parse(serializeRecords(data));
     return doc.dump(1);
 }
 
@@ -66,12 +71,26 @@ bool PageBackup::read(std::string_view text, BackupContents& out, std::string& e
     return true;
 }
 
-bool PageBackup::restore(BackupContents contents, Preferences& prefs, Records& records)
+bool PageBackup::restore(const BackupContents& contents, PageBridge& page, Preferences& prefs)
 {
-    records.replaceAll(std::move(contents.records));
-    const bool recordsKept = records.flush();
-    prefs.replaceAll(std::move(contents.prefs));
-    return prefs.flush() && recordsKept;
+    // Both texts are stored before anything of the old history goes: a full storage changes nothing.
+    const std::string first = PageRecords::kFirstFormatItem;
+    if (!page.storageWrite(first, serializeRecords(contents.records))) return false;
+    const PrefMap before = prefs.values();
+    prefs.replaceAll(contents.prefs);
+    if (!prefs.flush()) {
+        prefs.replaceAll(before);
+        page.storageRemove(first);
+        return false;
+    }
+    for (const std::string item : {PageRecords::kSummaryItem, PageRecords::kInPlayItem}) {
+        page.storageRemove(item);
+        page.storageRemove(item + ".last-good");
+    }
+    std::uint64_t items = 0;
+    while (page.storageRead(PageRecords::runsItem(items))) ++items;
+    while (items-- > 0) page.storageRemove(PageRecords::runsItem(items));
+    return true;
 }
 
 }  // namespace mh

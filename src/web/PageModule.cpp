@@ -65,6 +65,7 @@ struct Module {
     std::string answer;                 // a string handed to the page
     std::uint32_t answerHeader[2] = {};
     std::optional<BackupContents> checkedBackup;  // the backup the player was last asked about
+    bool restored = false;  // the storage holds a restored backup: nothing more is written before the page reloads
 };
 
 Module& module()
@@ -125,7 +126,10 @@ PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)
 }
 
 // One frame of `seconds`. Returns 1 when the draw list changed (read it with mh_draw_list), else 0.
-PAGE_EXPORT(mh_frame) int mhFrame(double seconds) { return module().game && module().game->frame(seconds) ? 1 : 0; }
+PAGE_EXPORT(mh_frame) int mhFrame(double seconds)
+{
+    return module().game && !module().restored && module().game->frame(seconds) ? 1 : 0;
+}
 
 // After a frame: real seconds until the next one is due (infinite when only input can change the
 // screen). The page may sleep until then; any event of the player's wakes it sooner.
@@ -205,7 +209,7 @@ PAGE_EXPORT(mh_scene) std::uint32_t* mhScene()
 // How many finished runs the records hold.
 PAGE_EXPORT(mh_finished_runs) int mhFinishedRuns()
 {
-    return module().game ? static_cast<int>(module().game->session().records().data().runs.size()) : 0;
+    return module().game ? static_cast<int>(module().game->session().records().finishedRuns()) : 0;
 }
 
 // Writes what changed since the last frame, before another tab takes over the storage. Returns 1
@@ -213,7 +217,7 @@ PAGE_EXPORT(mh_finished_runs) int mhFinishedRuns()
 PAGE_EXPORT(mh_flush) int mhFlush()
 {
     Module& m = module();
-    if (!m.game) return 1;
+    if (!m.game || m.restored) return 1;
     GameSession& session = m.game->session();
     const bool records = !session.records().dirty() || session.records().flush();
     const bool prefs = !session.prefs().dirty() || session.prefs().flush();
@@ -243,22 +247,23 @@ PAGE_EXPORT(mh_backup_check) std::uint32_t* mhBackupCheck(std::size_t length)
     const nlohmann::json answer = {
         {"runs", contents.records.runs.size()},
         {"savedRun", contents.hasSavedRun()},
-        {"haveRuns", session.records().data().runs.size()},
+        {"haveRuns", session.records().finishedRuns()},
         {"haveSavedRun", session.prefs().hasKey("BETA_SaveData")},
     };
     m.checkedBackup = std::move(contents);
     return answerWith(answer.dump());
 }
 
-// Replaces the records and the saved run with the backup checked last, then shows the Records
-// again. Returns 1 when both stores took it, 0 when one refused or nothing was checked.
+// Replaces the records and the saved run in the page's storage with the backup checked last.
+// Returns 1 when the storage took it; the page must then reload (the game in memory is the old
+// one, and writes nothing more). 0 when the storage refused it or nothing was checked.
 PAGE_EXPORT(mh_backup_restore) int mhBackupRestore()
 {
     Module& m = module();
-    if (!m.game || !m.checkedBackup) return 0;
-    GameSession& session = m.game->session();
-    const bool kept = PageBackup::restore(std::move(*m.checkedBackup), session.prefs(), session.records());
+    if (!m.game || !m.checkedBackup || m.restored) return 0;
+    m.game->session().records().flush();  // a run still pending goes where the backup replaces it
+    const bool kept = PageBackup::restore(*m.checkedBackup, m.page, m.game->session().prefs());
     m.checkedBackup.reset();
-    m.game->start("Records");
+    m.restored = kept;
     return kept ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "web/PageStore.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace mh {
@@ -46,26 +47,58 @@ struct Player {
     }
 };
 
+// The whole history as a fresh start of the page reads it: the preferences, the runs oldest first
+// and the run in play.
+struct History {
+    PrefMap prefs;
+    std::vector<RecordedRun> runs;
+    std::optional<RecordedRun> inPlay;
+    bool operator==(const History&) const = default;
+};
+History historyIn(test::FakePage& page)
+{
+    PageStore prefs(page);
+    PageRecords records(page);
+    prefs.load();
+    records.load();
+    History h{prefs.values(), records.newest(0, records.finishedRuns()), records.inPlay()};
+    std::reverse(h.runs.begin(), h.runs.end());
+    return h;
+}
+
 TEST(PageBackup, ABackupRestoredInAnotherBrowserGivesTheSameRecordsAndRun)
 {
-    Player from(2, true);
+    Player from(11, true);  // more runs than one item of the journal holds
     const std::string backup = PageBackup::make(from.prefs, from.records);
 
-    Player to(5, false);  // a history of its own, replaced only through the restore
+    Player to(19, false);  // a longer history of its own, replaced only through the restore
     BackupContents contents;
     std::string error;
     ASSERT_TRUE(PageBackup::read(backup, contents, error)) << error;
     EXPECT_TRUE(contents.hasSavedRun());
-    EXPECT_EQ(contents.records.runs.size(), 2u);
-    ASSERT_TRUE(PageBackup::restore(std::move(contents), to.prefs, to.records));
+    EXPECT_EQ(contents.records.runs.size(), 11u);
+    ASSERT_TRUE(PageBackup::restore(contents, to.page, to.prefs));
 
-    // What a fresh start of that page reads is the first page's whole history.
-    PageStore prefs(to.page);
-    PageRecords records(to.page);
-    prefs.load();
-    records.load();
-    EXPECT_EQ(prefs.values(), from.prefs.values());
-    EXPECT_EQ(records.data(), from.records.data());
+    const History restored = historyIn(to.page);
+    EXPECT_EQ(restored, historyIn(from.page));
+    EXPECT_EQ(restored.runs.size(), 11u);
+    ASSERT_TRUE(restored.inPlay);
+    EXPECT_EQ(restored.inPlay->floor, 6);
+}
+
+TEST(PageBackup, AStorageThatRefusesTheRestoreKeepsTheOldHistoryWhole)
+{
+    Player from(3, true);
+    BackupContents contents;
+    std::string error;
+    ASSERT_TRUE(PageBackup::read(PageBackup::make(from.prefs, from.records), contents, error)) << error;
+
+    Player to(5, false);
+    const auto stored = to.page.storage;
+    to.page.storageFull = true;
+    EXPECT_FALSE(PageBackup::restore(contents, to.page, to.prefs));
+    EXPECT_EQ(to.page.storage, stored);
+    EXPECT_EQ(to.prefs.getInt("Coins"), 45);  // the game in memory goes on with its own
 }
 
 // Each refused file says why, and leaves what the reader was given as it was.
@@ -84,7 +117,7 @@ TEST(PageBackup, ADamagedOrForeignFileIsRefusedWithItsReason)
         const char* reason;
     } cases[] = {
         {"cut short", good.substr(0, good.size() / 2), "not valid JSON"},
-        {"a records file", serializeRecords(player.records.data()), "not a Murkhollow backup"},
+        {"a records file", serializeRecords({player.records.newest(0, 1), std::nullopt}), "not a Murkhollow backup"},
         {"a newer format", edited([](auto& doc) { doc["murkhollow-backup"] = 2; }), "backup format 2"},
         {"no records", edited([](auto& doc) { doc.erase("records"); }), "holds no records"},
         {"a wrong type in the preferences",

@@ -7,6 +7,8 @@ import { whereTheyLive } from './storage-keeping.js';
 // Larger than any backup the module makes (its own limit says why); refused before reading.
 const MAX_BYTES = 160 * 1024 * 1024;
 
+const RESTORED = 'murkhollow/restored';
+
 const runs = (n) => `${n} finished run${n === 1 ? '' : 's'}`;
 
 export function replaceQuestion(answer) {
@@ -99,8 +101,19 @@ export class RecordsBackup {
       this.say('Nothing was changed.');
       return;
     }
-    const kept = this.game.exports.mh_backup_restore();
-    this.say(kept ? 'Restored.' : 'Restored for this visit, but the browser refused to store it (full?): it is tried again at the next change.');
-    this.game.wake();
+    if (!this.game.exports.mh_backup_restore()) {
+      this.say('The browser refused to store the backup (its storage is full or switched off). Nothing was changed.');
+      return;
+    }
+    // The game starts again from what was stored, and says so.
+    sessionStorage.setItem(RESTORED, '1');
+    location.reload();
   }
+}
+
+// Said once after the reload that follows a restore.
+export function sayIfRestored(show) {
+  if (sessionStorage.getItem(RESTORED) === null) return;
+  sessionStorage.removeItem(RESTORED);
+  show('Your backup was restored.');
 }
