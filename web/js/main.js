@@ -1,12 +1,13 @@
 // The page: loads the module, the assets and the fonts, owns the frame loop, hands the module the
 // frame time, the pointers and the keys, and paints what it draws.
 
-import { RecordsBackup } from './backup.js';
+import { RecordsBackup, sayIfRestored } from './backup.js';
 import { pageImports } from './page-imports.js';
 import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
 import { StorageKeeping } from './storage-keeping.js';
 import { TabLock } from './tab-lock.js';
+import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
@@ -64,6 +65,7 @@ class Game {
     this.stopped = false;     // another tab took over: no more frames, input or writes
     this.keeping = new StorageKeeping(navigator.storage);
     this.backup = new RecordsBackup(this, this.keeping);
+    this.newVersion = new NewVersion();
     this.stats = { frames: 0, painted: 0, sleeps: 0, firstFrameAt: null, frameMs: [] };
   }
 
@@ -234,7 +236,9 @@ class Game {
       this.painter.paint(this.list);
       this.stats.painted++;
       if (this.stats.firstFrameAt === null) this.stats.firstFrameAt = performance.now();
-      this.backup.screenShown(this.readAnswer(this.exports.mh_scene()));
+      const scene = this.readAnswer(this.exports.mh_scene());
+      this.backup.screenShown(scene);
+      this.newVersion.screenShown(scene);
       this.keeping.askAfterFirstRun(this.exports.mh_finished_runs());
     }
     this.stats.frames++;
@@ -295,9 +299,9 @@ function fail(error) {
 }
 
 async function start() {
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`murkhollow: no offline copy (${e.message})`));
-  }
+  const registered = 'serviceWorker' in navigator
+    ? navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`murkhollow: no offline copy (${e.message})`))
+    : Promise.resolve(null);
   const lock = new TabLock();
   let game = null;
   let handedOver = false;
@@ -339,6 +343,13 @@ async function start() {
   game.listen();
   game.resize();
   globalThis.murkhollow = game;
+  sayIfRestored((text) => {
+    const message = document.getElementById('message');
+    message.textContent = text;
+    message.hidden = false;
+    setTimeout(() => (message.hidden = true), 4000);
+  });
+  registered.then((registration) => registration && game.newVersion.watch(registration));
   game.wake();
 }
 

@@ -59,8 +59,9 @@ async function playIn(engine, server, backups) {
   async function waitUntil(what, probe, test, seconds) {
     const until = Date.now() + seconds * 1000;
     for (;;) {
-      const seen = await probe();
-      const found = await test(seen);
+      // A page between two documents (a reload under way) has nothing to say yet.
+      const seen = await probe().catch(() => null);
+      const found = seen !== null && (await test(seen));
       if (found) return found;
       if (Date.now() > until) throw new Error(`${what} did not show within ${seconds} s (${JSON.stringify(seen).slice(0, 300)})`);
       await sleep(100);
@@ -221,7 +222,11 @@ async function playIn(engine, server, backups) {
     await sleep(300);
     await tap(await waitFor('the Records button', textNamed('Records'), 5));
     await waitFor('the run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 10);
-    await waitFor('the run\'s row', (shown) => shown.find((t) => /Floor \d+ +abandoned/.test(t.text)), 5);
+    // The row stands in columns: its floor and its ending on one line.
+    await waitFor('the run\'s row', (shown) => {
+      const ending = shown.find((t) => t.text === 'abandoned');
+      return ending && shown.find((t) => /^Floor \d+$/.test(t.text) && Math.abs(t.y - ending.y) < 4);
+    }, 5);
     await page.screenshot(shot('records'));
   });
 
@@ -267,12 +272,17 @@ async function playIn(engine, server, backups) {
       if ((await historyIn(page)) !== before) throw new Error('the history changed after a no');
       await page.setFiles('#backup-file', file);
       await says(/^Replace/);
+      await page.evaluate(() => (globalThis.beforeRestore = true));
       await tapControl(page, 'backup-yes');
-      await says(/^Restored\.$/);
+      await waitUntil('the game started again', () => page.evaluate(() => !globalThis.beforeRestore && globalThis.murkhollow !== undefined),
+                      (started) => started, 20);
+      const said = await waitUntil('the restore said', () => saidIn(page, 'message'), (text) => text, 5);
+      if (said !== 'Your backup was restored.') throw new Error(`it says "${said}"`);
       if ((await historyIn(page)) !== previous.text) throw new Error(`the history is not ${previous.engine}'s`);
       const stored = runsIn(await storedItem(RUNS_ITEM));
       if (stored[0].seed !== JSON.parse(previous.text).records.runs[0].seed) throw new Error('the stored run is not the backup\'s');
-      await tapControl(page, 'backup-close');
+      await title();
+      await tap(await waitFor('the Records button', textNamed('Records'), 5));
       await waitFor('the restored run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 5);
     });
   }
@@ -343,6 +353,23 @@ async function playIn(engine, server, backups) {
     }
   });
 
+  await check('a new build\'s worker waiting is offered on the title, and a tap updates the page to it', async () => {
+    await waitFor('the title', textNamed('Endless Mode'), 20);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const next = 'murkhollow-0000000000000next';
+    server.rewrite('/sw.js', (text) => text.replace(/murkhollow-[0-9a-f]{16}/, next));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true));
+    const offer = await waitUntil('the offer', () => shownControl(page, 'update').then((shown) => shown && saidIn(page, 'update')),
+                                  (said) => said, 20);
+    if (offer !== 'A new version is ready: tap to update') throw new Error(`the offer reads "${offer}"`);
+    await page.evaluate(() => (globalThis.oldBuild = true));
+    await tapControl(page, 'update');
+    await waitUntil('a reload', () => page.evaluate(() => globalThis.oldBuild ?? false), (old) => !old, 20);
+    await waitUntil('the new build\'s cache alone', () => page.evaluate(() => caches.keys()), (keys) => keys.join() === next, 20);
+    await waitFor('the title from the new build', textNamed('Endless Mode'), 20);
+    if (await shownControl(page, 'update')) throw new Error('the offer still stands after the update');
+  });
+
   if (consoleErrors() !== null) {
     await check('no console error', async () => {
       if (consoleErrors().length) throw new Error(consoleErrors().join(' / '));
@@ -367,6 +394,7 @@ async function playIn(engine, server, backups) {
   });
 
   await page.close().catch(() => {});
+  server.rewrite('/sw.js', null);
   return { passed, failed };
 }
 
