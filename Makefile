@@ -31,7 +31,7 @@ FUZZ_RUNS := $(addprefix fuzz-,$(FUZZERS))
 
 # clang-tidy must find nothing (beyond advice) in the engine and the runner; the game's folders are reported.
 TIDY_STRICT := src/scene src/platform src/app
-TIDY_REPORTED := src/run src/enemies src/player src/inventory src/save src/frontend src/ambient src/draw src/client
+TIDY_REPORTED := src/content src/run src/enemies src/player src/inventory src/save src/frontend src/ambient src/draw src/client
 # GCC 12's own headers use what clang 19 calls deprecated (std::stable_sort's temporary buffer); our
 # own deprecated calls are caught by the -Werror build.
 TIDY_ARGS := --extra-arg=-Wno-deprecated-declarations

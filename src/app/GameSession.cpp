@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/KindDresser.h"
 #include "frontend/GameSpeedSetting.h"
 #include "frontend/SoundSettings.h"
 
@@ -14,8 +15,9 @@ GameSession::GameSession(SessionConfig config)
     audio_ = config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>();
     links_ = config.links ? std::move(config.links) : std::make_unique<RecordingLinkOpener>();
     ads_ = std::make_unique<HouseAdService>(config.adReadyDelay, config.ads);
-    templates_ =
-        config.templates ? std::move(config.templates) : std::make_shared<TemplateLibrary>(config.assets / "templates");
+    kinds_ = config.kinds ? std::move(config.kinds) : KindLibrary::load(config.assets / "kinds");
+    templates_ = config.templates ? std::move(config.templates) : gameTemplates(config.assets / "templates", kinds_);
+    if (!templates_->hasDresser()) templates_->setDresser(kindDresser(kinds_));
     scenes_ = std::make_unique<FileSceneLoading>(config.assets / "scenes", *templates_);
     adGameId_ = resolveAdGameId(config.adGameId);
 
@@ -28,6 +30,7 @@ GameSession::GameSession(SessionConfig config)
     services_.audio = audio_.get();
     services_.scenes = scenes_.get();
     services_.templates = templates_.get();
+    services_.kinds = kinds_.get();
     services_.adGameId = adGameId_;
     services_.speedFromSetting = config.speedFromSetting && !config.speed;
     services_.touchScreen = config.touchScreen;

@@ -10,6 +10,7 @@
 #include "platform/SceneLoading.h"
 #include "platform/Services.h"
 #include "scene/SceneTree.h"
+#include "content/KindLibrary.h"
 #include "scene/Templates.h"
 
 #include <filesystem>
@@ -38,6 +39,8 @@ struct SessionConfig {
     bool touchScreen = false;                 // the page: texts say "Tap", never a key
     // Templates already read by another session (the simulator shares one among its runs).
     std::shared_ptr<TemplateLibrary> templates;
+    // Kind records already read (default: read from assets/kinds/, which throws SceneError on a bad one).
+    std::shared_ptr<const KindLibrary> kinds;
 };
 
 class GameSession {
@@ -64,6 +67,7 @@ public:
     LinkOpener& links() { return *links_; }
     HouseAdService& ads() { return *ads_; }
     TemplateLibrary& templates() { return *templates_; }
+    const std::shared_ptr<const KindLibrary>& kinds() const { return kinds_; }
     FileSceneLoading& scenes() { return *scenes_; }
     const std::string& adGameId() const { return adGameId_; }
 
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<HouseAdService> ads_;
+    std::shared_ptr<const KindLibrary> kinds_;
     std::shared_ptr<TemplateLibrary> templates_;
     std::unique_ptr<FileSceneLoading> scenes_;
     Services services_;

@@ -23,7 +23,7 @@ constexpr double kFloat = 0.9;       // a change floating up
 constexpr double kDissolve = 0.5;    // a killed card
 constexpr double kEase = 0.4;        // a bar to its new value
 constexpr double kScreenShake = 0.3;
-constexpr int kHeavyHit = 3;         // HP lost at once that shakes the screen
+constexpr int kHeavyHit = 3;  // HP lost at once that shakes the screen
 constexpr float kTextSize = 30;
 
 const Color kLoss = Color::fromBytes(255, 120, 110);
@@ -48,13 +48,6 @@ const Node* cardOf(const DrawItem& item, const Node* row)
 }
 
 }  // namespace
-
-MotionLevel motionLevelFrom(int stored)
-{
-    if (stored == 1) return MotionLevel::Reduced;
-    if (stored == 2) return MotionLevel::Off;
-    return MotionLevel::Full;
-}
 
 struct Motion::Card {
     NodeRef node;

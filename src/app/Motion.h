@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/DrawList.h"
+#include "frontend/MotionSetting.h"
 #include "scene/Node.h"
 #include "scene/NodeRef.h"
 
@@ -11,13 +12,6 @@
 namespace mh {
 
 class SceneTree;
-
-// How much the screen moves: all of it, only what fades (no travel, no shake), or nothing.
-enum class MotionLevel { Full, Reduced, Off };
-
-inline constexpr const char* kMotionLevelKey = "MotionLevel";
-// The store's "MotionLevel": 0 full (the default), 1 reduced, 2 off; anything else reads as full.
-MotionLevel motionLevelFrom(int stored);
 
 // Motion that tells what happened, drawn over the frame's draw list: a struck card shakes and the
 // change floats up over it, a killed card dissolves, a new floor's cards are dealt in, the bars

@@ -236,14 +236,16 @@ private:
             if (item.color.a <= 0) continue;  // nor do its letters draw
             const std::size_t lineIndex = count_;
             keep();
-            if (lettered) letters(lineIndex, *lettered, box, x, y1, fitted.size);
+            if (lettered) letters(lineIndex, line, *lettered, box, x, y1, fitted.size);
         }
     }
 
     // The line's letters as sprites of the atlas, each on its own cell of the line; what the
     // letters lack goes as a line of the fallback font, which the layout check reads as decoration.
-    void letters(std::size_t lineIndex, const LetteredMeasure& measure, const NodeBox& box, float x, float top,
-                 float size)
+    // `text` is the line as the fitted text holds it: the pieces point into it, and it stays put
+    // while the items it is cut into are added (an item's own string may move with the list).
+    void letters(std::size_t lineIndex, const std::string& text, const LetteredMeasure& measure, const NodeBox& box,
+                 float x, float top, float size)
     {
         const Letters& font = measure.letters();
         const float lineHeight = measure.lineHeight(size);
@@ -253,7 +255,7 @@ private:
         // Kept per thread, so a frame cuts its lines without allocating.
         thread_local std::vector<LetteredMeasure::Piece> pieces;
         const bool bold = out_[lineIndex].bold;
-        measure.pieces(out_[lineIndex].name, size, bold, pieces);
+        measure.pieces(text, size, bold, pieces);
         for (const LetteredMeasure::Piece& piece : pieces) {
             const float x0 = x + piece.x, x1 = x0 + piece.width;
             DrawItem& part = copyOf(lineIndex);

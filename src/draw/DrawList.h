@@ -29,9 +29,9 @@ struct DrawItem {
     std::array<float, 4> uv{0, 0, 1, 1};  // Sprite: u0, v0 (top), u1, v1 (bottom) of the part shown
     float size = 0;                       // TextLine: the font size on the logical screen, scale included
     bool bold = false;
-    float anchor = 0.5f;  // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
-    bool fits = true;     // TextLine: false when the label's text overflows its rect even at the smallest size
-    float fitted = 0;     // TextLine: the size it was fitted at, before its node's scale (the type scale's)
+    float anchor = 0.5f;    // TextLine: where along the line it is held: 0 left, 0.5 centre, 1 right
+    bool fits = true;       // TextLine: false when the label's text overflows its rect even at the smallest size
+    float fitted = 0;       // TextLine: the size it was fitted at, before its node's scale (the type scale's)
     bool lettered = false;  // TextLine: drawn by the letter sprites after it, not by a font
     bool letter = false;    // Sprite: one of those letters; it hides nothing of what lies under it
     bool passing = false;   // drawn by the motion over the screen for a moment: no part of its layout

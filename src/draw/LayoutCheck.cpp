@@ -61,8 +61,8 @@ bool shows(const DrawItem& item) { return item.color.a >= kSeen && area(item) >=
 
 bool hides(const DrawItem& item)
 {
-    return !isText(item) && !item.letter && !item.passing && item.kind != DrawItem::Kind::Ellipse && item.color.a >= kOpaque &&
-           area(item) >= 1;
+    return !isText(item) && !item.letter && !item.passing && item.kind != DrawItem::Kind::Ellipse &&
+           item.color.a >= kOpaque && area(item) >= 1;
 }
 
 bool withinOrSame(const Node* node, const Node* ancestor)
@@ -246,8 +246,7 @@ private:
             if (std::all_of(s.begin(), s.end(), [](const Sample& x) { return x.hidden; }))
                 fault("text wholly covered", item.node,
                       quoted(item) + " under " + quoted(items_[*hiderOf(i, at(item, 0.5f, 0.5f))]));
-            else if (frames_ && !underModalCover(i))
-                checkContrast(item);
+            else if (frames_ && !underModalCover(i)) checkContrast(item);
         }
     }
 

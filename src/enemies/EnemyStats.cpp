@@ -28,6 +28,7 @@ float randomPitch(Random& random) { return static_cast<float>(random.range(75, 1
 
 void EnemyStats::fields(FieldVisitor& v)
 {
+    v("Kind", Kind);
     v("Health", Health);
     v("MaxHealth", MaxHealth);
     v("Boss", Boss);

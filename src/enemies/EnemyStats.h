@@ -3,6 +3,8 @@
 #include "scene/Behaviour.h"
 #include "scene/Refresh.h"
 
+#include <string>
+
 namespace mh {
 
 // One enemy card in the row: its numbers, its face, targeting by a tap, the hurt sound, the
@@ -11,6 +13,7 @@ class EnemyStats : public RefreshingBehaviour<EnemyStats> {
 public:
     static constexpr const char* TypeName = "EnemyStats";
 
+    std::string Kind;  // the id of its record in assets/kinds/enemies/
     int Health = 0;
     int MaxHealth = 0;
     bool Boss = false;

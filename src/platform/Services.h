@@ -13,6 +13,7 @@ class LinkOpener;
 class AudioOutput;
 class SceneLoading;
 class TemplateLibrary;
+class KindLibrary;
 
 // What the engine is given by whoever runs it: the client, the headless runner or a test.
 struct Services {
@@ -28,6 +29,8 @@ struct Services {
     AudioOutput* audio = nullptr;
     SceneLoading* scenes = nullptr;
     TemplateLibrary* templates = nullptr;
+    // The records of every card and enemy kind (assets/kinds/).
+    const KindLibrary* kinds = nullptr;
     // The advertising service's game id, already validated; empty when none was configured.
     std::string adGameId;
     // The window's own play: the settings' game speed sets the tree's clock. Scripts, tests and

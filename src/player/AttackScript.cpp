@@ -1,8 +1,10 @@
 #include "player/AttackScript.h"
 
+#include "content/KindLibrary.h"
 #include "enemies/EnemyStats.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "player/ActionCardFace.h"
 #include "player/HandOrder.h"
 #include "player/PlayerStats.h"
 #include "player/SelectedCard.h"
@@ -28,36 +30,37 @@ std::string cardName(const Node* card)
     return name && name->text() ? name->text()->text : std::string();
 }
 
-// The figures of the cards, normal and supercharged; resolution and the card details share them.
-struct CardRoll {
-    int from, to;
-};
-constexpr CardRoll kWhirlwind{1, 3}, kWhirlwindSC{2, 5};
-constexpr CardRoll kHeal{1, 5}, kHealSC{3, 7};
-constexpr CardRoll kBash{1, 2}, kBashSC{1, 5};
-constexpr CardRoll kSlash{1, 3}, kSlashSC{2, 4};
-constexpr CardRoll kDotDamage{0, 2}, kDotDamageSC{1, 3};
-constexpr CardRoll kDotTurns{1, 2}, kDotTurnsSC{2, 4};
-constexpr int kShield = 1, kShieldSC = 2;
+Roll rollOf(const CardEffectFigures& e, bool supercharged) { return supercharged ? e.supercharged : e.normal; }
 
-std::string span(CardRoll r) { return std::to_string(r.from) + "-" + std::to_string(r.to); }
+int resistanceOf(const EnemyStats& foe, Element element)
+{
+    switch (element) {
+    case Element::Fire: return foe.FireResistance;
+    case Element::Water: return foe.WaterResistance;
+    case Element::Poison: return foe.PoisonResistance;
+    case Element::Wind: return foe.WindResistance;
+    case Element::None: break;
+    }
+    return 100;
+}
+
+// What is left of `damage` after the enemy's resistance to the card's element.
+int resistedDamage(int damage, const CardKind& kind, const EnemyStats& foe, const Node& enemy)
+{
+    if (kind.resistedBy == Element::None) return damage;
+    const float divisor = resistanceDivisor(resistanceOf(foe, kind.resistedBy), enemy.path());
+    return static_cast<int>(static_cast<float>(damage) / divisor);
+}
+
+// Whether a card played on the player would do anything now.
+bool helpsNow(const CardKind& kind, const PlayerStats& stats)
+{
+    return (kind.has(CardEffect::Shield) && stats.Shield < stats.MaxShield) ||
+           (kind.has(CardEffect::Heal) && stats.Health < stats.MaxHealth) ||
+           (kind.has(CardEffect::Will) && stats.Willpower < stats.MaxWillpower);
+}
 
 }  // namespace
-
-CardFigures AttackScript::figuresOf(const std::string& name)
-{
-    if (name == "Defend")
-        return {"+" + std::to_string(kShield) + " shield", "+" + std::to_string(kShieldSC) + " shield"};
-    if (name == "Whirlwind") return {span(kWhirlwind) + " damage to every enemy", span(kWhirlwindSC)};
-    if (name == "Heal") return {"heals " + span(kHeal) + " HP", span(kHealSC)};
-    if (name == "Bash") return {span(kBash) + " damage", span(kBashSC)};
-    if (name == "Slash") return {span(kSlash) + " damage", span(kSlashSC)};
-    const char* status = name == "Fireball" ? " turns of fire" : name == "Poison Stab" ? " turns of poison" : nullptr;
-    if (status)
-        return {span(kDotDamage) + " damage and " + span(kDotTurns) + status,
-                span(kDotDamageSC) + " damage and " + span(kDotTurnsSC) + status};
-    return {};
-}
 
 void AttackScript::fields(FieldVisitor& v)
 {
@@ -109,19 +112,17 @@ void AttackScript::SelectCrossbow()
 std::string AttackScript::drawCardName()
 {
     Choices.clear();
-    TemplateLibrary& templates = *services().templates;
+    const KindLibrary& kinds = *services().kinds;
     for (std::size_t i = 0; CardInv && i < CardInv->childCount(); ++i) {
         auto* slot = CardInv->child(i)->get<SelectedCard>();
         if (!slot || slot->Selected.empty()) continue;
-        // The template itself is read: drawing a name needs no copy of the card.
-        const Node* card = templates.find("Cards/Actions/" + slot->Selected);
-        if (!card) {
+        const CardKind* kind = kinds.card(slot->Selected);
+        if (!kind) {
             std::cerr << "murkhollow: card inventory slot '" << CardInv->child(i)->path() << "' names \""
-                      << slot->Selected << "\", which has no card template; it is left out of the draw\n";
+                      << slot->Selected << "\", which has no card record; it is left out of the draw\n";
             continue;
         }
-        const auto* use = card->get<UseActionCard>();
-        for (int n = 0; use && n < use->Chance; ++n) Choices.push_back(card->name());
+        for (int n = 0; n < kind->chance; ++n) Choices.push_back(kind->id);
     }
     if (Choices.empty()) return {};
     return Choices[static_cast<std::size_t>(services().random->range(0, static_cast<int>(Choices.size())))];
@@ -138,13 +139,16 @@ Node* AttackScript::NewCard(std::string Card, Node* Replacement)
             return nullptr;
         }
     }
-    const Node* pattern = services().templates->find("Cards/Actions/" + Card);
+    const CardKind* kind = services().kinds->card(Card);
+    const Node* pattern = kind ? services().templates->find(kind->look) : nullptr;
     if (!pattern) {
         std::cerr << "murkhollow: there is no action card \"" << Card << "\"; slot '" << Replacement->path()
                   << "' keeps its card\n";
         return nullptr;
     }
     Node* card = Replacement->parent()->addChild(pattern->clone());
+    // A kind may borrow another card's look: the copy takes this kind's figures and face.
+    dressActionCard(*card, *kind);
     card->rect.setEulerAngles(Replacement->rect.eulerAngles());  // same parent: local tilt is the world tilt
     card->rect.setAnchors(Replacement->rect.anchorMin, Replacement->rect.anchorMax);
     card->rect.scale = {1, 1, 1};
@@ -155,17 +159,25 @@ Node* AttackScript::NewCard(std::string Card, Node* Replacement)
     return card;
 }
 
+const CardKind* AttackScript::kindOf(const Node* card) const
+{
+    const auto* use = card ? card->get<UseActionCard>() : nullptr;
+    const KindLibrary* kinds = services().kinds;
+    return use && kinds ? kinds->card(use->Kind) : nullptr;
+}
+
 bool AttackScript::canTakeEffect(const Node* card) const
 {
     const auto* stats = node()->get<PlayerStats>();
     const Node* row = node()->child("Enemies");
     const bool enemyStands = row && row->childCount() > 0;
-    const std::string name = cardName(card);
-    if (!stats || !card || !card->get<UseActionCard>()) return false;
-    if (name == "Defend") return stats->Shield < stats->MaxShield;
-    if (name == "Heal") return stats->Health < stats->MaxHealth;
-    if (name == "Whirlwind") return true;
-    if (name == "Bash" || name == "Slash" || name == "Fireball" || name == "Poison Stab") return enemyStands;
+    const CardKind* kind = kindOf(card);
+    if (!stats || !kind) return false;
+    switch (kind->target) {
+    case CardTarget::Self: return helpsNow(*kind, *stats);
+    case CardTarget::AllEnemies: return true;
+    case CardTarget::Enemy: return enemyStands;
+    }
     return false;
 }
 
@@ -222,86 +234,118 @@ Sequence AttackScript::CheckThrough()
     co_await seconds(0);
 }
 
-// Applies the card if its name, cost and precondition allow; false leaves it selected.
+// Applies the card if its cost and precondition allow; false leaves it selected.
 bool AttackScript::cardApplies(const Node* card) const
 {
     const auto* stats = node()->get<PlayerStats>();
     const auto* use = card->get<UseActionCard>();
-    const std::string name = cardName(card);
-    if (stats->Willpower < use->Willpower) return false;
-    if (name == "Defend") return stats->Shield < stats->MaxShield;
-    if (name == "Heal") return stats->Health < stats->MaxHealth;
-    if (name == "Whirlwind") return true;
-    const Node* target = Target.get();
-    const bool foe = target && target->get<EnemyStats>();
-    return foe && (name == "Bash" || name == "Slash" || name == "Fireball" || name == "Poison Stab");
+    const CardKind* kind = kindOf(card);
+    if (!kind || stats->Willpower < use->Willpower) return false;
+    switch (kind->target) {
+    case CardTarget::Self: return helpsNow(*kind, *stats);
+    case CardTarget::AllEnemies: return true;
+    case CardTarget::Enemy: {
+        const Node* target = Target.get();
+        return target && target->get<EnemyStats>();
+    }
+    }
+    return false;
 }
 
 bool AttackScript::resolveCard(Node* card)
 {
-    auto* stats = node()->get<PlayerStats>();
-    auto* use = card->get<UseActionCard>();
-    const std::string name = cardName(card);
     if (!cardApplies(card)) return false;
-    const bool sc = use->SuperCharged;
+    const CardKind& kind = *kindOf(card);
+    const bool sc = card->get<UseActionCard>()->SuperCharged;
     Random& random = *services().random;
     auto say = [this](std::string text) { startSequence(PlayerStats::Action(&tree(), std::move(text), feed::White)); };
-    auto roll = [&random](CardRoll r) { return random.range(r.from, r.to + 1); };
-
-    if (name == "Defend" && stats->Shield < stats->MaxShield) {
-        say(sc ? "Shielded from 2 incoming attacks!" : "Shielded from one incoming attack!");
-        stats->Shield = std::min(stats->Shield + (sc ? kShieldSC : kShield), stats->MaxShield);
-        return true;
-    }
-    if (name == "Whirlwind") {
-        int d = roll(sc ? kWhirlwindSC : kWhirlwind);
-        say("Whirlwind damages all enemies for around " + std::to_string(d) + " HP!");
+    auto roll = [&random, sc](const CardEffectFigures& e) {
+        const Roll r = rollOf(e, sc);
+        return random.range(r.from, r.to + 1);
+    };
+    switch (kind.target) {
+    case CardTarget::Self: playOnPlayer(kind, sc); return true;
+    case CardTarget::AllEnemies: {
+        const CardEffectFigures* damage = kind.figures(CardEffect::Damage);
+        const int d = damage ? roll(*damage) : 0;
+        say(kind.name + " damages all enemies for around " + std::to_string(d) + " HP!");
         Node* row = node()->child("Enemies");
         for (std::size_t i = 0; row && i < row->childCount(); ++i) {
             Node* enemy = row->child(i);
             auto* foe = enemy->get<EnemyStats>();
             if (!foe) continue;
-            float divisor = resistanceDivisor(foe->WindResistance, enemy->path());
-            foe->TakeDamage(static_cast<int>(static_cast<float>(d) / divisor));
+            foe->TakeDamage(resistedDamage(d, kind, *foe, *enemy));
             startSequence(EnemyStats::GrowThis(enemy, 1));
         }
         return true;
     }
-    if (name == "Heal" && stats->Health < stats->MaxHealth) {
-        int h = roll(sc ? kHealSC : kHeal);
-        stats->Health = std::min(stats->Health + h, stats->MaxHealth);
-        say("Healed " + std::to_string(h) + " HP!");
-        return true;
+    case CardTarget::Enemy: break;
     }
     Node* target = Target.get();
-    auto* foe = target ? target->get<EnemyStats>() : nullptr;
-    if (!foe) return false;
+    auto* foe = target->get<EnemyStats>();
     const std::string foeName = cardName(target);
-    if (name == "Bash" || name == "Slash") {
-        int d = name == "Bash" ? roll(sc ? kBashSC : kBash) : roll(sc ? kSlashSC : kSlash);
-        say(name + " damages " + foeName + " for " + std::to_string(d) + " HP!");
-        foe->TakeDamage(d);
-        startSequence(EnemyStats::GrowThis(target, 1));
-        return true;
-    }
-    if (name == "Fireball" || name == "Poison Stab") {
-        int d = roll(sc ? kDotDamageSC : kDotDamage);
-        int t = roll(sc ? kDotTurnsSC : kDotTurns);
-        if (name == "Fireball") {
-            say("Fireball damages " + foeName + " for " + std::to_string(d) + " HP, and sets them on fire for " +
-                std::to_string(t) + " turns!");
-            foe->TakeDamage(d);
-            foe->OnFire += t;
-        } else {
-            say("Poison Stab damages " + foeName + " for " + std::to_string(d) + " HP, and poisons them for " +
-                std::to_string(t) + " turns!");
-            foe->TakeDamage(d);
-            foe->Poisoned += t;
+    // The amounts are drawn in the record's order, and the line tells them in that order.
+    std::string line;
+    int damage = 0, fire = 0, poison = 0;
+    for (const CardEffectFigures& e : kind.effects) {
+        const int n = roll(e);
+        const std::string whom = line.empty() ? foeName : "them";
+        line += line.empty() ? " " : ", and ";
+        if (e.effect == CardEffect::Damage) {
+            damage = n;
+            line += "damages " + whom + " for " + std::to_string(n) + " HP";
+        } else if (e.effect == CardEffect::Fire) {
+            fire = n;
+            line += "sets " + whom + " on fire for " + std::to_string(n) + " turns";
+        } else if (e.effect == CardEffect::Poison) {
+            poison = n;
+            line += "poisons " + whom + " for " + std::to_string(n) + " turns";
         }
-        startSequence(EnemyStats::GrowThis(target, 1));
-        return true;
     }
-    return false;
+    say(kind.name + line + "!");
+    if (kind.has(CardEffect::Damage)) foe->TakeDamage(resistedDamage(damage, kind, *foe, *target));
+    foe->OnFire += fire;
+    foe->Poisoned += poison;
+    startSequence(EnemyStats::GrowThis(target, 1));
+    return true;
+}
+
+std::string AttackScript::announcement(const CardKind& kind)
+{
+    const CardEffect first = kind.effects.front().effect;
+    switch (first) {
+    case CardEffect::Damage: return kind.name + " damages ";
+    case CardEffect::Fire: return kind.name + " sets ";
+    case CardEffect::Poison: return kind.name + " poisons ";
+    case CardEffect::Shield: return "Shielded from ";
+    case CardEffect::Heal: return "Healed ";
+    case CardEffect::Will: return "Regained ";
+    }
+    return kind.name;
+}
+
+void AttackScript::playOnPlayer(const CardKind& kind, bool sc)
+{
+    auto* stats = node()->get<PlayerStats>();
+    Random& random = *services().random;
+    auto say = [this](std::string text) { startSequence(PlayerStats::Action(&tree(), std::move(text), feed::White)); };
+    for (const CardEffectFigures& e : kind.effects) {
+        const Roll r = rollOf(e, sc);
+        if (e.effect == CardEffect::Shield && stats->Shield < stats->MaxShield) {
+            const int n = r.from == r.to ? r.from : random.range(r.from, r.to + 1);
+            say(n == 1 ? "Shielded from one incoming attack!"
+                       : "Shielded from " + std::to_string(n) + " incoming attacks!");
+            stats->Shield = std::min(stats->Shield + n, stats->MaxShield);
+        } else if (e.effect == CardEffect::Heal && stats->Health < stats->MaxHealth) {
+            const int h = random.range(r.from, r.to + 1);
+            stats->Health = std::min(stats->Health + h, stats->MaxHealth);
+            say("Healed " + std::to_string(h) + " HP!");
+        } else if (e.effect == CardEffect::Will && stats->Willpower < stats->MaxWillpower) {
+            const int w = random.range(r.from, r.to + 1);
+            stats->Willpower = std::min(stats->Willpower + w, stats->MaxWillpower);
+            say("Regained " + std::to_string(w) + " Will!");
+        }
+    }
 }
 
 void AttackScript::shoot(Node* target)

@@ -7,11 +7,7 @@
 
 namespace mh {
 
-// What a card does, as its details tell it: the normal figures and the supercharged ones.
-struct CardFigures {
-    std::string normal;
-    std::string supercharged;
-};
+struct CardKind;
 
 // The hand and the crossbow on the player node: which card or crossbow is selected, what it
 // targets, the bolts, the weighted draw of new cards and the per-frame card resolution.
@@ -48,8 +44,12 @@ public:
     // Returns the name of the card swapped out, or "" when the hand had a card to play.
     std::string SwapStuckCard();
 
-    // The figures card resolution plays for the card named `name`; empty for a name it does not know.
-    static CardFigures figuresOf(const std::string& name);
+    // How the feed line of a played card of `kind` begins ("Slash damages ", "Healed "): what a
+    // reader of the feed (the simulator's count of cards played) knows the play by.
+    static std::string announcement(const CardKind& kind);
+
+    // The record of the card in a slot; none for a node that is not a card of a known kind.
+    const CardKind* kindOf(const Node* card) const;
 
 private:
     void SelectCrossbow();
@@ -60,6 +60,8 @@ private:
     // its enemy.
     bool cardApplies(const Node* card) const;
     bool resolveCard(Node* card);
+    // Plays the effects of a card aimed at the player, each that can take effect.
+    void playOnPlayer(const CardKind& kind, bool supercharged);
     void shoot(Node* target);
     std::string drawCardName();
 

@@ -1,6 +1,8 @@
 #include "player/SelectedCard.h"
 
+#include "content/KindLibrary.h"
 #include "platform/Services.h"
+#include "player/ActionCardFace.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
@@ -44,9 +46,10 @@ void SelectedCard::ReImage()
     float brightness = 0.4f;
     if (!Selected.empty()) {
         TemplateLibrary& templates = *services().templates;
-        std::string path = "Cards/Actions/" + Selected;
-        if (templates.exists(path)) {
-            auto card = templates.instantiate(path);
+        const CardKind* kind = services().kinds ? services().kinds->card(Selected) : nullptr;
+        if (kind && templates.exists(kind->look)) {
+            auto card = templates.instantiate(kind->look);
+            dressActionCard(*card, *kind);
             for (const char* name : kShownParts)
                 if (Node* part = card->child(name)) {
                     Node* copy = node()->addChild(part->clone());
@@ -59,7 +62,7 @@ void SelectedCard::ReImage()
             brightness = 1;
         } else {
             std::cerr << "murkhollow: card inventory slot '" << node()->path() << "' names \"" << Selected
-                      << "\", which has no card template; the slot is shown empty\n";
+                      << "\", which has no card record or template; the slot is shown empty\n";
         }
     }
     image->color = {brightness, brightness, brightness, 1};

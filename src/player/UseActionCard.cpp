@@ -22,6 +22,7 @@ float worldRotationZ(const Node* node)
 
 void UseActionCard::fields(FieldVisitor& v)
 {
+    v("Kind", Kind);
     v("Willpower", Willpower);
     v("Chance", Chance);
     v("TurnsHeld", TurnsHeld);

@@ -12,6 +12,7 @@ class UseActionCard : public BehaviourOf<UseActionCard> {
 public:
     static constexpr const char* TypeName = "UseActionCard";
 
+    std::string Kind;  // the id of its record in assets/kinds/cards/
     int Willpower = 0;
     int Chance = 1;
     int TurnsHeld = 0;

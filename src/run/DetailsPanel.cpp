@@ -1,9 +1,11 @@
 #include "run/DetailsPanel.h"
 
+#include "content/CardFace.h"
+#include "content/KindLibrary.h"
 #include "enemies/EnemyMoves.h"
 #include "enemies/EnemyStats.h"
 #include "platform/NumberText.h"
-#include "player/AttackScript.h"
+#include "platform/Services.h"
 #include "player/PlayerStats.h"
 #include "player/UseActionCard.h"
 #include "run/FightManager.h"
@@ -92,17 +94,17 @@ std::string DetailsPanel::enemyDetails(Node& enemy) const
     const auto* fight = Player->get<FightManager>();
     const auto* player = Player->get<PlayerStats>();
     const float strength = fight ? fight->Strength : 1.0f;
-    const std::string kind = labelOf(enemy, "CardName");
+    const EnemyKind* kind = services().kinds ? services().kinds->enemy(self.Kind) : nullptr;
 
     std::string text = std::to_string(self.Health) + "/" + std::to_string(self.MaxHealth) + " HP\n";
-    const auto moves = player ? describeMoves(kind, self, strength, *player) : std::vector<MoveOdds>{};
+    const auto moves = player && kind ? describeMoves(*kind, self, strength, *player) : std::vector<MoveOdds>{};
     if (moves.empty()) {
         text += "It only waits: it never attacks.\n";
     } else {
         text += "Its next move, at this floor's strength:\n";
         for (const MoveOdds& move : moves) text += move.name + " (" + percent(move.chance) + "): " + move.effect + "\n";
     }
-    if (kind == "Slertch") text += "Poison only feeds him: he turns it into health.\n";
+    if (kind && kind->feedsOnPoison) text += "Poison only feeds him: he turns it into health.\n";
     if (!self.HasTurn) text += "It skips its next move.\n";
     if (self.OnFire > 0) text += "On fire: " + counted(self.OnFire, "turn", "turns") + " left\n";
     if (self.Poisoned > 0) text += "Poisoned: " + counted(self.Poisoned, "turn", "turns") + " left\n";
@@ -114,7 +116,8 @@ std::string DetailsPanel::enemyDetails(Node& enemy) const
 std::string DetailsPanel::cardDetails(Node& card) const
 {
     const UseActionCard& use = *card.get<UseActionCard>();
-    const CardFigures figures = AttackScript::figuresOf(labelOf(card, "CardName"));
+    const CardKind* kind = services().kinds ? services().kinds->card(use.Kind) : nullptr;
+    const CardFigures figures = kind ? figuresOf(*kind) : CardFigures{};
     // The card's face breaks its text into short lines; here it reads as one.
     std::string face = labelOf(card, "Effect");
     std::replace(face.begin(), face.end(), '\n', ' ');

@@ -1,5 +1,7 @@
 #include "run/FightManager.h"
 
+#include "content/KindLibrary.h"
+#include "enemies/EnemyCardFace.h"
 #include "enemies/EnemyMoves.h"
 #include "enemies/EnemyStats.h"
 #include "platform/AdService.h"
@@ -30,24 +32,6 @@
 namespace mh {
 
 MH_REGISTER_BEHAVIOUR(FightManager)
-
-namespace {
-
-// The nine kinds an ordinary floor draws from, by a draw of 1 to 29.
-const char* enemyForDraw(int c)
-{
-    if (c <= 8) return "Cards/Enemies/Slime";
-    if (c <= 12) return "Cards/Enemies/Skeleton";
-    if (c <= 14) return "Cards/Enemies/Sucker";
-    if (c <= 18) return "Cards/Enemies/Assassin";
-    if (c <= 19) return "Cards/Enemies/Troll";
-    if (c <= 23) return "Cards/Enemies/Fireling";
-    if (c <= 25) return "Cards/Enemies/Zombie";
-    if (c <= 28) return "Cards/Enemies/Ghost";
-    return "Cards/Enemies/HugeRat";
-}
-
-}  // namespace
 
 // Horizontal place of card i in a row of n; in a row of three the first to act stands in the middle.
 std::pair<float, float> enemyRowSpan(int n, int i)
@@ -366,10 +350,12 @@ Sequence FightManager::SpawnEnemies()
     }
 
     const bool bossFloor = player->FloorCount != 0 && (player->FloorCount + 1) % 20 == 0;
-    auto place = [this](const std::string& path, Vec2 min, Vec2 max) {
-        if (!Enemies) return;
+    const KindLibrary& kinds = *services().kinds;
+    auto place = [this](const EnemyKind* kind, Vec2 min, Vec2 max) {
+        if (!Enemies || !kind) return;
         try {
-            Node* card = services().templates->instantiate(path, Enemies.get());
+            Node* card = services().templates->instantiate(kind->look, Enemies.get());
+            dressEnemyCard(*card, *kind);  // a kind may borrow another kind's look
             card->rect.setAnchors(min, max);
         } catch (const SceneError& e) {
             // A floor with one enemy fewer is better than a run that can never go on.
@@ -380,7 +366,7 @@ Sequence FightManager::SpawnEnemies()
         startSequence(PlayerStats::Action(scene, "Something is coming..!", feed::Red));
         co_await seconds(1);
         CurrentTurn = "Player";
-        place("Cards/Bosses/Slertch", {0.35f, 0.4f}, {0.65f, 0.7f});
+        place(kinds.boss(), {0.35f, 0.4f}, {0.65f, 0.7f});
     } else {
         startSequence(PlayerStats::Action(scene, "Spawning new dungeon...", feed::White));
         co_await seconds(1);
@@ -389,7 +375,7 @@ Sequence FightManager::SpawnEnemies()
         if (player->FloorCount > 39) n = random.range(2, 5);
         for (int i = 0; i < n; ++i) {
             auto [x0, x1] = enemyRowSpan(n, i);
-            place(enemyForDraw(random.range(1, 30)), {x0, 0.4f}, {x1, 0.6f});
+            place(kinds.spawnedBy(random.range(1, kinds.spawnDraws() + 1)), {x0, 0.4f}, {x1, 0.6f});
         }
     }
     SaveScript::SaveGame(scene);

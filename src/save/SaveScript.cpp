@@ -1,5 +1,7 @@
 #include "save/SaveScript.h"
 
+#include "content/KindLibrary.h"
+#include "enemies/EnemyCardFace.h"
 #include "enemies/EnemyStats.h"
 #include "inventory/BasicItemScript.h"
 #include "inventory/InventoryManager.h"
@@ -99,30 +101,22 @@ void forEachItem(Node* itemPage, F&& f)
     }
 }
 
-// "Cards/Enemies/" first, then "Cards/Bosses/"; empty when neither has a file of the name.
-std::string enemyTemplate(const TemplateLibrary& templates, const std::string& name)
-{
-    for (const char* folder : {"Cards/Enemies/", "Cards/Bosses/"}) {
-        std::string path = folder + name;
-        if (templates.hasFile(path)) return path;
-    }
-    return {};
-}
-
 // The enemy saved at place `i`, or none where the place is free or its enemy cannot be made: a
-// name with no template, or a template that does not load, said in one line as play says it.
-std::unique_ptr<Node> savedEnemy(Preferences& prefs, TemplateLibrary& templates, int i)
+// kind with no record, or a template that does not load, said in one line as play says it.
+std::unique_ptr<Node> savedEnemy(Preferences& prefs, const Services& services, int i)
 {
     const std::string name = prefs.getString(keys::enemy(i));
     if (name == keys::NoEnemy) return nullptr;
-    const std::string path = enemyTemplate(templates, name);
-    if (path.empty()) {
-        std::cerr << "murkhollow: saved run: no enemy template for '" << printable(name) << "' under " << keys::enemy(i)
-                  << " (looked in Cards/Enemies/ and Cards/Bosses/); that enemy is left out\n";
+    const EnemyKind* kind = services.kinds->enemy(name);
+    if (!kind) {
+        std::cerr << "murkhollow: saved run: no enemy kind '" << printable(name) << "' under " << keys::enemy(i)
+                  << " (there is no record of it in kinds/enemies/); that enemy is left out\n";
         return nullptr;
     }
     try {
-        return templates.instantiate(path);
+        auto card = services.templates->instantiate(kind->look);
+        dressEnemyCard(*card, *kind);
+        return card;
     } catch (const SceneError& e) {
         std::cerr << "murkhollow: saved run: " << e.what() << "; that enemy is left out\n";
         return nullptr;
@@ -131,20 +125,20 @@ std::unique_ptr<Node> savedEnemy(Preferences& prefs, TemplateLibrary& templates,
 
 // Why the saved card `name` cannot be dealt, or empty when it can: there is no card of that name,
 // or its file does not load (said with the file and the fault, as for an enemy).
-std::string actionCardProblem(TemplateLibrary& templates, const std::string& name)
+std::string actionCardProblem(const Services& services, const std::string& name)
 {
-    const std::string path = "Cards/Actions/" + name;
-    if (templates.find(path)) return {};
-    if (!templates.hasFile(path)) return "no action card '" + printable(name) + "'";
-    return templates.loadFault(path);
+    const CardKind* kind = services.kinds->card(name);
+    if (!kind) return "no action card '" + printable(name) + "'";
+    if (services.templates->find(kind->look)) return {};
+    return services.templates->loadFault(kind->look);
 }
 
-void restoreEnemies(const RunNodes& run, Preferences& prefs, TemplateLibrary& templates)
+void restoreEnemies(const RunNodes& run, Preferences& prefs, const Services& services)
 {
     std::vector<std::unique_ptr<Node>> places;
     int lastPlace = -1;
     for (int i = 0; i < keys::EnemyPlaces; ++i) {
-        places.push_back(savedEnemy(prefs, templates, i));
+        places.push_back(savedEnemy(prefs, services, i));
         if (places.back()) lastPlace = i;
     }
     // The row is placed as it was dealt: by the stored count. A count too small for the places that
@@ -199,7 +193,7 @@ void restoreRun(SceneTree& tree)
     run.attack->MaxBolts = readInt(prefs, keys::MaxBolts, Number);
     run.attack->BoltsShoot = readInt(prefs, keys::BoltsShoot, Number);
 
-    restoreEnemies(run, prefs, *tree.services().templates);
+    restoreEnemies(run, prefs, tree.services());
 
     forEachItem(run.itemPage, [&](int i, BasicItemScript& item) {
         item.Amount = static_cast<float>(readInt(prefs, keys::item(i), Number));
@@ -253,8 +247,8 @@ void SaveScript::SaveGame(SceneTree* tree)
 
     for (int i = 0; i < static_cast<int>(enemies.size()) && i < keys::EnemyPlaces; ++i) {
         Node* enemy = enemies[static_cast<std::size_t>(i)];
-        prefs.setString(keys::enemy(i), labelText(enemy, "CardName"));
         auto* stats = enemy->get<EnemyStats>();
+        prefs.setString(keys::enemy(i), stats ? stats->Kind : std::string());
         prefs.setInt(keys::enemyHealth(i), stats ? stats->Health : 0);
         prefs.setInt(keys::enemyPoison(i), stats ? stats->Poisoned : 0);
         prefs.setInt(keys::enemyFire(i), stats ? stats->OnFire : 0);
@@ -293,7 +287,6 @@ void SaveScript::ResumeRun(FightManager& fight)
 
     RunNodes run = RunNodes::find(tree);
     Preferences& prefs = *tree.services().prefs;
-    TemplateLibrary& templates = *tree.services().templates;
     // Taken before any is replaced: a replaced card keeps its place among its siblings until the
     // end of the frame, so the slots cannot be found again by index meanwhile.
     const std::vector<Node*> live = liveChildren(run.cards);
@@ -302,7 +295,7 @@ void SaveScript::ResumeRun(FightManager& fight)
     for (int i = keys::CardSlots - 1; i >= 0; --i) {
         if (i >= static_cast<int>(slots.size()) || !slots[static_cast<std::size_t>(i)]) continue;
         std::string name = prefs.getString(keys::card(i));
-        if (const std::string problem = actionCardProblem(templates, name); !problem.empty()) {
+        if (const std::string problem = actionCardProblem(tree.services(), name); !problem.empty()) {
             std::cerr << "murkhollow: saved run: " << problem << " under " << keys::card(i)
                       << "; a new card is drawn in its place\n";
             name = "None";

@@ -45,6 +45,7 @@ const Node& TemplateLibrary::prototype(std::string_view path)
     std::unique_ptr<Node> node;
     try {
         node = loadSceneFile(file.string(), this);
+        if (dresser_) dresser_(file.string(), *node);
     } catch (...) {
         loading_.pop_back();
         throw;
@@ -81,6 +82,18 @@ bool TemplateLibrary::hasFile(std::string_view path) const
     }
     std::error_code ec;
     return isValidPath(path) && std::filesystem::is_regular_file(directory_ / (std::string(path) + ".json"), ec);
+}
+
+void TemplateLibrary::setDresser(Dresser dresser)
+{
+    std::lock_guard lock(mutex_);
+    dresser_ = std::move(dresser);
+}
+
+bool TemplateLibrary::hasDresser() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(dresser_);
 }
 
 std::unique_ptr<Node> TemplateLibrary::instantiate(std::string_view path) { return prototype(path).clone(); }

@@ -44,6 +44,12 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
+    // Called on every template once, as it is read and before any copy is made: the game fills in
+    // what its records say (a card's figures and face). It may throw SceneError, which names the file.
+    using Dresser = std::function<void(const std::string& file, Node& prototype)>;
+    void setDresser(Dresser dresser);
+    bool hasDresser() const;
+
 private:
     const Node& prototype(std::string_view path);
 
@@ -51,6 +57,7 @@ private:
     mutable RecursiveMutex mutex_;  // a template may instantiate other templates while it loads
     std::unordered_map<std::string, std::unique_ptr<Node>, TextHash, std::equal_to<>> prototypes_;
     std::vector<std::string> loading_;  // the chain of templates being read, to refuse a cycle
+    Dresser dresser_;
 };
 
 }  // namespace mh

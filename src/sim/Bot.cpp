@@ -1,5 +1,6 @@
 #include "sim/Bot.h"
 
+#include "content/CardKind.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "run/FightManager.h"
@@ -19,18 +20,16 @@ std::string doorKey(std::size_t door) { return std::to_string(door + 1); }
 
 }  // namespace
 
-bool Bot::needsTarget(const std::string& card)
-{
-    return card == "Slash" || card == "Bash" || card == "Fireball" || card == "Poison Stab";
-}
+bool Bot::needsTarget(const GameView::Card& card) { return card.kind && card.kind->target == CardTarget::Enemy; }
 
 bool Bot::playable(const GameView& view, const GameView::Card& card)
 {
     const PlayerStats& p = view.stats();
-    if (card.cost > p.Willpower) return false;
-    if (card.name == "Defend") return p.Shield < p.MaxShield;
-    if (card.name == "Heal") return p.Health < p.MaxHealth;
-    return card.name == "Whirlwind" || needsTarget(card.name);
+    if (!card.kind || card.cost > p.Willpower) return false;
+    if (card.kind->target != CardTarget::Self) return true;
+    return (card.kind->has(CardEffect::Shield) && p.Shield < p.MaxShield) ||
+           (card.kind->has(CardEffect::Heal) && p.Health < p.MaxHealth) ||
+           (card.kind->has(CardEffect::Will) && p.Willpower < p.MaxWillpower);
 }
 
 const GameView::Enemy* Bot::weakest(const std::vector<GameView::Enemy>& row)
@@ -152,7 +151,7 @@ bool Bot::playTurn(const GameView& view, BotInput& input)
     }
     case Move::Kind::Card:
         if (attack.ActiveCard.get() != move.card->node) return input.pressByOneOf(move.card->node, "12345");
-        if (!needsTarget(move.card->name)) return false;  // it resolves on its own
+        if (!needsTarget(*move.card)) return false;  // it resolves on its own
         break;
     }
     if (!move.target || attack.Target.get() == move.target->node) return false;

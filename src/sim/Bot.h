@@ -47,9 +47,10 @@ protected:
     void useItem(const GameView& view, const std::string& itemSlot);
     void spendStatPoint(const GameView& view, const std::string& row, int times);
 
-    static bool needsTarget(const std::string& card);
-    // Playable now: affordable, and its own condition holds (Defend below full shield, Heal below
-    // full health); a card the game does not know is never playable.
+    // Aimed at one enemy, so it waits for a target.
+    static bool needsTarget(const GameView::Card& card);
+    // Playable now: affordable, and a card played on the player has something to mend (a shield
+    // below full, health below full); a card the game does not know is never playable.
     static bool playable(const GameView& view, const GameView::Card& card);
     static const GameView::Enemy* weakest(const std::vector<GameView::Enemy>& row);
 

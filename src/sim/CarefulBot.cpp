@@ -1,5 +1,6 @@
 #include "sim/CarefulBot.h"
 
+#include "content/CardKind.h"
 #include "inventory/ShopManager.h"
 #include "inventory/StatsManagerScript.h"
 #include "player/AttackScript.h"
@@ -15,8 +16,8 @@ namespace {
 // Below this share of its health the careful player heals first.
 constexpr double kLowHealth = 0.45;
 
-// The boss's roots turn the poison on it into health.
-bool healsFromPoison(const GameView::Enemy& enemy) { return enemy.boss; }
+// A kind that feeds on poison (the boss) turns the poison on it into health.
+bool healsFromPoison(const GameView::Enemy& enemy) { return enemy.feedsOnPoison; }
 
 }  // namespace
 
@@ -98,19 +99,29 @@ bool CarefulBot::prepareTurn(const GameView& view)
 
 double CarefulBot::damageValue(const GameView::Card& card, const GameView::Enemy& enemy, std::size_t rowSize)
 {
+    const CardKind* kind = card.kind;
+    if (!kind || kind->target == CardTarget::Self) return 0;
     double boost = card.superCharged ? 1.6 : 1.0;
-    double fireChance = std::min(1.0, 101.0 / std::max(1, enemy.fireResistance));
-    if (card.name == "Slash") return 2.0 * boost;
-    if (card.name == "Bash") return 1.5 * boost;
-    if (card.name == "Fireball") return (1.0 + 1.5 * fireChance) * boost;
-    // Poison ticks count down: two turns deal 2 + 1. An enemy that turns poison into health
-    // (Slertch) is never poisoned: a card worth nothing is never chosen.
-    if (card.name == "Poison Stab") return healsFromPoison(enemy) ? 0.0 : (enemy.poisoned > 2 ? 1.5 : 2.75) * boost;
-    if (card.name == "Whirlwind") {
-        double each = 2.0 * 100.0 / std::max(1, enemy.windResistance);
+    const CardEffectFigures* damage = kind->figures(CardEffect::Damage);
+    double value = damage ? damage->normal.mean() : 0.0;
+    if (kind->target == CardTarget::AllEnemies) {
+        const int resistance = kind->resistedBy == Element::Wind   ? enemy.windResistance
+                               : kind->resistedBy == Element::Fire ? enemy.fireResistance
+                                                                   : 100;
+        double each = value * 100.0 / std::max(1, resistance);
         return each * static_cast<double>(rowSize) * boost;
     }
-    return 0;
+    if (const CardEffectFigures* fire = kind->figures(CardEffect::Fire)) {
+        double fireChance = std::min(1.0, 101.0 / std::max(1, enemy.fireResistance));
+        value += fire->normal.mean() * fireChance;
+    }
+    // Poison ticks count down: two turns deal 2 + 1. An enemy that turns poison into health
+    // (Slertch) is never poisoned: a card worth nothing is never chosen.
+    if (kind->has(CardEffect::Poison)) {
+        if (healsFromPoison(enemy)) return 0.0;
+        value += enemy.poisoned > 2 ? 0.5 : 1.75;
+    }
+    return value * boost;
 }
 
 Bot::Move CarefulBot::chooseMove(const GameView& view, const std::vector<GameView::Card>& hand,
@@ -124,15 +135,16 @@ Bot::Move CarefulBot::chooseMove(const GameView& view, const std::vector<GameVie
     if (attack.BoltsShoot > 0 && attack.Bolts > 0 && !(attack.ActiveCard && attack.ActiveCard->name() != "Crossbow"))
         return {Move::Kind::Crossbow, nullptr, target};
 
-    auto find = [&](const char* name) -> const GameView::Card* {
+    // The first playable card of the player's own that does `effect`.
+    auto find = [&](CardEffect effect) -> const GameView::Card* {
         for (const auto& c : hand)
-            if (c.name == name && playable(view, c)) return &c;
+            if (c.kind && c.kind->target == CardTarget::Self && c.kind->has(effect) && playable(view, c)) return &c;
         return nullptr;
     };
     if (p.Health < p.MaxHealth * kLowHealth)
-        if (const auto* heal = find("Heal")) return {Move::Kind::Card, heal, nullptr};
+        if (const auto* heal = find(CardEffect::Heal)) return {Move::Kind::Card, heal, nullptr};
     if (p.Shield == 0)
-        if (const auto* defend = find("Defend")) return {Move::Kind::Card, defend, nullptr};
+        if (const auto* defend = find(CardEffect::Shield)) return {Move::Kind::Card, defend, nullptr};
 
     const GameView::Card* best = nullptr;
     const GameView::Enemy* bestTarget = target;
@@ -149,16 +161,16 @@ Bot::Move CarefulBot::chooseMove(const GameView& view, const std::vector<GameVie
                 best = &card;
                 bestTarget = &enemy;
             }
-            if (card.name == "Whirlwind") break;  // the same for every target
+            if (card.kind->target == CardTarget::AllEnemies) break;  // the same for every target
         }
     }
     if (!best) {
         // Nothing to hit with: a Defend or a Heal still does some good and brings a new card.
-        if (const auto* defend = find("Defend")) return {Move::Kind::Card, defend, nullptr};
-        if (const auto* heal = find("Heal")) return {Move::Kind::Card, heal, nullptr};
+        if (const auto* defend = find(CardEffect::Shield)) return {Move::Kind::Card, defend, nullptr};
+        if (const auto* heal = find(CardEffect::Heal)) return {Move::Kind::Card, heal, nullptr};
         return {};
     }
-    return {Move::Kind::Card, best, needsTarget(best->name) ? bestTarget : nullptr};
+    return {Move::Kind::Card, best, needsTarget(*best) ? bestTarget : nullptr};
 }
 
 }  // namespace mh::sim

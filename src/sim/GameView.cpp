@@ -1,10 +1,12 @@
 #include "sim/GameView.h"
 
+#include "content/KindLibrary.h"
 #include "enemies/EnemyStats.h"
 #include "inventory/BasicItemScript.h"
 #include "inventory/InventoryManager.h"
 #include "inventory/ShopManager.h"
 #include "inventory/StatsManagerScript.h"
+#include "platform/Services.h"
 #include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "player/UseActionCard.h"
@@ -66,7 +68,8 @@ std::vector<GameView::Card> GameView::hand() const
         Node* n = hand_->child(i);
         auto* use = n->get<UseActionCard>();
         if (!use || n->destroyRequested()) continue;
-        cards.push_back({n, label(n, "CardName"), use->Willpower, use->SuperCharged});
+        const KindLibrary* kinds = tree_.services().kinds;
+        cards.push_back({n, kinds ? kinds->card(use->Kind) : nullptr, use->Willpower, use->SuperCharged});
     }
     return cards;
 }
@@ -78,8 +81,9 @@ std::vector<GameView::Enemy> GameView::enemies() const
         Node* n = enemies_->child(i);
         auto* e = n->get<EnemyStats>();
         if (!e || n->destroyRequested() || e->Health < 1) continue;
-        row.push_back(
-            {n, label(n, "CardName"), e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss, i});
+        const EnemyKind* kind = tree_.services().kinds ? tree_.services().kinds->enemy(e->Kind) : nullptr;
+        row.push_back({n, e->Kind, e->Health, e->Poisoned, e->FireResistance, e->WindResistance, e->Boss,
+                       kind && kind->feedsOnPoison, i});
     }
     return row;
 }

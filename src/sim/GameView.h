@@ -7,6 +7,7 @@
 
 namespace mh {
 
+struct CardKind;
 class SceneTree;
 class Node;
 class FightManager;
@@ -23,19 +24,20 @@ class GameView {
 public:
     struct Card {
         Node* node = nullptr;
-        std::string name;  // the "CardName" label
+        const CardKind* kind = nullptr;  // none for a card of no known kind
         int cost = 0;
         bool superCharged = false;
     };
     struct Enemy {
         Node* node = nullptr;
-        std::string kind;  // the "CardName" label
+        std::string kind;  // the id of its record
         int health = 0;
         int poisoned = 0;
         int fireResistance = 100;
         int windResistance = 100;
         bool boss = false;
-        std::size_t place = 0;  // child index in the row
+        bool feedsOnPoison = false;  // its record says it turns poison into health
+        std::size_t place = 0;       // child index in the row
     };
     struct Door {
         Node* node = nullptr;

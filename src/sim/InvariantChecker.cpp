@@ -159,8 +159,9 @@ std::optional<std::string> checkFeedLine(std::string_view line)
     return std::nullopt;
 }
 
-
-RestoreProbe::RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates) : scene_(scene)
+RestoreProbe::RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates,
+                           std::shared_ptr<const KindLibrary> kinds)
+    : scene_(scene)
 {
     SessionConfig config;
     auto store = std::make_unique<MemoryPreferences>();
@@ -168,6 +169,7 @@ RestoreProbe::RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> t
     store_ = store.get();
     config.prefs = std::move(store);
     config.templates = std::move(templates);
+    config.kinds = std::move(kinds);
     config.ads = false;
     session_ = std::make_unique<GameSession>(std::move(config));
 }
@@ -212,15 +214,17 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved, const s
 }
 
 std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
-                                             std::shared_ptr<TemplateLibrary> templates)
+                                             std::shared_ptr<TemplateLibrary> templates,
+                                             std::shared_ptr<const KindLibrary> kinds)
 {
-    return RestoreProbe(scene, std::move(templates)).check(saved);
+    return RestoreProbe(scene, std::move(templates), std::move(kinds)).check(saved);
 }
 
-InvariantChecker::InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates)
+InvariantChecker::InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates,
+                                   std::shared_ptr<const KindLibrary> kinds)
     : view_(view)
 {
-    if (scene) restores_ = std::make_unique<RestoreProbe>(*scene, std::move(templates));
+    if (scene) restores_ = std::make_unique<RestoreProbe>(*scene, std::move(templates), std::move(kinds));
 }
 
 InvariantChecker::~InvariantChecker() = default;

@@ -14,6 +14,7 @@
 namespace mh {
 
 class GameSession;
+class KindLibrary;
 class Node;
 class SceneTree;
 class TemplateLibrary;
@@ -32,11 +33,13 @@ std::optional<std::string> checkRunState(const GameView& view);
 std::optional<std::string> checkFeedLine(std::string_view line);
 
 // A saved run read back into a fresh game scene, then saved again, must give the same keys. The
-// scene is built from `scene`, a loaded game scene kept as a pattern; `templates` serves the cards.
+// scene is built from `scene`, a loaded game scene kept as a pattern; `templates` serves the cards
+// and `kinds` their records (none: the default assets' records).
 // The probe keeps one session for all its restores, so each check pays only for a fresh scene.
 class RestoreProbe {
 public:
-    RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates);
+    RestoreProbe(const Node& scene, std::shared_ptr<TemplateLibrary> templates,
+                 std::shared_ptr<const KindLibrary> kinds = nullptr);
     ~RestoreProbe();
     // `moved`, when given, lists the keys in which `saved` may differ from the save checked last; it
     // is heeded only where the probe holds that save.
@@ -57,14 +60,16 @@ private:
 };
 
 std::optional<std::string> checkSaveRestores(const StoreValues& saved, const Node& scene,
-                                             std::shared_ptr<TemplateLibrary> templates);
+                                             std::shared_ptr<TemplateLibrary> templates,
+                                             std::shared_ptr<const KindLibrary> kinds = nullptr);
 
 // Runs the checks as a run goes: the state after every frame, each feed line as it starts, and the
 // save round trip whenever the store holds a saved run it has not checked yet (the highscore or the
 // crossbow counter changing alone is no new save).
 class InvariantChecker {
 public:
-    InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates);
+    InvariantChecker(const GameView& view, const Node* scene, std::shared_ptr<TemplateLibrary> templates,
+                     std::shared_ptr<const KindLibrary> kinds = nullptr);
     ~InvariantChecker();
 
     void feedLine(const std::string& line);

@@ -30,7 +30,7 @@ Bot::Move NewcomerBot::chooseMove(const GameView& view, const std::vector<GameVi
                                   const std::vector<GameView::Enemy>& row)
 {
     for (const auto& card : hand)
-        if (playable(view, card)) return {Move::Kind::Card, &card, needsTarget(card.name) ? weakest(row) : nullptr};
+        if (playable(view, card)) return {Move::Kind::Card, &card, needsTarget(card) ? weakest(row) : nullptr};
     return {};
 }
 

@@ -1,7 +1,9 @@
 #include "sim/RunRecorder.h"
 
+#include "content/KindLibrary.h"
 #include "enemies/EnemyStats.h"
 #include "inventory/ShopManager.h"
+#include "player/AttackScript.h"
 #include "player/PlayerStats.h"
 #include "run/DeathScreen.h"
 #include "run/FightManager.h"
@@ -14,28 +16,22 @@
 
 namespace mh::sim {
 
-namespace {
-
-// How each played card, shot and wait announces itself in the feed.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kPlayedLines = {{
-    {"Slash damages ", "Slash"},
-    {"Bash damages ", "Bash"},
-    {"Fireball damages ", "Fireball"},
-    {"Poison Stab damages ", "Poison Stab"},
-    {"Whirlwind damages ", "Whirlwind"},
-    {"Healed ", "Heal"},
-    {"Shielded from ", "Defend"},
-    {"Your crossbow deals ", "Crossbow"},
-    {"You've waited ", "Wait"},
-}};
-
-}  // namespace
+RunRecorder::RunRecorder(std::uint64_t seed, const KindLibrary* kinds)
+{
+    record_.seed = seed;
+    // How each played card, shot and wait announces itself in the feed.
+    if (kinds)
+        for (const CardKind& kind : kinds->cards())
+            playedLines_.emplace_back(AttackScript::announcement(kind), kind.name);
+    playedLines_.emplace_back("Your crossbow deals ", "Crossbow");
+    playedLines_.emplace_back("You've waited ", "Wait");
+}
 
 void RunRecorder::feedLine(const std::string& line)
 {
-    for (const auto& [prefix, card] : kPlayedLines) {
+    for (const auto& [prefix, card] : playedLines_) {
         if (line.rfind(prefix, 0) == 0) {
-            ++record_.cardsPlayed[std::string(card)];
+            ++record_.cardsPlayed[card];
             return;
         }
     }

@@ -3,6 +3,12 @@
 #include "sim/RunRecord.h"
 
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace mh {
+class KindLibrary;
+}
 
 namespace mh::sim {
 
@@ -11,7 +17,9 @@ class GameView;
 // Follows a run from what the screen shows (the feed, the HUD, the row) and fills its record.
 class RunRecorder {
 public:
-    explicit RunRecorder(std::uint64_t seed) { record_.seed = seed; }
+    // Cards played are counted by the name of their kind, told apart by how `kinds`' cards
+    // announce themselves in the feed; without kinds only shots and waits are counted.
+    explicit RunRecorder(std::uint64_t seed, const KindLibrary* kinds = nullptr);
 
     void feedLine(const std::string& line);
     // After each frame; true once the player has died.
@@ -33,6 +41,7 @@ private:
     std::string deathLine_;  // "Poison" or "Fire" when a status tick announced the death
     int lastLevel_ = 1;
     int lastCoins_ = 0;
+    std::vector<std::pair<std::string, std::string>> playedLines_;  // a line's start, the card it plays
 };
 
 }  // namespace mh::sim

@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include "app/GameSession.h"
+#include "app/KindDresser.h"
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
 #include "platform/Workers.h"
@@ -43,7 +44,8 @@ Simulator::Simulator(SimOptions options) : options_(std::move(options))
         throw std::invalid_argument("there is no bot named '" + options_.bot + "' (the bots: " + known + ")");
     }
     if (options_.runs < 0) throw std::invalid_argument("the number of runs cannot be negative");
-    templates_ = std::make_shared<TemplateLibrary>(options_.assets / "templates");
+    kinds_ = KindLibrary::load(options_.assets / "kinds");
+    templates_ = gameTemplates(options_.assets / "templates", kinds_);
     FileSceneLoading scenes(options_.assets / "scenes", *templates_);
     scene_ = scenes.load(scenes.nameOf(1));
 }
@@ -63,6 +65,7 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
     SessionConfig config;
     config.seed = seed;
     config.templates = templates;
+    config.kinds = kinds_;
     auto store = std::make_unique<MemoryPreferences>();
     MemoryPreferences& prefs = *store;
     config.prefs = std::move(store);
@@ -74,8 +77,8 @@ RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templat
     BotInput input(session.tree());
     auto bot = makeBot(options_.bot);
     if (options_.easy) bot->wantEasyMode();
-    RunRecorder recorder(seed);
-    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates);
+    RunRecorder recorder(seed, kinds_.get());
+    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates, kinds_);
     if (options_.timeChecks) checker.timeChecks();
     session.services().feedLog = [&](const std::string& line) {
         recorder.feedLine(line);
@@ -165,7 +168,7 @@ std::vector<RunRecord> Simulator::playAll() const
     };
     int jobs = std::max(1, std::min({options_.jobs, runs, workerLimit()}));
     runSideBySide(
-        jobs, [&](int w) { worker(w == 0 ? templates_ : std::make_shared<TemplateLibrary>(templates_->directory())); });
+        jobs, [&](int w) { worker(w == 0 ? templates_ : gameTemplates(templates_->directory(), kinds_)); });
     if (firstBroken.load() < runs) records.resize(static_cast<std::size_t>(firstBroken.load()) + 1);
     return records;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AssetFolder.h"
+#include "content/KindLibrary.h"
 #include "sim/RunRecord.h"
 
 #include <cstdint>
@@ -61,6 +62,7 @@ private:
     RunRecord playRun(int index, std::shared_ptr<TemplateLibrary> templates) const;
 
     SimOptions options_;
+    std::shared_ptr<const KindLibrary> kinds_;
     std::shared_ptr<TemplateLibrary> templates_;
     std::unique_ptr<Node> scene_;
 };

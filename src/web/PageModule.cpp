@@ -4,6 +4,8 @@
 
 #include "draw/FontMetrics.h"
 #include "draw/Letters.h"
+#include "frontend/MotionSetting.h"
+#include "platform/Preferences.h"
 #include "web/PageBackup.h"
 #include "web/WebGame.h"
 
@@ -118,6 +120,15 @@ PAGE_EXPORT(mh_init) int mhInit(double seed)
         module().game.reset();
         return 0;
     }
+}
+
+// The phone asks for less motion (prefers-reduced-motion): on the first start, before the player
+// chose a level of their own, the game takes reduced motion. A choice already stored stands.
+PAGE_EXPORT(mh_prefer_reduced_motion) void mhPreferReducedMotion()
+{
+    if (!module().game) return;
+    Preferences& prefs = module().game->session().prefs();
+    if (!prefs.hasKey(kMotionLevelKey)) prefs.setInt(kMotionLevelKey, static_cast<int>(MotionLevel::Reduced));
 }
 
 PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)

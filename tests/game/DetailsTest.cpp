@@ -2,6 +2,7 @@
 
 #include "app/KeyMap.h"
 #include "app/PointerInput.h"
+#include "content/CardFace.h"
 #include "enemies/EnemyMoves.h"
 #include "run/DetailsPanel.h"
 #include "scene/RectMath.h"
@@ -108,7 +109,8 @@ TEST(EnemyDetails, EveryKindShowsItsMovesChancesAndRangesAtTheFloorsStrength)
         Fight game;
         // A Slime of 2 health plays its table unchanged; at 3 or more it rarely heals.
         Node* card = dealAtStrengthTwo(game, c.path, std::string(c.kind) == "Slime" ? 2 : 0);
-        const auto moves = describeMoves(c.kind, *card->get<EnemyStats>(), game.fm().Strength, game.stats());
+        const auto moves = describeMoves(*game.session->kinds()->enemy(c.kind), *card->get<EnemyStats>(),
+                                         game.fm().Strength, game.stats());
         ASSERT_EQ(moves.size(), c.moves.size()) << c.kind;
         double total = 0;
         for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -144,7 +146,8 @@ TEST(EnemyDetails, TheSlimesChancesFollowItsHealthAndTheStrength)
         game.enemy(0).Health = c.health;
         game.fm().FloorDifficulty = c.difficulty;
         game.frames(1);
-        const auto moves = describeMoves("Slime", game.enemy(0), game.fm().Strength, game.stats());
+        const auto moves =
+            describeMoves(*game.session->kinds()->enemy("Slime"), game.enemy(0), game.fm().Strength, game.stats());
         ASSERT_EQ(moves.size(), 3u);
         EXPECT_NEAR(moves[1].chance, c.heal, 1e-9) << c.health << " at " << c.difficulty;
         EXPECT_NEAR(moves[2].chance, c.heavy, 1e-9) << c.health << " at " << c.difficulty;
@@ -196,7 +199,7 @@ TEST(CardDetails, TheWholeCardItsFiguresAndHowLongItHasBeenHeld)
          {std::tuple{"Fireball", "0-2 damage and 1-2 turns of fire", "1-3 damage and 2-4 turns of fire"},
           std::tuple{"Defend", "+1 shield", "+2 shield"}, std::tuple{"Heal", "heals 1-5 HP", "3-7"},
           std::tuple{"Whirlwind", "1-3 damage to every enemy", "2-5"}}) {
-        const CardFigures figures = AttackScript::figuresOf(name);
+        const CardFigures figures = figuresOf(*game.session->kinds()->card(name));
         EXPECT_EQ(figures.normal, normal) << name;
         EXPECT_EQ(figures.supercharged, sc) << name;
     }

@@ -61,8 +61,10 @@ private:
 class Fight : public Headless {
 public:
     // Stores given here are what an earlier launch left, as the next launch finds them.
-    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr, std::unique_ptr<Records> records = nullptr)
-        : Headless(std::move(prefs), std::move(records))
+    // `assets`: another asset folder (a copy with kinds of its own).
+    explicit Fight(std::unique_ptr<Preferences> prefs = nullptr, std::unique_ptr<Records> records = nullptr,
+                   std::filesystem::path assets = defaultAssetFolder())
+        : Headless(std::move(prefs), std::move(records), std::move(assets))
     {
         session->services().feedLog = [this](const std::string& line) { feed.push_back(line); };
         start("Game");

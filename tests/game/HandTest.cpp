@@ -52,7 +52,7 @@ TEST(Draw, NothingToDrawOrNoSuchCardKeepsTheSlot)
         std::string message;
     };
     for (const Case& c :
-         {Case{{}, "None", "offers no card to draw"}, Case{{{"Lightning", false}}, "None", "has no card template"},
+         {Case{{}, "None", "offers no card to draw"}, Case{{{"Lightning", false}}, "None", "has no card record"},
           Case{{{"Slash", false}}, "Lightning", "there is no action card \"Lightning\""},
           Case{{{"Slash", false}}, "../Enemies/Slime", "there is no action card"}}) {
         offerOnly(game, c.offers);

@@ -42,6 +42,14 @@ TEST(SavedRunFromAHostileStore, EachBrokenPieceIsReportedInOneSafeLineAndTheRunP
               R"({"name": "Loop", "children": [{"name": "Again", "template": "Cards/Enemies/Loop"}]})");
     dir.write("assets/templates/Cards/Enemies/Deep.json", nestedNodes("Deep", 8000));
     dir.write("assets/templates/Cards/Actions/Cracked.json", R"({"name": "Cracked", "children": [)");
+    // Their records are sound; only the looks they name are broken.
+    for (const char* kind : {"Loop", "Deep"})
+        dir.write(std::string("assets/kinds/enemies/") + kind + ".json",
+                  std::string(R"({"id": ")") + kind + R"(", "name": ")" + kind + R"(", "look": "Cards/Enemies/)" +
+                      kind + R"(", "health": 2, "base xp": 1})");
+    dir.write("assets/kinds/cards/Cracked.json",
+              R"({"id": "Cracked", "name": "Cracked", "look": "Cards/Actions/Cracked", "type": "Attack", "cost": 1,
+                  "chance": 0, "target": "enemy", "effects": [{"effect": "damage", "roll": [1, 1], "supercharged": [1, 1]}]})");
 
     const fs::path store = dir / "preferences.json";
     const std::vector<std::string> play = {"--headless", "--no-ads", "--assets", assets.string(), "--scene",

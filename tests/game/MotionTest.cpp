@@ -1,9 +1,9 @@
 #include "app/Motion.h"
+#include "draw/AssetCaches.h"
 #include "game/FightFixture.h"
 #include "game/RunBot.h"
-#include "draw/AssetCaches.h"
-#include "run/SeedCode.h"
 #include "run/RunJournal.h"
+#include "run/SeedCode.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,9 @@ struct DrawnFight {
     }
     bool shows(const std::string& text) const
     {
-        return std::any_of(items.begin(), items.end(),
-                           [&](const DrawItem& i) { return i.passing && i.kind == DrawItem::Kind::TextLine && i.name == text; });
+        return std::any_of(items.begin(), items.end(), [&](const DrawItem& i) {
+            return i.passing && i.kind == DrawItem::Kind::TextLine && i.name == text;
+        });
     }
     // Where the card's own face is drawn this frame.
     Vec2 faceOf(const Node* card) const
@@ -123,9 +124,9 @@ TEST(Motion, AKilledCardDissolvesWhereItStoodAndTheBarEasesDown)
     drawn.game.frames(2);
     EXPECT_TRUE(Fight::living(drawn.game.row()).empty());
     const auto fading = drawn.passing();
-    EXPECT_TRUE(std::any_of(fading.begin(), fading.end(),
-                            [](const DrawItem* i) { return i->node == nullptr && i->name == "Cards/EnemyFace"; }))
-        << "the card's last picture stays a moment";
+    EXPECT_TRUE(std::any_of(fading.begin(), fading.end(), [](const DrawItem* i) {
+        return i->node == nullptr && i->name == "Cards/EnemyFace";
+    })) << "the card's last picture stays a moment";
     EXPECT_TRUE(drawn.shows("-2")) << "with the health the blow took";
     EXPECT_EQ(drawn.motion.secondsUntilDue(), 0.0) << "frames keep coming while it moves";
 
@@ -143,6 +144,30 @@ TEST(Motion, AKilledCardDissolvesWhereItStoodAndTheBarEasesDown)
     EXPECT_GT(width(), whole / 2 + 1) << "still on its way down";
     drawn.game.seconds(1);
     EXPECT_NEAR(width(), whole / 2, 1);
+}
+
+// The settings' button goes round the three levels and keeps the choice in the store, where the
+// next launch finds it; a value the button never writes reads as full.
+TEST(Motion, TheSettingGoesRoundTheLevelsAndIsStored)
+{
+    Fight game;
+    game.begin({"Slime"});
+    Node* label = game.node("Settings/Options/Motion/Label");
+    game.node("Settings")->setActive(true);
+    game.frames(1);
+    EXPECT_EQ(label->text()->text, "Motion: full");
+    for (const char* shown : {"Motion: reduced", "Motion: off", "Motion: full"}) {
+        game.tap("Settings/Options/Motion");
+        EXPECT_EQ(label->text()->text, shown);
+    }
+    game.tap("Settings/Options/Motion");
+    EXPECT_EQ(game.prefs().getInt(kMotionLevelKey), 1);
+    Fight again(sameStore(game.prefs()));
+    again.frames(1);
+    again.node("Settings")->setActive(true);
+    again.frames(1);
+    EXPECT_EQ(again.node("Settings/Options/Motion/Label")->text()->text, "Motion: reduced");
+    for (int stored : {-1, 3, 99}) EXPECT_EQ(motionLevelFrom(stored), MotionLevel::Full) << stored;
 }
 
 }  // namespace

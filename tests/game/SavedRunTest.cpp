@@ -280,8 +280,8 @@ TEST_F(SavedRun, ABossComesBackFromTheBossTemplatesPlacedLikeALoneEnemy)
     EXPECT_EQ(row[0]->rect.anchorMax, (Vec2{0.65f, 0.6f}));
 }
 
-// The save names an enemy by its card's "CardName" and the restore looks that name up as a
-// template, so every kind must carry its own template's name.
+// The save names an enemy by its kind's id and the restore looks that id up among the records, so
+// every kind's template must name its own kind.
 TEST_F(SavedRun, EveryKindOfEnemyComesBackAsItself)
 {
     const char* kinds[] = {"Enemies/Slime",   "Enemies/Skeleton", "Enemies/Sucker", "Enemies/Assassin",

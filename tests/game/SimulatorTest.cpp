@@ -61,17 +61,17 @@ TEST(Simulator, TimedSaveChecksAreTheSameChecks)
     }
 }
 
-// A Slime template with a negative maximum: the first run that meets one stops there, says where, and
-// no later run is played.
+// A Slime record whose name ends in a blank, so a feed line naming it has a piece missing: the first
+// run that meets one stops there, says where, and no later run is played.
 TEST(Simulator, TheFirstBrokenRuleStopsTheSimulationWithWhereItBroke)
 {
     TempDir dir;
     const auto assets = dir.path() / "assets";
     std::filesystem::copy(MURKHOLLOW_ASSETS, assets, std::filesystem::copy_options::recursive);
-    const auto slime = assets / "templates/Cards/Enemies/Slime.json";
+    const auto slime = assets / "kinds/enemies/Slime.json";
     std::stringstream text;
     text << std::ifstream(slime).rdbuf();
-    std::ofstream(slime) << std::regex_replace(text.str(), std::regex(R"("MaxHealth": *[0-9]+)"), R"("MaxHealth": -1)");
+    std::ofstream(slime) << std::regex_replace(text.str(), std::regex(R"("name": "Slime")"), R"("name": "Slime ")");
 
     sim::SimOptions options = fewRuns(1);
     options.runs = 20;
@@ -80,7 +80,7 @@ TEST(Simulator, TheFirstBrokenRuleStopsTheSimulationWithWhereItBroke)
     ASSERT_FALSE(records.empty());
     ASSERT_LT(records.size(), 20u) << "no run met a Slime";
     const std::string& broken = records.back().violation;
-    EXPECT_NE(broken.find("the MaxHealth of Slime is -1"), std::string::npos) << broken;
+    EXPECT_NE(broken.find("Slime  "), std::string::npos) << broken;
     EXPECT_EQ(broken.rfind("run " + std::to_string(records.size() - 1) + " (seed ", 0), 0u) << broken;
     EXPECT_NE(broken.find(", frame "), std::string::npos) << broken;
     for (std::size_t i = 0; i + 1 < records.size(); ++i) EXPECT_EQ(records[i].violation, "") << i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AssetFolder.h"
 #include "app/GameSession.h"
 #include "platform/AudioOutput.h"
 #include "platform/Preferences.h"
@@ -21,9 +22,11 @@ class Headless {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit Headless(std::unique_ptr<Preferences> prefs = nullptr, std::unique_ptr<Records> records = nullptr)
+    explicit Headless(std::unique_ptr<Preferences> prefs = nullptr, std::unique_ptr<Records> records = nullptr,
+                      std::filesystem::path assets = defaultAssetFolder())
     {
         SessionConfig config;
+        config.assets = std::move(assets);
         auto random = std::make_unique<ScriptedRandom>(7);
         random_ = random.get();
         config.random = std::move(random);

@@ -340,6 +340,8 @@ async function start() {
   const asked = Number.parseInt(new URLSearchParams(location.search).get('seed') ?? '', 10);
   const seed = Number.isFinite(asked) && asked >= 0 ? asked : Math.floor(Math.random() * 2 ** 32);
   if (!instance.exports.mh_init(seed)) throw new Error('the game did not start (see above)');
+  // A phone set to reduce motion gets reduced motion at the first start; the settings change it.
+  if (globalThis.matchMedia?.('(prefers-reduced-motion: reduce)').matches) instance.exports.mh_prefer_reduced_motion();
   game.listen();
   game.resize();
   globalThis.murkhollow = game;

@@ -117,10 +117,17 @@ class BidiPage {
     this.engine.front = this.context;
   }
 
-  async phone() {
-    await this.send('browsingContext.setViewport', {
-      viewport: { width: PHONE.width, height: PHONE.height }, devicePixelRatio: PHONE.ratio,
-    });
+  // A phone's screen, and its touch screen where `touch` (firefox-esr's pointer is set for the whole
+  // browser by its profile instead).
+  async phone(touch) {
+    await this.setViewport({ width: PHONE.width, height: PHONE.height }, PHONE.ratio);
+    if (touch && this.engine.name === 'chromium') {
+      await this.engine.send('emulation.setTouchOverride', { maxTouchPoints: 5, contexts: [this.context] });
+    }
+  }
+
+  setViewport(size, ratio = PHONE.ratio) {
+    return this.send('browsingContext.setViewport', { viewport: size, devicePixelRatio: ratio });
   }
 
   goto(url) {
@@ -175,6 +182,8 @@ class BidiEngine {
     this.pages = new Map();
     this.limits = [];
     this.soundStarts = true;
+    this.coarsePointer = true;     // a touch screen's pointer, as a phone's
+    this.finePointerPages = true;  // a page with a desktop window's pointer can be opened beside it
     this.front = null;  // the tab in front
   }
 
@@ -198,12 +207,13 @@ class BidiEngine {
     await this.send('session.subscribe', { events: ['log.entryAdded'] });
   }
 
-  async newPage() {
+  // A tab at a phone's size; `touch: false` gives a desktop window's fine pointer where it can.
+  async newPage({ touch = true } = {}) {
     const { context } = await this.send('browsingContext.create', { type: 'tab' });
     const page = new BidiPage(this, context);
     this.pages.set(context, page);
     this.front = context;
-    await page.phone();
+    await page.phone(touch);
     return page;
   }
 
@@ -261,6 +271,10 @@ class ClassicPage {
     writeFileSync(path, Buffer.from(await (await this.driver()).takeScreenshot(), 'base64'));
   }
 
+  async setViewport(size) {
+    await (await this.driver()).manage().window().setRect(size);
+  }
+
   async setFiles(selector, path) {
     const driver = await this.driver();
     await driver.findElement(webdriver.By.css(selector)).sendKeys(path);
@@ -280,11 +294,14 @@ class ClassicEngine {
     this.current = null;
     this.used = false;
     this.soundStarts = true;
+    this.coarsePointer = false;
+    this.finePointerPages = true;
     this.limits = [
       'WebKitWebDriver delivers touch actions as mouse events',
       'its window goes no narrower than 447 CSS px and has one device pixel per CSS pixel',
       'it reads no console, so console errors are not seen',
       'its input never returns in a second tab, so a second page is a second window of the same browser',
+      'its pointer is a fine one (no touch screen), so a phone held sideways is not tried',
     ];
   }
 
@@ -365,7 +382,8 @@ async function firefox() {
   if (!binary) throw new Error('no firefox-esr on PATH (make web-test installs Debian\'s package)');
   const profile = mkdtempSync(join(tmpdir(), 'murkhollow-firefox-'));
   // Touch actions become touch events and pointer events of type "touch".
-  writeFileSync(join(profile, 'user.js'), 'user_pref("dom.w3c_touch_events.enabled", 1);\n');
+  writeFileSync(join(profile, 'user.js'), 'user_pref("dom.w3c_touch_events.enabled", 1);\n' +
+                'user_pref("ui.primaryPointerCapabilities", 1);\nuser_pref("ui.allPointerCapabilities", 1);\n');
   const { child, match } = await startAndWatch(binary, ['--headless', '--no-remote', '--profile', profile, '--remote-debugging-port=0'],
                                                /WebDriver BiDi listening on (ws:\/\/[\d.:]+)/);
   const stop = stopper([child], [profile]);
@@ -376,6 +394,9 @@ async function firefox() {
     engine.soundStarts = false;
     engine.limits.push('its AudioContext never starts here (no sound device), so a press is not heard: ' +
                        'the check is that each touch asks again');
+    // Its profile makes the pointer a touch screen's for every page.
+    engine.finePointerPages = false;
+    engine.limits.push('its pointer is a touch screen\'s for the whole browser, so a desktop window is not tried');
     return engine;
   } catch (error) {
     await stop();

@@ -8,7 +8,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { ENGINES, openEngine } from './engines.mjs';
+import { ENGINES, openEngine, PHONE } from './engines.mjs';
 import { serveSite } from './serve.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -320,6 +320,37 @@ async function playIn(engine, server, backups) {
     await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 2);
     if ((await frames()) === before) throw new Error('the tap was taken without a frame');
   });
+
+  if (engine.coarsePointer) {
+    await check('a phone held sideways asks to be turned upright; a tablet and a desktop window keep the column', async () => {
+      const shownIn = (p, selector) => p.evaluate((sel) => {
+        const style = getComputedStyle(document.querySelector(sel));
+        return style.display !== 'none' && style.visibility !== 'hidden';
+      }, selector);
+      const cases = [
+        { what: 'a phone sideways', size: { width: 844, height: 390 }, asks: true },
+        { what: 'a tablet sideways', size: { width: 1180, height: 820 }, asks: false },
+        { what: 'the phone upright again', size: { width: PHONE.width, height: PHONE.height }, asks: false },
+      ];
+      for (const c of cases) {
+        await page.setViewport(c.size);
+        await sleep(100);
+        if ((await shownIn(page, '#turn-upright')) !== c.asks || (await shownIn(page, '#stage')) === c.asks)
+          throw new Error(`${c.what}: the request to turn ${c.asks ? 'did not show' : 'showed'}`);
+        if (c.asks) await page.screenshot(shot('sideways'));
+      }
+      if (!engine.finePointerPages) return;
+      // A desktop browser's window of the same shape: a mouse, so the column stays.
+      const window = await engine.newPage({ touch: false });
+      try {
+        await window.setViewport({ width: 844, height: 390 }, 1);
+        await window.goto(`${url}&desktop`);
+        if (await shownIn(window, '#turn-upright')) throw new Error('a desktop window asked to be turned');
+      } finally {
+        await window.close().catch(() => {});
+      }
+    });
+  }
 
   await check('a second tab says the game is open in another; "Play here" takes over and the first stops and says so, both ways, nothing lost', async () => {
     const second = await engine.newPage();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "content/CardKind.h"
+#include "content/EnemyKind.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace mh {
+
+// Every kind of card and enemy the game knows, read from their records: assets/kinds/cards/*.json
+// and assets/kinds/enemies/*.json, one record a file, named by its id. The rules play the records'
+// vocabulary; they never look at a shown name.
+class KindLibrary {
+public:
+    // Reads every record under `directory`. A record the game cannot play (a missing or unknown
+    // field, a word outside the vocabulary, a bad figure) throws SceneError naming its file and field.
+    static std::shared_ptr<const KindLibrary> load(const std::filesystem::path& directory);
+
+    const CardKind* card(std::string_view id) const;
+    const EnemyKind* enemy(std::string_view id) const;
+    const std::vector<CardKind>& cards() const { return cards_; }
+    const std::vector<EnemyKind>& enemies() const { return enemies_; }
+
+    // The kind an ordinary floor places for a draw from 1 to spawnDraws(); none outside that.
+    const EnemyKind* spawnedBy(int draw) const;
+    int spawnDraws() const { return spawnDraws_; }
+    // The kind a boss floor places.
+    const EnemyKind* boss() const;
+
+private:
+    std::vector<CardKind> cards_;
+    std::vector<EnemyKind> enemies_;
+    int spawnDraws_ = 0;
+};
+
+}  // namespace mh
