@@ -7,11 +7,16 @@ namespace mh {
 
 MH_REGISTER_BEHAVIOUR(TouchWording)
 
-void TouchWording::fields(FieldVisitor& v) { v("Touch", Touch); }
+void TouchWording::fields(FieldVisitor& v)
+{
+    v("Label", Label);
+    v("Touch", Touch);
+}
 
 void TouchWording::start()
 {
-    if (services().touchScreen && node()->text()) node()->text()->text = Touch;
+    if (!services().touchScreen) return;
+    if (Text* label = Label.get() ? Label.get() : node()->text()) label->text = Touch;
 }
 
 }  // namespace mh

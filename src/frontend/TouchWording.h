@@ -12,6 +12,9 @@ class TouchWording : public BehaviourOf<TouchWording> {
 public:
     static constexpr const char* TypeName = "TouchWording";
 
+    // The label reworded; none: this node's own. A label under a node shown later (a message
+    // screen) is reworded from a node that starts at once, before any tap can change it.
+    TextRef Label;
     std::string Touch;
 
     void fields(FieldVisitor& v) override;

@@ -1,9 +1,10 @@
-#include "inventory/ShopManager.h"
+#include "state/ShopManager.h"
 
-#include "inventory/BasicItemScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
+#include "platform/NumberText.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/PlayerStats.h"
 
 #include <functional>
 
@@ -146,7 +147,7 @@ void ShopManager::refresh(Refresh& r)
     auto* attack = Game->get<AttackScript>();
     setText(r, MiniInventory->child("Bolts"),
             std::to_string(attack->Bolts) + "/" + std::to_string(attack->MaxBolts) + " Bolts");
-    setText(r, MiniInventory->child("Coins"), std::to_string(Coins) + " Coins");
+    setText(r, MiniInventory->child("Coins"), counted(Coins, "Coin", "Coins"));
     for (const OnShelf& item : shelf_) {
         Image* image = item.good ? item.good->image() : nullptr;
         // A refused good keeps its red for its moment.

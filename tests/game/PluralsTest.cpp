@@ -1,8 +1,9 @@
 #include "FightFixture.h"
 
-#include "run/DetailsPanel.h"
 #include "app/RecordsCommand.h"
 #include "platform/RecordsFile.h"
+#include "run/DetailsPanel.h"
+#include "state/ShopManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 namespace mh::test {
 namespace {
 
-// Our own texts read "1 turn", "1 death", "1 run" where the count is one (the feed lines and the
-// coin labels the rules give word for word are left as they are).
+// Our own texts and labels read "1 turn", "1 death", "1 run", "1 Coin" where the count is one (the
+// feed lines and loot notices the rules give word for word are left as they are).
 TEST(Plurals, OneOfAThingIsSingularInOurOwnTexts)
 {
     struct Case {
@@ -57,6 +58,20 @@ TEST(Plurals, OneOfAThingIsSingularInOurOwnTexts)
              return screen.node("Totals/Runs")->text()->text + " | " + screen.node("ChartArea/Caption")->text()->text;
          },
          "Runs: 1 (1 death, 0 abandoned) | Floor reached, last 1 run,"},
+        {"the coins in the inventory and the shop, with one coin left",
+         [] {
+             Fight game;
+             game.begin({"Slime"});
+             game.node("Shop")->get<ShopManager>()->Coins = 1;
+             game.tap("Player/HUD/OpenInventory");
+             const std::string inventory = game.node("Inventory/CoinCount")->text()->text;
+             game.node("Inventory")->setActive(false);
+             game.node("Shop")->setActive(true);
+             game.frames(2);
+             Node* strip = game.node("Shop")->get<ShopManager>()->MiniInventory.get();
+             return inventory + " | " + findPath(strip, "Coins/Text")->text()->text;
+         },
+         "1 Coin | 1 Coin"},
         {"an export of one run",
          [] {
              TempDir dir;

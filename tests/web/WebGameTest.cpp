@@ -76,16 +76,30 @@ TEST_F(WebGameFixture, ATapOnTheCanvasPressesTheButtonDrawnThere)
     EXPECT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
 }
 
-// The page is a touch screen: the title names a tap, not a key. The desktop keeps its own words.
-TEST_F(WebGameFixture, TheTitleSaysTapOnAPhone)
+// The page is a touch screen: the title and the tutorial's first message name a tap, not a key.
+// The desktop keeps its own words.
+TEST_F(WebGameFixture, TheTitleAndTheTutorialSayTapOnAPhone)
 {
-    const std::string footer = findPath(game.session().tree().root(), "Footer")->text()->text;
-    EXPECT_EQ(footer, "Tap Endless Mode to begin your descent");
+    struct Case {
+        const char* scene;
+        const char* label;
+        const char* touch;
+    };
+    const Case cases[] = {{"Title", "Footer", "Tap Endless Mode to begin your descent"},
+                          {"Tutorial", "Screen/Text", "Tap to begin."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        WebGame phone{page, measure, MURKHOLLOW_ASSETS, 1};
+        phone.resize(1170, 2532);
+        phone.start(c.scene);
+        phone.frame(kFrame);
+        EXPECT_EQ(findPath(phone.session().tree().root(), c.label)->text()->text, c.touch);
 
-    test::Headless desktop;
-    desktop.start("Title");
-    desktop.frames(1);
-    EXPECT_NE(desktop.node("Footer")->text()->text.find("press Enter"), std::string::npos);
+        test::Headless desktop;
+        desktop.start(c.scene);
+        desktop.frames(1);
+        EXPECT_NE(desktop.node(c.label)->text()->text.find("press Enter"), std::string::npos);
+    }
 }
 
 // On a phone the details come with a finger held on an enemy; lifting it then picks nothing.
