@@ -2,9 +2,9 @@
 
 #include "platform/Preferences.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 
 namespace mh {
 

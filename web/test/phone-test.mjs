@@ -302,7 +302,9 @@ async function playIn(engine, server, backups) {
     const close = await waitFor('the advert', textNamed('Close'), 10);
     await tap(close);
     await tap(await waitFor('the title without the advert', textNamed('Tutorial'), 5));
-    await waitFor('the tutorial\'s opening screen', textNamed('Tap or press Enter to begin.'), 10);
+    // A touch screen is told to tap; WebKitGTK's driver touches as a mouse, and is told of Enter too.
+    await waitFor('the tutorial\'s opening screen',
+                  (shown) => shown.find((t) => t.text === 'Tap to begin.' || t.text === 'Tap or press Enter to begin.'), 10);
     const frames = () => page.evaluate(() => globalThis.murkhollow.stats.frames);
     // Come to rest first (what the tap started, the browser's own late layout), then stay there.
     let before = await frames();
