@@ -2,13 +2,12 @@
 // frame time, the pointers and the keys, and paints what it draws.
 
 import { pageImports } from './page-imports.js';
+import { FrameScheduler } from './frame-scheduler.js';
 import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
-// With nothing due for longer than about a frame, the page asks for no frames until then.
-const SLEEP_AFTER_SECONDS = 0.02;
 
 async function fetchBytes(path) {
   const response = await fetch(path);
@@ -56,9 +55,8 @@ class Game {
     this.list = null;
     this.last = null;
     this.sized = false;
-    this.frameAsked = false;  // a requestAnimationFrame is on its way
-    this.timer = null;        // the wake-up of a sleep, when something is due later
-    this.stats = { frames: 0, painted: 0, sleeps: 0, firstFrameAt: null, frameMs: [] };
+    this.scheduler = new FrameScheduler((now) => this.tick(now));
+    this.stats = { frames: 0, painted: 0, firstFrameAt: null, frameMs: [] };
   }
 
   writeText(text) {
@@ -115,26 +113,8 @@ class Game {
             (event.clientY - box.top) * (this.canvas.height / box.height)];
   }
 
-  // Anything the player or the browser does is looked at on the next frame, however long the game
-  // said it could sleep.
   wake() {
-    if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
-    if (this.frameAsked) return;
-    this.frameAsked = true;
-    requestAnimationFrame((t) => this.tick(t));
-  }
-
-  // After a frame: the next one at once, or, while nothing is due, none until it is (or until an
-  // event wakes the page). A hidden page gets no frames; being shown again wakes it.
-  sleepOrContinue() {
-    const idle = this.exports.mh_idle_seconds();
-    if (idle <= SLEEP_AFTER_SECONDS) {
-      this.wake();
-      return;
-    }
-    this.stats.sleeps++;
-    if (Number.isFinite(idle)) this.timer = setTimeout(() => this.wake(), Math.ceil(idle * 1000));
+    this.scheduler.wake();
   }
 
   listen() {
@@ -193,8 +173,8 @@ class Game {
     });
   }
 
+  // One frame; answers the seconds until the next is due.
   tick(now) {
-    this.frameAsked = false;
     const started = performance.now();
     const seconds = this.last === null ? 1 / 60 : (now - this.last) / 1000;
     this.last = now;
@@ -207,9 +187,9 @@ class Game {
       if (this.stats.firstFrameAt === null) this.stats.firstFrameAt = performance.now();
     }
     this.stats.frames++;
-    this.sleepOrContinue();
     this.stats.frameMs.push(performance.now() - started);
     if (this.stats.frameMs.length > 600) this.stats.frameMs.shift();
+    return this.exports.mh_idle_seconds();
   }
 
   // What the player sees written, and where, in CSS pixels from the page's top-left: for the
