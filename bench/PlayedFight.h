@@ -3,8 +3,8 @@
 #include "app/GameSession.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
-#include "run/FightManager.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
 
 #include <benchmark/benchmark.h>
 

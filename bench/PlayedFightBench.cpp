@@ -1,11 +1,11 @@
 #include "PlayedFight.h"
 
-#include "draw/DrawList.h"
 #include "client/FontSet.h"
 #include "client/Snapshot.h"
+#include "draw/DrawList.h"
 #include "platform/PreferencesFile.h"
-#include "save/SaveScript.h"
-#include "inventory/ShopManager.h"
+#include "state/SaveScript.h"
+#include "state/ShopManager.h"
 
 #include <benchmark/benchmark.h>
 

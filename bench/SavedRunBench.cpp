@@ -1,10 +1,11 @@
 #include "app/GameSession.h"
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
-#include "save/SaveScript.h"
+#include "scene/FileSceneLoading.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "sim/InvariantChecker.h"
+#include "state/SaveScript.h"
 
 #include <benchmark/benchmark.h>
 

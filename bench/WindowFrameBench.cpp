@@ -1,6 +1,7 @@
 #include "AllocationCount.h"
 
 #include "app/GameSession.h"
+#include "app/Motion.h"
 #include "client/FontSet.h"
 #include "client/Painter.h"
 #include "draw/FrameChange.h"
@@ -15,9 +16,9 @@ namespace mh {
 namespace {
 
 // The window's frame as the client runs it, without the present: the game's frame, the draw list
-// built into the same items, the change against what the screen shows, the changed part painted by
-// SDL's software renderer into a 720 x 1280 surface. A fight waiting for the player, after a minute
-// of such frames (every cache filled); the counter is the heap allocations per frame.
+// built into the same items with the motion over it, the change against what the screen shows, the changed part painted
+// by SDL's software renderer into a 720 x 1280 surface. A fight waiting for the player, after a minute of such frames
+// (every cache filled); the counter is the heap allocations per frame.
 void SteadyWindowFrame(benchmark::State& state)
 {
     SessionConfig config;
@@ -40,10 +41,12 @@ void SteadyWindowFrame(benchmark::State& state)
         Painter painter(renderer, fonts, spriteCache);
         ShownFrame shown;
         std::vector<DrawItem> items;
+        Motion motion;
         const Letterbox box = Letterbox::fit(720, 1280);
         auto frame = [&] {
             session.frame(1.0 / 60.0);
             buildDrawList(*session.tree().root(), texts, &spriteCache, items);
+            motion.apply(session.tree(), texts, &spriteCache, items);
             const FrameChange change = shown.change(items, box);
             if (!change.any) return;
             painter.paint(items, 720, 1280, change.whole ? nullptr : &change.area);

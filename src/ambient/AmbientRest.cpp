@@ -1,7 +1,7 @@
 #include "ambient/AmbientRest.h"
 
-#include "player/PlayerStats.h"
 #include "scene/SceneTree.h"
+#include "state/PlayerStats.h"
 
 namespace mh {
 

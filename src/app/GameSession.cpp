@@ -3,6 +3,8 @@
 #include "app/KindDresser.h"
 #include "frontend/GameSpeedSetting.h"
 #include "frontend/SoundSettings.h"
+#include "scene/FileSceneLoading.h"
+#include "scene/HouseAdService.h"
 
 namespace mh {
 

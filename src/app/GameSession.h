@@ -9,6 +9,8 @@
 #include "platform/Records.h"
 #include "platform/SceneLoading.h"
 #include "platform/Services.h"
+#include "scene/FileSceneLoading.h"
+#include "scene/HouseAdService.h"
 #include "scene/SceneTree.h"
 #include "content/KindLibrary.h"
 #include "scene/Templates.h"

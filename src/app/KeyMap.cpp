@@ -10,6 +10,7 @@
 #include "scene/PointerHit.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -302,7 +303,8 @@ KeyAction applyKey(SceneTree& tree, std::string_view key)
     case KeyAction::Kind::ToggleMute:
         if (AudioOutput* audio = tree.services().audio) {
             audio->setMuted(!audio->muted());
-            if (Preferences* prefs = tree.services().prefs) prefs->setInt(kSoundMutedKey, audio->muted() ? 1 : 0);
+            if (Preferences* prefs = tree.services().prefs)
+                prefs->setInt(storekeys::SoundMuted, audio->muted() ? 1 : 0);
         }
         break;
     case KeyAction::Kind::Details: showDetails(*tree.root(), action.target); break;

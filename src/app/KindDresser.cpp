@@ -1,9 +1,9 @@
 #include "app/KindDresser.h"
 
-#include "enemies/EnemyCardFace.h"
-#include "enemies/EnemyStats.h"
+#include "state/EnemyCardFace.h"
+#include "state/EnemyStats.h"
 #include "player/ActionCardFace.h"
-#include "player/UseActionCard.h"
+#include "state/UseActionCard.h"
 #include "scene/SceneFile.h"
 
 namespace mh {

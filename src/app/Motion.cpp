@@ -1,10 +1,10 @@
 #include "app/Motion.h"
 
-#include "enemies/EnemyStats.h"
+#include "state/EnemyStats.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/FightManager.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
 
@@ -162,7 +162,9 @@ void Motion::watchEnemies(Node* row, double now)
         }
         Card& card = **it;
         card.present = true;
-        const Vec2 over = boxOf(*node).corner(0.5f, 0.55f);
+        const bool changed =
+            enemy->Health != card.health || enemy->Poisoned > card.poisoned || enemy->OnFire > card.onFire;
+        const Vec2 over = changed ? boxOf(*node).corner(0.5f, 0.55f) : Vec2{};
         if (enemy->Health < card.health) {
             card.struckAt = now;
             floatUp("-" + std::to_string(card.health - enemy->Health), kLoss, "", over, now);
@@ -216,6 +218,7 @@ void Motion::watchPlayer(Node* player, double now)
         shield_ = stats->Shield;
         return;
     }
+    if (stats->Health == health_ && stats->Shield == shield_) return;
     const Node* bar = stats->HealthText.node ? stats->HealthText.node->parent() : nullptr;
     // Over the bar's left end, clear of its figures: the change rises into the feed's band.
     const Vec2 over = bar ? boxOf(*bar).corner(0.12f, 1.6f) : Vec2{120, 560};

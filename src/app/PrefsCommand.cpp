@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace mh {
@@ -58,51 +59,56 @@ int listOrGet(const std::vector<std::string>& args, const std::filesystem::path&
     out << '\n';
     return 0;
 }
-}  // namespace
 
-int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
-                    std::ostream& err)
+constexpr const char* kUsage = "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE [--change-type]|"
+                               "delete KEY [--prefs PATH]\n";
+
+// The store keeps JSON text, which holds only UTF-8: a word that is not is refused before the store
+// is touched.
+bool allValidUtf8(const std::vector<std::string>& args, std::ostream& err)
 {
-    const char* usage =
-        "usage: murkhollow prefs list|get KEY|set KEY int|float|string VALUE [--change-type]|delete KEY"
-        " [--prefs PATH]\n";
-    if (args.empty()) {
-        err << usage;
-        return 2;
-    }
-    const std::string& verb = args[0];
-    // The store keeps JSON text, which holds only UTF-8: anything else is refused before the
-    // store is touched.
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (!isValidUtf8(args[i])) {
             err << "murkhollow: '" << printable(args[i]) << "' is not valid UTF-8; the store is unchanged\n";
-            return 2;
+            return false;
         }
     }
-    const bool changeType = args.size() == 5 && args[4] == "--change-type";
-    const bool known = (verb == "list" && args.size() == 1) || ((verb == "get" || verb == "delete") && args.size() == 2) ||
-                       (verb == "set" && (args.size() == 4 || changeType));
-    if (!known) {
-        err << usage;
-        return 2;
+    return true;
+}
+
+bool knownCommand(const std::vector<std::string>& args, bool changeType)
+{
+    const std::string& verb = args[0];
+    return (verb == "list" && args.size() == 1) || ((verb == "get" || verb == "delete") && args.size() == 2) ||
+           (verb == "set" && (args.size() == 4 || changeType));
+}
+
+// `text` read as a value of `type`, or none with the reason said (2 is the exit code then).
+std::optional<PrefValue> parsedValue(const std::string& type, const std::string& text, std::ostream& err)
+{
+    if (type == "int") {
+        std::int32_t v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc{} && end == text.data() + text.size()) return v;
+        err << "murkhollow: '" << printable(text) << "' is not a 32-bit integer\n";
+    } else if (type == "float") {
+        float v = 0;
+        auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc{} && end == text.data() + text.size() && std::isfinite(v)) return v;
+        err << "murkhollow: '" << printable(text) << "' is not a finite number\n";
+    } else if (type == "string") {
+        return text;
+    } else {
+        err << kUsage;
     }
-    std::unique_ptr<FilePreferences> store;
-    try {
-        if (verb == "list" || verb == "get") return listOrGet(args, file, out, err);
-        store = openStore(file, err);
-    } catch (const std::exception& e) {
-        err << "murkhollow: " << e.what() << "\n";
-        return 1;
-    }
-    FilePreferences& prefs = *store;
-    if (verb == "delete") {
-        prefs.deleteKey(args[1]);
-        return prefs.flush() ? 0 : 1;
-    }
-    // Left: set KEY TYPE VALUE.
+    return std::nullopt;
+}
+
+// set KEY TYPE VALUE [--change-type].
+int setKey(FilePreferences& prefs, const std::vector<std::string>& args, bool changeType, std::ostream& err)
+{
     const std::string& key = args[1];
     const std::string& type = args[2];
-    const std::string& text = args[3];
     // The game reads a key as the type it wrote: a float under an int key reads as 0 (a float
     // PlayerHealth ends the saved run at the next start), so a change of type is asked for.
     if (auto it = prefs.values().find(key); it != prefs.values().end() && type != typeName(it->second) &&
@@ -113,29 +119,42 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             << withArticle(type) << " anyway)\n";
         return 1;
     }
-    if (type == "int") {
-        std::int32_t v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc{} || end != text.data() + text.size()) {
-            err << "murkhollow: '" << printable(text) << "' is not a 32-bit integer\n";
-            return 2;
-        }
-        prefs.setInt(key, v);
-    } else if (type == "float") {
-        float v = 0;
-        auto [end, ec] = readNumber(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) {
-            err << "murkhollow: '" << printable(text) << "' is not a finite number\n";
-            return 2;
-        }
-        prefs.setFloat(key, v);
-    } else if (type == "string") {
-        prefs.setString(key, text);
-    } else {
-        err << usage;
+    const auto value = parsedValue(type, args[3], err);
+    if (!value) return 2;
+    if (auto* i = std::get_if<std::int32_t>(&*value)) prefs.setInt(key, *i);
+    else if (auto* f = std::get_if<float>(&*value)) prefs.setFloat(key, *f);
+    else prefs.setString(key, std::get<std::string>(*value));
+    return prefs.flush() ? 0 : 1;
+}
+}  // namespace
+
+int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& file, std::ostream& out,
+                    std::ostream& err)
+{
+    if (args.empty()) {
+        err << kUsage;
         return 2;
     }
-    return prefs.flush() ? 0 : 1;
+    if (!allValidUtf8(args, err)) return 2;
+    const bool changeType = args.size() == 5 && args[4] == "--change-type";
+    if (!knownCommand(args, changeType)) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& verb = args[0];
+    std::unique_ptr<FilePreferences> store;
+    try {
+        if (verb == "list" || verb == "get") return listOrGet(args, file, out, err);
+        store = openStore(file, err);
+    } catch (const std::exception& e) {
+        err << "murkhollow: " << e.what() << "\n";
+        return 1;
+    }
+    if (verb == "delete") {
+        store->deleteKey(args[1]);
+        return store->flush() ? 0 : 1;
+    }
+    return setKey(*store, args, changeType, err);
 }
 
 }  // namespace mh

@@ -96,9 +96,9 @@ int runRecordsCommand(const std::vector<std::string>& args, const std::filesyste
             err << "murkhollow: no runs recorded yet in " << printable(records->file().string(), 400) << "\n";
             return 1;
         }
-        const std::vector<RecordedRun> run =
-            ec == std::errc{} && end == text.data() + text.size() && n >= 1 ? records->newest(n - 1, 1)
-                                                                             : std::vector<RecordedRun>{};
+        const std::vector<RecordedRun> run = ec == std::errc{} && end == text.data() + text.size() && n >= 1
+                                                 ? records->newest(n - 1, 1)
+                                                 : std::vector<RecordedRun>{};
         if (run.empty()) {
             err << "murkhollow: no run " << printable(text) << " (the runs are 1 to " << count
                 << ", newest first; see murkhollow records list)\n";

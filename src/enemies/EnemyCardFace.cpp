@@ -1,7 +1,7 @@
-#include "enemies/EnemyCardFace.h"
+#include "state/EnemyCardFace.h"
 
 #include "content/EnemyKind.h"
-#include "enemies/EnemyStats.h"
+#include "state/EnemyStats.h"
 #include "scene/Node.h"
 
 namespace mh {

@@ -1,12 +1,12 @@
 #include "enemies/EnemyMoves.h"
 
 #include "content/KindLibrary.h"
-#include "enemies/EnemyStats.h"
 #include "enemies/EnemyTurn.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/SceneTree.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 
 #include <algorithm>
 #include <array>

@@ -1,18 +1,18 @@
 #include "enemies/EnemyRewards.h"
 
-#include "enemies/EnemyStats.h"
 #include "enemies/EnemyTurn.h"
-#include "inventory/BasicItemScript.h"
-#include "inventory/InventoryManager.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
-#include "run/InventoryShine.h"
 #include "scene/SceneTree.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/InventoryManager.h"
+#include "state/InventoryShine.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <string>
 

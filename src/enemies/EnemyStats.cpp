@@ -1,13 +1,14 @@
-#include "enemies/EnemyStats.h"
+#include "state/EnemyStats.h"
 
 #include "enemies/EnemyRewards.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/TurnStates.h"
 
 namespace mh {
 
@@ -78,7 +79,7 @@ void EnemyStats::TargetThis()
     auto* fight = player ? player->get<FightManager>() : nullptr;
     if (!attack || !fight) return;
     if (attack->Target == node()) attack->Target = {};
-    else if (fight->CurrentTurn == "Player") attack->Target = node();
+    else if (fight->CurrentTurn == turn::Player) attack->Target = node();
 }
 
 Sequence EnemyStats::GrowThis(NodeRef card, int Negative)

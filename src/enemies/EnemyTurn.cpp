@@ -1,11 +1,11 @@
 #include "enemies/EnemyTurn.h"
 
-#include "enemies/EnemyStats.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
-#include "run/Resistance.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/Resistance.h"
 
 #include <cmath>
 #include <limits>

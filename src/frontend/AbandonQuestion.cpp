@@ -3,9 +3,9 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "run/RunJournal.h"
-#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
 
 #include <functional>
 
@@ -36,12 +36,12 @@ void AbandonQuestion::start()
 void AbandonQuestion::Offer(Records::SeedChoice choice, const std::string& purpose)
 {
     const Preferences* prefs = services().prefs;
-    if (!prefs || !prefs->hasKey(savekeys::SaveData)) return begin(choice);
+    if (!prefs || !prefs->hasKey(storekeys::SaveData)) return begin(choice);
     choice.replacesSavedRun = true;
     if (savedRunUnplayed(*prefs, services().records)) return begin(choice);
     asked_ = choice;
     if (Text* t = QuestionText.get())
-        t->text = "Abandon your run on floor " + std::to_string(prefs->getInt(savekeys::LastFloorOn)) + " to " +
+        t->text = "Abandon your run on floor " + std::to_string(prefs->getInt(storekeys::LastFloorOn)) + " to " +
                   purpose + "?";
     node()->setActive(true);
 }

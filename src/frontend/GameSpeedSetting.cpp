@@ -4,19 +4,19 @@
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
 
 namespace mh {
 
 MH_REGISTER_BEHAVIOUR(GameSpeedSetting)
 
 namespace {
-constexpr const char* kGameSpeed = "GameSpeed";
 constexpr int kFastest = 3;
 }  // namespace
 
 int storedGameSpeed(const Preferences& prefs)
 {
-    int speed = prefs.getInt(kGameSpeed);
+    int speed = prefs.getInt(storekeys::GameSpeed);
     return speed >= 1 && speed <= kFastest ? speed : 1;
 }
 
@@ -43,7 +43,7 @@ void GameSpeedSetting::start()
 void GameSpeedSetting::NextSpeed()
 {
     Preferences& prefs = *services().prefs;
-    prefs.setInt(kGameSpeed, storedGameSpeed(prefs) % kFastest + 1);
+    prefs.setInt(storekeys::GameSpeed, storedGameSpeed(prefs) % kFastest + 1);
     applyGameSpeed(tree());
     show();
 }

@@ -4,9 +4,9 @@
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
 #include "platform/Services.h"
-#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -51,15 +51,15 @@ void ManageTitleScreen::start()
     if (s.ads) s.ads->initialize(s.adGameId, false);
     startSequence(ShowAdWhenReady());
 
-    int best = s.prefs ? s.prefs->getInt("BETA_Highscore") : 0;
+    int best = s.prefs ? s.prefs->getInt(storekeys::Highscore) : 0;
     if (Highscore) Highscore->text = "Highscore: " + std::to_string(best);
 
     buttonLabel(EndlessMode);  // a scene without the label fails here, not on the first press
     // Whether the endless mode goes on with the saved run or starts a new one.
     if (Node* state = EndlessMode->child("RunState"); state && state->text()) {
-        const bool saved = s.prefs && s.prefs->hasKey(savekeys::SaveData);
+        const bool saved = s.prefs && s.prefs->hasKey(storekeys::SaveData);
         state->text()->text =
-            saved ? "Continue: floor " + std::to_string(s.prefs->getInt(savekeys::LastFloorOn)) : "New run";
+            saved ? "Continue: floor " + std::to_string(s.prefs->getInt(storekeys::LastFloorOn)) : "New run";
     }
     EndlessMode->button()->onClick.addListener(node(), [this] { startSequence(PlayGame()); });
 }

@@ -1,9 +1,10 @@
 #include "frontend/RunControls.h"
 
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/TurnStates.h"
 
 #include <functional>
 
@@ -63,7 +64,7 @@ void RunControls::Abandon()
     auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fight || !stats) return;
     // On the map or in the shop a new run would be dealt under the open panel.
-    if (fight->CurrentTurn == "ChoosingMap" || (fight->Shop && fight->Shop->activeSelf())) return;
+    if (fight->CurrentTurn == turn::ChoosingMap || (fight->Shop && fight->Shop->activeSelf())) return;
     if (tree().time() >= confirmUntil_) {
         confirmUntil_ = tree().time() + kConfirmSeconds;
         return;

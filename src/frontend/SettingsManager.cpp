@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/StoreKeys.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,8 +15,6 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(SettingsManager)
 
 namespace {
-constexpr const char* kSpacedHand = "SpacedAttackHand";
-constexpr const char* kEasyFactor = "BETA_BabyMode";
 constexpr float kEasy = 0.75f;
 constexpr float kNormal = 1.0f;
 // The step of the tiled row at the start of a game scene; switching the toggle on spreads it to 0.4.
@@ -84,16 +83,16 @@ void SettingsManager::start()
     Node& close = requireChild(options, "Close");
     if (!close.button()) throw std::runtime_error("node '" + close.path() + "' has no button");
 
-    if (!prefs.hasKey(kSpacedHand)) prefs.setInt(kSpacedHand, 1);
+    if (!prefs.hasKey(storekeys::SpacedAttackHand)) prefs.setInt(storekeys::SpacedAttackHand, 1);
     // A fanned choice is shown by the scene's own arrangement; only the tiled one is applied.
-    if (prefs.getInt(kSpacedHand) == 1) {
+    if (prefs.getInt(storekeys::SpacedAttackHand) == 1) {
         tiled.setIsOn(true);
         applyTiled(kStartStep);
     }
-    if (prefs.getFloat(kEasyFactor) < 1) {
+    if (prefs.getFloat(storekeys::EasyModeFactor) < 1) {
         easy.setIsOn(true);
     } else {
-        prefs.setFloat(kEasyFactor, kNormal);  // brings any larger factor back to 1
+        prefs.setFloat(storekeys::EasyModeFactor, kNormal);  // brings any larger factor back to 1
     }
 
     // Bound only now, so the switches above store and rearrange nothing.
@@ -105,7 +104,7 @@ void SettingsManager::start()
 
 void SettingsManager::ReArrangeCards(bool On)
 {
-    prefsOf(services()).setInt(kSpacedHand, On ? 1 : 0);
+    prefsOf(services()).setInt(storekeys::SpacedAttackHand, On ? 1 : 0);
     if (On) {
         applyTiled(kToggledStep);
     } else {
@@ -113,7 +112,10 @@ void SettingsManager::ReArrangeCards(bool On)
     }
 }
 
-void SettingsManager::BabyMode(bool On) { prefsOf(services()).setFloat(kEasyFactor, On ? kEasy : kNormal); }
+void SettingsManager::BabyMode(bool On)
+{
+    prefsOf(services()).setFloat(storekeys::EasyModeFactor, On ? kEasy : kNormal);
+}
 
 void SettingsManager::Close() { node()->setActive(false); }
 

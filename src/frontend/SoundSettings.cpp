@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/StoreKeys.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,7 +19,7 @@ constexpr int kStep = 25;
 
 int storedPercent(const Preferences& prefs)
 {
-    return prefs.hasKey(kSoundVolumeKey) ? std::clamp(prefs.getInt(kSoundVolumeKey), 0, kFull) : kFull;
+    return prefs.hasKey(storekeys::SoundVolume) ? std::clamp(prefs.getInt(storekeys::SoundVolume), 0, kFull) : kFull;
 }
 
 void bind(Node* owner, Node* button, std::function<void()> call)
@@ -30,7 +31,7 @@ void bind(Node* owner, Node* button, std::function<void()> call)
 void applySoundSettings(const Preferences& prefs, AudioOutput& audio)
 {
     audio.setVolume(static_cast<float>(storedPercent(prefs)) / kFull);
-    audio.setMuted(prefs.getInt(kSoundMutedKey) != 0);
+    audio.setMuted(prefs.getInt(storekeys::SoundMuted) != 0);
 }
 
 void SoundSettings::fields(FieldVisitor& v)
@@ -62,7 +63,7 @@ void SoundSettings::NextVolume()
 {
     Preferences& prefs = *services().prefs;
     const int now = storedPercent(prefs);
-    prefs.setInt(kSoundVolumeKey, now == 0 ? kFull : std::max(0, now - kStep));
+    prefs.setInt(storekeys::SoundVolume, now == 0 ? kFull : std::max(0, now - kStep));
     if (AudioOutput* audio = services().audio) applySoundSettings(prefs, *audio);
 }
 
@@ -71,7 +72,7 @@ void SoundSettings::ToggleMute()
     AudioOutput* audio = services().audio;
     if (!audio) return;
     audio->setMuted(!audio->muted());
-    services().prefs->setInt(kSoundMutedKey, audio->muted() ? 1 : 0);
+    services().prefs->setInt(storekeys::SoundMuted, audio->muted() ? 1 : 0);
 }
 
 }  // namespace mh

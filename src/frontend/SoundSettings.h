@@ -8,9 +8,6 @@ namespace mh {
 class AudioOutput;
 class Preferences;
 
-inline constexpr const char* kSoundMutedKey = "SoundMuted";
-inline constexpr const char* kSoundVolumeKey = "SoundVolume";
-
 // Gives the audio output the stored volume (a percentage; none stored is full) and mute.
 void applySoundSettings(const Preferences& prefs, AudioOutput& audio);
 

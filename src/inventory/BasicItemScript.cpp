@@ -1,4 +1,4 @@
-#include "inventory/BasicItemScript.h"
+#include "state/BasicItemScript.h"
 
 #include "scene/BehaviourRegistry.h"
 

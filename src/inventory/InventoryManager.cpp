@@ -1,14 +1,15 @@
-#include "inventory/InventoryManager.h"
+#include "state/InventoryManager.h"
 
-#include "inventory/BasicItemScript.h"
 #include "inventory/GridLayout.h"
-#include "inventory/ShopManager.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/BasicItemScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
+#include "state/StoreKeys.h"
 
 #include <string>
 
@@ -60,11 +61,12 @@ void InventoryManager::bind(Node* button)
 void InventoryManager::start()
 {
     Preferences& prefs = *services().prefs;
-    if (!prefs.hasKey("BETA_SaveData")) {
+    if (!prefs.hasKey(storekeys::SaveData)) {
         // No run has been saved yet: only the basic crossbow is owned, and it is in use.
-        for (const char* key : CrossbowKeys) prefs.setInt(key, std::string_view(key) == "BasicCrossbow" ? 2 : 0);
+        for (const char* key : storekeys::CrossbowKeys)
+            prefs.setInt(key, std::string_view(key) == storekeys::BasicCrossbow ? 2 : 0);
     } else {
-        for (const char* key : CrossbowKeys) {
+        for (const char* key : storekeys::CrossbowKeys) {
             Node* entry = Crossbows->child(key);
             if (!entry) continue;
             auto state = static_cast<float>(prefs.getInt(key));
@@ -216,8 +218,8 @@ void InventoryManager::CheckCrossbows()
 void InventoryManager::showCrossbowLocks(Refresh& r)
 {
     Preferences& prefs = *services().prefs;
-    if (!prefs.hasKey("BETA_SaveData")) return;
-    for (const char* key : CrossbowKeys)
+    if (!prefs.hasKey(storekeys::SaveData)) return;
+    for (const char* key : storekeys::CrossbowKeys)
         if (Node* entry = Crossbows->child(key); entry && entry->image())
             r.set(entry->image()->color, crossbowCard(static_cast<float>(prefs.getInt(key))));
 }

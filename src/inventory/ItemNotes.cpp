@@ -1,7 +1,7 @@
 #include "inventory/ItemNotes.h"
 
-#include "inventory/InventoryManager.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/InventoryManager.h"
 
 namespace mh {
 

@@ -1,10 +1,10 @@
-#include "inventory/ShopManager.h"
+#include "state/ShopManager.h"
 
-#include "inventory/BasicItemScript.h"
 #include "platform/NumberText.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/PlayerStats.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "inventory/StatPointMark.h"
 
-#include "inventory/StatsManagerScript.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/StatsManagerScript.h"
 
 namespace mh {
 

@@ -1,9 +1,9 @@
-#include "inventory/StatsManagerScript.h"
+#include "state/StatsManagerScript.h"
 
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "save/SaveScript.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/PlayerStats.h"
+#include "state/SaveScript.h"
 
 #include <string>
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "platform/BackgroundLoader.h"
-#include "platform/Mutex.h"
-
 #include <atomic>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +9,6 @@
 namespace mh {
 
 class Node;
-class TemplateLibrary;
 
 // A background load: progress runs 0..1 and done turns true once the scene is ready to swap in.
 struct LoadOperation {
@@ -41,28 +36,5 @@ public:
 // decodes its sprites and renders its sounds here): the stage's small steps, listed when it begins.
 using LoadStep = std::function<void()>;
 using LoadStage = std::function<std::vector<LoadStep>()>;
-
-class FileSceneLoading final : public SceneLoading {
-public:
-    FileSceneLoading(std::filesystem::path scenesDirectory, TemplateLibrary& templates);
-
-    std::unique_ptr<Node> load(const std::string& name) override;
-    std::shared_ptr<LoadOperation> loadAsync(int buildIndex) override;
-    std::string nameOf(int buildIndex) const override;
-    const std::vector<std::string>& buildOrder() const { return buildOrder_; }
-
-    // Stages run once, by the first background load.
-    void addStage(LoadStage stage);
-    // Moves background loads on where they run inside the frames; called before each frame.
-    void advance() { loader_.advance(); }
-
-private:
-    std::filesystem::path directory_;
-    TemplateLibrary& templates_;
-    std::vector<std::string> buildOrder_;
-    Mutex stagesMutex_;
-    std::vector<LoadStage> stages_;
-    BackgroundLoader loader_;
-};
 
 }  // namespace mh

@@ -1,7 +1,7 @@
 #include "player/ActionCardFace.h"
 
 #include "content/CardFace.h"
-#include "player/UseActionCard.h"
+#include "state/UseActionCard.h"
 #include "scene/Node.h"
 
 namespace mh {

@@ -1,19 +1,20 @@
-#include "player/AttackScript.h"
+#include "state/AttackScript.h"
 
 #include "content/KindLibrary.h"
-#include "enemies/EnemyStats.h"
+#include "state/EnemyStats.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "player/ActionCardFace.h"
 #include "player/HandOrder.h"
-#include "player/PlayerStats.h"
 #include "player/SelectedCard.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
-#include "run/Resistance.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/Resistance.h"
+#include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <cmath>
 #include <iostream>
@@ -90,7 +91,7 @@ bool AttackScript::resolutionActs() const
     const auto* fight = node()->get<FightManager>();
     const auto* stats = node()->get<PlayerStats>();
     const Node* card = ActiveCard.get();
-    if (!fight || !stats || fight->CurrentTurn != "Player" || !card) return false;
+    if (!fight || !stats || fight->CurrentTurn != turn::Player || !card) return false;
     const auto* use = card->get<UseActionCard>();
     if (use && stats->Willpower < use->Willpower) return true;
     if (card->name() == "Crossbow" && BoltsShoot > 0 && Target) return true;
@@ -204,7 +205,7 @@ Sequence AttackScript::CheckThrough()
 {
     auto* fight = node()->get<FightManager>();
     auto* stats = node()->get<PlayerStats>();
-    if (!fight || !stats || fight->CurrentTurn != "Player" || !ActiveCard) {
+    if (!fight || !stats || fight->CurrentTurn != turn::Player || !ActiveCard) {
         co_await seconds(0);
         co_return;
     }
@@ -221,14 +222,14 @@ Sequence AttackScript::CheckThrough()
     }
     if (ActiveCard && ActiveCard->get<UseActionCard>() && resolveCard(ActiveCard.get())) {
         stats->Willpower -= ActiveCard->get<UseActionCard>()->Willpower;
-        fight->CurrentTurn = "PlayerWorking";
+        fight->CurrentTurn = turn::PlayerWorking;
         if (!NewCard("None", ActiveCard.get())) {
             // The played card stays in its slot; it must not play itself again next turn.
             ActiveCard = {};
             Target = {};
         }
         co_await seconds(1.5);
-        fight->CurrentTurn = "PlayerDone";
+        fight->CurrentTurn = turn::PlayerDone;
         co_return;
     }
     co_await seconds(0);

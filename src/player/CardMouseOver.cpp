@@ -1,8 +1,8 @@
 #include "player/CardMouseOver.h"
 
-#include "player/AttackScript.h"
 #include "player/HandOrder.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
 
 #include <stdexcept>
 

@@ -1,13 +1,14 @@
-#include "player/PlayerStats.h"
+#include "state/PlayerStats.h"
 
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "scene/TextJoin.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/TurnStates.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -132,7 +133,7 @@ void PlayerStats::refresh(Refresh& r)
 Sequence PlayerStats::WaitTurn()
 {
     auto* fight = node()->get<FightManager>();
-    if (!fight || fight->CurrentTurn != "Player") {
+    if (!fight || fight->CurrentTurn != turn::Player) {
         if (fight) ++fight->BusyTaps;
         co_await seconds(0);
         co_return;
@@ -147,7 +148,7 @@ Sequence PlayerStats::WaitTurn()
                                                              : Willpower + recovered;
     startSequence(
         Action(&tree(), "You've waited and regained " + std::to_string(recovered) + " will power!", feed::WaitBlue));
-    fight->CurrentTurn = "PlayerWorking";
+    fight->CurrentTurn = turn::PlayerWorking;
     std::string swapped = attack ? attack->SwapStuckCard() : std::string();
     if (swapped.empty()) {
         co_await seconds(1.5);
@@ -158,7 +159,7 @@ Sequence PlayerStats::WaitTurn()
                              feed::WaitBlue));
         co_await seconds(0.75);
     }
-    fight->CurrentTurn = "PlayerDone";
+    fight->CurrentTurn = turn::PlayerDone;
     co_await seconds(0);
 }
 

@@ -1,8 +1,9 @@
-#include "player/UseActionCard.h"
+#include "state/UseActionCard.h"
 
-#include "player/AttackScript.h"
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/TurnStates.h"
 
 namespace mh {
 
@@ -47,7 +48,7 @@ void UseActionCard::Action()
     auto* fight = player ? player->get<FightManager>() : nullptr;
     auto* attack = player ? player->get<AttackScript>() : nullptr;
     if (!fight || !attack) return;
-    if (fight->CurrentTurn != "Player") {
+    if (fight->CurrentTurn != turn::Player) {
         ++fight->BusyTaps;
         return;
     }

@@ -1,19 +1,18 @@
 #include "run/CrossbowAward.h"
 
-#include "inventory/InventoryManager.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
-#include "run/InventoryShine.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
+#include "state/InventoryManager.h"
+#include "state/InventoryShine.h"
+#include "state/PlayerStats.h"
+#include "state/StoreKeys.h"
 
 namespace mh {
 
 namespace {
-
-constexpr const char* kCounter = "BETA_TotalCrossbowHighscore";
 
 Node* crossbowPage(FightManager& fight)
 {
@@ -31,7 +30,7 @@ void awardCrossbow(FightManager& fight)
 
     // Exactly 25 comes off, so a counter that stood higher keeps the rest toward the next award.
     fight.Choices.clear();
-    prefs.setInt(kCounter, prefs.getInt(kCounter) - 25);
+    prefs.setInt(storekeys::CrossbowCounter, prefs.getInt(storekeys::CrossbowCounter) - 25);
 
     if (Node* page = crossbowPage(fight)) {
         for (std::size_t i = 0; i < page->childCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/StoreKeys.h"
 
 namespace mh {
 
@@ -31,14 +32,14 @@ void DeathScreen::methods(MethodVisitor& v)
 void DeathScreen::start()
 {
     // A restored run may already hold the record; only a floor beyond it counts as new.
-    highscoreBefore_ = services().prefs->getInt("BETA_Highscore");
+    highscoreBefore_ = services().prefs->getInt(storekeys::Highscore);
     if (Button* button = node()->button()) button->onClick.addListener(node(), [this] { Close(); });
     node()->setActive(false);
 }
 
 void DeathScreen::Show(int floor, std::string killedBy, int level)
 {
-    const int highscore = services().prefs->getInt("BETA_Highscore");
+    const int highscore = services().prefs->getInt(storekeys::Highscore);
     ++Deaths;
     Floor = floor;
     KilledBy = std::move(killedBy);

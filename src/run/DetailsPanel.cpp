@@ -3,13 +3,14 @@
 #include "content/CardFace.h"
 #include "content/KindLibrary.h"
 #include "enemies/EnemyMoves.h"
-#include "enemies/EnemyStats.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/UseActionCard.h"
 #include "scene/BehaviourRegistry.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,28 +1,30 @@
-#include "run/FightManager.h"
+#include "state/FightManager.h"
 
 #include "content/KindLibrary.h"
-#include "enemies/EnemyCardFace.h"
+#include "state/EnemyCardFace.h"
 #include "enemies/EnemyMoves.h"
-#include "enemies/EnemyStats.h"
 #include "platform/AdService.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
 #include "run/CrossbowAward.h"
 #include "run/DeathScreen.h"
-#include "run/Resistance.h"
 #include "run/RunJournal.h"
 #include "run/SeedCode.h"
-#include "save/SaveScript.h"
-#include "save/StoreBounds.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
+#include "state/PlayerStats.h"
+#include "state/Resistance.h"
+#include "state/SaveScript.h"
+#include "state/StoreBounds.h"
+#include "state/StoreKeys.h"
+#include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <array>
 #include <cmath>
@@ -73,8 +75,8 @@ void FightManager::start()
     Preferences& prefs = *services().prefs;
     const Records* records = services().records;
     const bool replacing = records && records->nextSeed() && records->nextSeed()->replacesSavedRun;
-    if (!prefs.hasKey("BETA_SaveData")) {
-        prefs.setFloat("BETA_BabyMode", 1.0f);
+    if (!prefs.hasKey(storekeys::SaveData)) {
+        prefs.setFloat(storekeys::EasyModeFactor, 1.0f);
         if (RunJournal* j = journal()) j->BeginRun();
         redrawHand();
     } else if (replacing) {
@@ -109,25 +111,19 @@ void FightManager::refillShots()
 
 bool FightManager::shopOpen() const { return Shop && Shop->activeSelf(); }
 
-namespace {
-bool isEnemyTurn(const std::string& turn)
-{
-    return turn.size() == 6 && turn.rfind("Enemy", 0) == 0 && turn[5] >= '1' && turn[5] <= '4';
-}
-}  // namespace
-
 // While a floor is being dealt its row is empty only because the enemies are not placed yet;
 // a wait tapped meanwhile must not open the map over the new floor.
 bool FightManager::opensMap(std::size_t enemies) const
 {
-    return enemies == 0 && !Spawning && CurrentTurn != "Player" && CurrentTurn != "PlayerWorking" &&
-           CurrentTurn != "ChoosingMap" && CurrentTurn != "None";
+    return enemies == 0 && !Spawning && CurrentTurn != turn::Player && CurrentTurn != turn::PlayerWorking &&
+           CurrentTurn != turn::ChoosingMap && CurrentTurn != turn::None;
 }
 
 // The strength of this floor's blows and the bolt count: figures the rest of the fight reads.
 void FightManager::refreshFigures(Refresh& r)
 {
-    r.set(Strength, storebounds::readFloat(*services().prefs, "BETA_BabyMode", storebounds::Factor) * FloorDifficulty);
+    r.set(Strength,
+          storebounds::readFloat(*services().prefs, storekeys::EasyModeFactor, storebounds::Factor) * FloorDifficulty);
     const AttackScript* attackScript = attack();
     if (Node* ammo = HUD ? findPath(HUD.get(), "Crossbow/Ammo") : nullptr; ammo && ammo->text())
         r.setJoined(ammo->text()->text, attackScript->Bolts, "/", attackScript->MaxBolts, " Bolts");
@@ -137,8 +133,8 @@ void FightManager::refreshFigures(Refresh& r)
 bool FightManager::turnMovesOn() const
 {
     const std::size_t enemies = Enemies ? Enemies->childCount() : 0;
-    return CurrentTurn == "None" || (CurrentTurn == "PlayerDone" && enemies >= 1) || stats()->Health < 1 ||
-           (isEnemyTurn(CurrentTurn) && !TurnInPlay) || opensMap(enemies);
+    return CurrentTurn == turn::None || (CurrentTurn == turn::PlayerDone && enemies >= 1) || stats()->Health < 1 ||
+           (turn::isEnemy(CurrentTurn) && !TurnInPlay) || opensMap(enemies);
 }
 
 double FightManager::secondsUntilDue()
@@ -163,17 +159,17 @@ void FightManager::update()
     Refresh r = Refresh::writing();
     refreshFigures(r);
 
-    if (CurrentTurn == "None") {
+    if (CurrentTurn == turn::None) {
         refillShots();
-        CurrentTurn = "Player";
+        CurrentTurn = turn::Player;
         if (!Spawning) {
             Spawning = true;
             startSequence(SpawnEnemies());
         }
     }
 
-    if (CurrentTurn == "PlayerDone" && enemyCount() >= 1) {
-        CurrentTurn = "CheckingDamage";
+    if (CurrentTurn == turn::PlayerDone && enemyCount() >= 1) {
+        CurrentTurn = turn::CheckingDamage;
         startSequence(CheckPlayerDamage());
     }
 
@@ -182,14 +178,14 @@ void FightManager::update()
     if (player->Health < 1) resetAfterDeath();
 
     for (std::size_t k = 1; k <= 4; ++k) {
-        if (enemyCount() >= k && CurrentTurn == "Enemy" + std::to_string(k) && !TurnInPlay) {
+        if (enemyCount() >= k && CurrentTurn == turn::Enemy[k - 1] && !TurnInPlay) {
             TurnInPlay = true;
             startSequence(AIActivate(row->child(k - 1)));
         }
     }
 
-    if (isEnemyTurn(CurrentTurn) && !TurnInPlay) {
-        CurrentTurn = "Player";
+    if (turn::isEnemy(CurrentTurn) && !TurnInPlay) {
+        CurrentTurn = turn::Player;
         refillShots();
     }
 
@@ -262,7 +258,7 @@ void FightManager::StartOver(bool afterKill)
 
     // The new run draws from its own seed from its first card on.
     if (runJournal) runJournal->BeginRun(afterKill);
-    CurrentTurn = "Player";
+    CurrentTurn = turn::Player;
     if (!Spawning) {
         Spawning = true;
         redrawHand();
@@ -277,8 +273,8 @@ void FightManager::StartOver(bool afterKill)
 
 void FightManager::openMap()
 {
-    services().prefs->setString("Enemy0", "None");
-    CurrentTurn = "ChoosingMap";
+    services().prefs->setString(storekeys::enemy(0), storekeys::NoEnemy);
+    CurrentTurn = turn::ChoosingMap;
     int floors = stats()->FloorCount;
     int doors = std::fmod(static_cast<float>(floors + 2), 20.0f) == 0.0f ? 1 : 0;
     if (!Map) return;
@@ -292,13 +288,14 @@ void FightManager::StartAI(NodeRef AI) { startSequence(AIActivate(std::move(AI))
 void FightManager::Save()
 {
     Preferences& prefs = *services().prefs;
-    if (prefs.getInt("BETA_Highscore") < stats()->FloorCount) prefs.setInt("BETA_Highscore", stats()->FloorCount);
+    if (prefs.getInt(storekeys::Highscore) < stats()->FloorCount)
+        prefs.setInt(storekeys::Highscore, stats()->FloorCount);
 }
 
 void FightManager::Load()
 {
     if (Text* label = HighscoreText.get())
-        label->text = "Highscore: " + std::to_string(services().prefs->getInt("BETA_Highscore"));
+        label->text = "Highscore: " + std::to_string(services().prefs->getInt(storekeys::Highscore));
 }
 
 Sequence FightManager::ShowAdWhenReady(std::string Advert)
@@ -318,9 +315,9 @@ Sequence FightManager::SpawnEnemies()
     SceneTree* scene = &tree();
 
     player->FloorCount += 1;
-    prefs.setInt("BETA_TotalCrossbowHighscore",
-                 storebounds::readInt(prefs, "BETA_TotalCrossbowHighscore", storebounds::Number) + 1);
-    if (prefs.getInt("BETA_TotalCrossbowHighscore") >= 25) awardCrossbow(*this);
+    prefs.setInt(storekeys::CrossbowCounter,
+                 storebounds::readInt(prefs, storekeys::CrossbowCounter, storebounds::Number) + 1);
+    if (prefs.getInt(storekeys::CrossbowCounter) >= 25) awardCrossbow(*this);
     Save();
     co_await seconds(0.1);
 
@@ -365,12 +362,12 @@ Sequence FightManager::SpawnEnemies()
     if (bossFloor) {
         startSequence(PlayerStats::Action(scene, "Something is coming..!", feed::Red));
         co_await seconds(1);
-        CurrentTurn = "Player";
+        CurrentTurn = turn::Player;
         place(kinds.boss(), {0.35f, 0.4f}, {0.65f, 0.7f});
     } else {
         startSequence(PlayerStats::Action(scene, "Spawning new dungeon...", feed::White));
         co_await seconds(1);
-        CurrentTurn = "Player";
+        CurrentTurn = turn::Player;
         int n = random.range(1, 4);
         if (player->FloorCount > 39) n = random.range(2, 5);
         for (int i = 0; i < n; ++i) {
@@ -432,7 +429,7 @@ Sequence FightManager::CheckPlayerDamage()
     }
 
     // A tick that killed the player has reset the run meanwhile; that run's turn is not ours to pass on.
-    if (CurrentTurn == "CheckingDamage") CurrentTurn = "Enemy1";
+    if (CurrentTurn == turn::CheckingDamage) CurrentTurn = turn::Enemy[0];
     SaveScript::SaveGame(scene);
     co_await nextFrame();
 }
@@ -483,10 +480,9 @@ Sequence FightManager::AIActivate(NodeRef AI)
 
     SaveScript::SaveGame(scene);
 
-    static const std::array<const char*, 4> states = {"Enemy1", "Enemy2", "Enemy3", "Enemy4"};
-    for (std::size_t k = 0; k < states.size(); ++k) {
-        if (CurrentTurn == states[k] && TurnInPlay) {
-            CurrentTurn = k + 1 < states.size() ? states[k + 1] : "Player";
+    for (std::size_t k = 0; k < turn::Enemy.size(); ++k) {
+        if (CurrentTurn == turn::Enemy[k] && TurnInPlay) {
+            CurrentTurn = k + 1 < turn::Enemy.size() ? turn::Enemy[k + 1] : turn::Player;
             TurnInPlay = false;
             break;
         }

@@ -1,4 +1,4 @@
-#include "run/InventoryShine.h"
+#include "state/InventoryShine.h"
 
 #include "scene/Behaviour.h"
 #include "scene/Node.h"

@@ -2,12 +2,13 @@
 
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "run/FightManager.h"
 #include "run/PathwayScript.h"
-#include "save/SaveScript.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/FightManager.h"
+#include "state/SaveScript.h"
+#include "state/TurnStates.h"
 
 #include <iostream>
 #include <string>
@@ -83,7 +84,7 @@ Sequence MapManagerScript::SpawnDoors(int Amount)
         if (path.empty()) {
             // Without any door the run could never go on: it goes on at this floor's difficulty.
             std::cerr << "murkhollow: there are no door templates; the next floor follows without a choice\n";
-            if (FM) FM->CurrentTurn = "None";
+            if (FM) FM->CurrentTurn = turn::None;
             node()->setActive(false);
             co_return;
         }
@@ -108,7 +109,7 @@ Sequence MapManagerScript::GoThroughDoor(NodeRef Pathway)
     auto* door = Pathway ? Pathway->get<PathwayScript>() : nullptr;
     if (!door || !FM) co_return;
     FM->FloorDifficulty = door->Difficulty;
-    FM->CurrentTurn = "None";
+    FM->CurrentTurn = turn::None;
     removeDoors();
     node()->setActive(false);
     co_await nextFrame();

@@ -3,9 +3,10 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "player/PlayerStats.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/PlayerStats.h"
+#include "state/StoreKeys.h"
 
 #include <cmath>
 
@@ -69,7 +70,7 @@ void PathwayScript::start()
     if (Difficulty > 3.0f) Difficulty = 3.0f;
     CL = difficultyLabel(Difficulty);
     showLabel(node(), "Difficulty", "Difficulty: " + CL);
-    const float strength = services().prefs->getFloat("BETA_BabyMode") * Difficulty;
+    const float strength = services().prefs->getFloat(storekeys::EasyModeFactor) * Difficulty;
     // Coins, bolts and experience grow with the floor's difficulty: only a door above a plain
     // floor's pays more, whatever easy mode does to the enemies' strength.
     showLabel(node(), "Meaning", "Strength " + strengthText(strength) + (Difficulty > 1.0f ? "\nmore loot, XP" : ""));

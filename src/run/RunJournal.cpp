@@ -1,18 +1,19 @@
 #include "run/RunJournal.h"
 
-#include "enemies/EnemyStats.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/RecordsText.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
 #include "run/SeedCode.h"
-#include "save/SaveKeys.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/FieldAccess.h"
 #include "scene/SceneTree.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/StoreKeys.h"
+#include "state/TurnStates.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,7 +48,7 @@ std::string cardName(const Node& card)
 // Counts stop at the most the records keep instead of wrapping.
 void countOne(int& n) { n = std::min(n, kMostRecordedCount - 1) + 1; }
 
-bool easyModeOn(const Preferences* prefs) { return prefs && prefs->getFloat("BETA_BabyMode") < 1.0f; }
+bool easyModeOn(const Preferences* prefs) { return prefs && prefs->getFloat(storekeys::EasyModeFactor) < 1.0f; }
 bool easyModeOn(const Services& services) { return easyModeOn(services.prefs); }
 
 bool played(const RecordedRun& run) { return run.turns > 0 || !run.cardsPlayed.empty() || !run.enemiesKilled.empty(); }
@@ -70,15 +71,15 @@ void keepFinished(Records& records, const RecordedRun& run)
 bool savedRunUnplayed(const Preferences& prefs, const Records* records)
 {
     if (!records || !records->inPlay()) return false;
-    return prefs.getInt(savekeys::LastFloorOn) <= 1 && !played(*records->inPlay());
+    return prefs.getInt(storekeys::LastFloorOn) <= 1 && !played(*records->inPlay());
 }
 
 void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
 {
     RecordedRun run = records.inPlay().value_or(RecordedRun{});
-    run.floor = prefs.getInt(savekeys::LastFloorOn);
-    run.level = prefs.getInt(savekeys::Level);
-    run.coins = prefs.getInt(savekeys::Coins);
+    run.floor = prefs.getInt(storekeys::LastFloorOn);
+    run.level = prefs.getInt(storekeys::Level);
+    run.coins = prefs.getInt(storekeys::Coins);
     run.easyMode = run.easyMode || easyModeOn(&prefs);
     run.gameSpeed = gameSpeed;
     end(run, "abandon", "");
@@ -102,8 +103,8 @@ bool RunJournal::SavedRunRecorded() const
 {
     const Records* records = services().records;
     const Preferences* prefs = services().prefs;
-    if (!records || !prefs || !prefs->hasKey(savekeys::RunsRecordedBefore)) return false;
-    const std::string before = prefs->getString(savekeys::RunsRecordedBefore);
+    if (!records || !prefs || !prefs->hasKey(storekeys::RunsRecordedBefore)) return false;
+    const std::string before = prefs->getString(storekeys::RunsRecordedBefore);
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(before.data(), before.data() + before.size(), n);
     // A count that cannot be read says nothing either way: the run goes on.
@@ -139,7 +140,7 @@ void RunJournal::BeginRun(bool resumeInPlay)
     begun_ = true;
     keepInPlay(true);
     if (records && services().prefs)
-        services().prefs->setString(savekeys::RunsRecordedBefore, std::to_string(records->finishedRuns()));
+        services().prefs->setString(storekeys::RunsRecordedBefore, std::to_string(records->finishedRuns()));
 }
 
 RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
@@ -168,7 +169,7 @@ void RunJournal::update()
 
     // A card played this frame is the selected one, replaced at the end of the frame.
     const std::string& turn = fm->CurrentTurn;
-    if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") {
+    if (turn == turn::PlayerWorking && lastTurn_ != turn::PlayerWorking) {
         countOne(Current.turns);
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
             countOne(Current.cardsPlayed[cardName(*card)]);

@@ -1,8 +1,9 @@
 #include "run/TurnIndicator.h"
 
-#include "run/FightManager.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
+#include "state/FightManager.h"
+#include "state/TurnStates.h"
 
 namespace mh {
 
@@ -46,12 +47,12 @@ void TurnIndicator::refresh(Refresh& r)
     const std::string& turn = fight->CurrentTurn;
     const Node* row = fight->Enemies.get();
     const bool rowEmpty = !row || row->childCount() == 0;
-    const bool enemiesAct = turn == "CheckingDamage" || (turn.size() == 6 && turn.rfind("Enemy", 0) == 0);
+    const bool enemiesAct = turn == turn::CheckingDamage || turn::isEnemy(turn);
     const bool flashing = tree().time() < flashUntil_;
 
-    if (fight->Spawning || turn == "ChoosingMap" || turn == "None") {
+    if (fight->Spawning || turn == turn::ChoosingMap || turn == turn::None) {
         r.set(label->text, "");
-    } else if (turn == "Player" && rowEmpty) {
+    } else if (turn == turn::Player && rowEmpty) {
         // The last enemy fell to a bolt (or its own burning): the map opens once this turn is spent.
         r.set(label->text, "Tap the will bar to go on");
         r.set(label->color, kFlash);
@@ -60,7 +61,7 @@ void TurnIndicator::refresh(Refresh& r)
         r.set(label->color, flashing ? kFlash : kBusy);
     } else {
         // A flash left over from the enemies' turn has nothing more to say once the player may act.
-        const bool waiting = flashing && turn != "Player";
+        const bool waiting = flashing && turn != turn::Player;
         r.set(label->text, waiting ? "Wait: your move is under way" : "Your turn");
         r.set(label->color, waiting ? kFlash : kCalm);
     }

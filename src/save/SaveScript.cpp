@@ -1,26 +1,28 @@
-#include "save/SaveScript.h"
+#include "state/SaveScript.h"
 
 #include "content/KindLibrary.h"
-#include "enemies/EnemyCardFace.h"
-#include "enemies/EnemyStats.h"
-#include "inventory/BasicItemScript.h"
-#include "inventory/InventoryManager.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
+#include "state/EnemyCardFace.h"
+#include "state/EnemyStats.h"
+#include "state/BasicItemScript.h"
+#include "state/InventoryManager.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 #include "platform/Preferences.h"
 #include "platform/Printable.h"
 #include "platform/Records.h"
 #include "platform/Services.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
-#include "save/SaveKeys.h"
-#include "save/StoreBounds.h"
+#include "save/RunSchema.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/StoreBounds.h"
+#include "state/StoreKeys.h"
+#include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <iostream>
@@ -30,24 +32,18 @@ namespace mh {
 
 MH_REGISTER_BEHAVIOUR(SaveScript)
 
-namespace keys = savekeys;
+namespace keys = storekeys;
 using storebounds::Number;
-using storebounds::readFloat;
 using storebounds::readInt;
 
 namespace {
 
 // Everything the saved run is read from and written to, found from the player node.
-struct RunNodes {
+struct RunNodes : RunParts {
     Node* player = nullptr;
-    FightManager* fight = nullptr;
-    PlayerStats* stats = nullptr;
-    AttackScript* attack = nullptr;
     Node* enemies = nullptr;
     Node* cards = nullptr;
     Node* itemPage = nullptr;
-    StatsManagerScript* statsPage = nullptr;
-    ShopManager* shop = nullptr;
 
     static RunNodes find(SceneTree& tree)
     {
@@ -150,11 +146,7 @@ void restoreEnemies(const RunNodes& run, Preferences& prefs, const Services& ser
         auto& place = places[static_cast<std::size_t>(i)];
         if (!place) continue;
         Node* enemy = run.enemies->addChild(std::move(place));
-        if (auto* stats = enemy->get<EnemyStats>()) {
-            stats->Health = readInt(prefs, keys::enemyHealth(i), Number);
-            stats->Poisoned = readInt(prefs, keys::enemyPoison(i), Number);
-            stats->OnFire = readInt(prefs, keys::enemyFire(i), Number);
-        }
+        if (auto* stats = enemy->get<EnemyStats>()) restoreEnemyNumbers(prefs, i, *stats);
         // A boss comes back placed like a lone ordinary enemy: only the count and the place are saved.
         auto [x0, x1] = enemyRowSpan(rowSize, i);
         enemy->rect.setAnchors({x0, 0.4f}, {x1, 0.6f});
@@ -165,33 +157,10 @@ void restoreRun(SceneTree& tree)
 {
     RunNodes run = RunNodes::find(tree);
     Preferences& prefs = *tree.services().prefs;
-    PlayerStats& p = *run.stats;
 
-    p.FloorCount = readInt(prefs, keys::LastFloorOn, Number);
-    run.fight->FloorDifficulty = readFloat(prefs, keys::FloorDifficulty, storebounds::Factor);
-    run.shop->Coins = readInt(prefs, keys::Coins, Number);
-    run.statsPage->SP = readInt(prefs, keys::StatPoints, Number);
-
+    restoreRunNumbers(prefs, run);
     if (Node* label = run.player->child("Highscore"); label && label->text())
         label->text()->text = "Highscore: " + std::to_string(prefs.getInt(keys::Highscore));
-
-    p.Health = readInt(prefs, keys::Health, Number);
-    p.MaxHealth = readInt(prefs, keys::MaxHealth, Number);
-    p.Shield = readInt(prefs, keys::Shield, Number);
-    p.MaxShield = readInt(prefs, keys::MaxShield, Number);
-    p.Willpower = readInt(prefs, keys::Willpower, Number);
-    p.MaxWillpower = readInt(prefs, keys::MaxWillpower, Number);
-    p.Experience = readFloat(prefs, keys::Experience, storebounds::Experience);
-    p.Level = readInt(prefs, keys::Level, Number);
-    p.FireResistance = readInt(prefs, keys::FireResistance, Number);
-    p.WaterResistance = readInt(prefs, keys::WaterResistance, Number);
-    p.PoisonResistance = readInt(prefs, keys::PoisonResistance, Number);
-    p.WindResistance = readInt(prefs, keys::WindResistance, Number);
-    p.Poisoned = readInt(prefs, keys::Poisoned, Number);
-    p.OnFire = readInt(prefs, keys::OnFire, Number);
-    run.attack->Bolts = readInt(prefs, keys::Bolts, Number);
-    run.attack->MaxBolts = readInt(prefs, keys::MaxBolts, Number);
-    run.attack->BoltsShoot = readInt(prefs, keys::BoltsShoot, Number);
 
     restoreEnemies(run, prefs, tree.services());
 
@@ -199,7 +168,7 @@ void restoreRun(SceneTree& tree)
         item.Amount = static_cast<float>(readInt(prefs, keys::item(i), Number));
     });
 
-    run.fight->CurrentTurn = "Player";
+    run.fight->CurrentTurn = turn::Player;
     run.fight->TurnInPlay = false;
 }
 
@@ -216,42 +185,19 @@ void SaveScript::SaveGame(SceneTree* tree)
 {
     RunNodes run = RunNodes::find(*tree);
     Preferences& prefs = *tree->services().prefs;
-    const PlayerStats& p = *run.stats;
     std::vector<Node*> enemies = liveChildren(run.enemies);
 
     prefs.setInt(keys::SaveData, 1);
     for (int i = 0; i < keys::EnemyPlaces; ++i) prefs.setString(keys::enemy(i), keys::NoEnemy);
 
     prefs.setInt(keys::EnemyCount, static_cast<int>(enemies.size()));
-    prefs.setInt(keys::LastFloorOn, p.FloorCount);
-    prefs.setFloat(keys::FloorDifficulty, run.fight->FloorDifficulty);
-    prefs.setInt(keys::Coins, run.shop->Coins);
-    prefs.setInt(keys::StatPoints, run.statsPage->SP);
-    prefs.setInt(keys::Health, p.Health);
-    prefs.setInt(keys::MaxHealth, p.MaxHealth);
-    prefs.setInt(keys::Shield, p.Shield);
-    prefs.setInt(keys::MaxShield, p.MaxShield);
-    prefs.setInt(keys::Willpower, p.Willpower);
-    prefs.setInt(keys::MaxWillpower, p.MaxWillpower);
-    prefs.setFloat(keys::Experience, p.Experience);
-    prefs.setInt(keys::Level, p.Level);
-    prefs.setInt(keys::FireResistance, p.FireResistance);
-    prefs.setInt(keys::WaterResistance, p.WaterResistance);
-    prefs.setInt(keys::PoisonResistance, p.PoisonResistance);
-    prefs.setInt(keys::WindResistance, p.WindResistance);
-    prefs.setInt(keys::Poisoned, p.Poisoned);
-    prefs.setInt(keys::OnFire, p.OnFire);
-    prefs.setInt(keys::Bolts, run.attack->Bolts);
-    prefs.setInt(keys::MaxBolts, run.attack->MaxBolts);
-    prefs.setInt(keys::BoltsShoot, run.attack->BoltsShoot);
+    saveRunNumbers(prefs, run);
 
     for (int i = 0; i < static_cast<int>(enemies.size()) && i < keys::EnemyPlaces; ++i) {
         Node* enemy = enemies[static_cast<std::size_t>(i)];
         auto* stats = enemy->get<EnemyStats>();
         prefs.setString(keys::enemy(i), stats ? stats->Kind : std::string());
-        prefs.setInt(keys::enemyHealth(i), stats ? stats->Health : 0);
-        prefs.setInt(keys::enemyPoison(i), stats ? stats->Poisoned : 0);
-        prefs.setInt(keys::enemyFire(i), stats ? stats->OnFire : 0);
+        saveEnemyNumbers(prefs, i, stats);
     }
 
     std::vector<Node*> cards = liveChildren(run.cards);

@@ -1,12 +1,13 @@
 #include "sim/Bot.h"
 
 #include "content/CardKind.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "state/AttackScript.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 #include "sim/BotInput.h"
 #include "sim/CarefulBot.h"
 #include "sim/NewcomerBot.h"
+#include "state/TurnStates.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ bool Bot::runPlan(const GameView& view, BotInput& input)
 void Bot::act(const GameView& view, BotInput& input)
 {
     const std::string& turn = view.turn();
-    if (turn == "Player" && lastTurn_ != "Player") ++turnNumber_;
+    if (turn == turn::Player && lastTurn_ != turn::Player) ++turnNumber_;
     lastTurn_ = turn;
 
     if (view.advertShown()) {
@@ -121,14 +122,14 @@ void Bot::act(const GameView& view, BotInput& input)
         }
         return;
     }
-    if (turn == "ChoosingMap") {
+    if (turn == turn::ChoosingMap) {
         auto doors = view.doors();
         if (doors.empty()) return;
         std::size_t pick = std::min(chooseDoor(view, doors), doors.size() - 1);
         input.press(doors[pick].node, doorKey(pick));
         return;
     }
-    if (turn == "Player" && !view.fight().Spawning) playTurn(view, input);
+    if (turn == turn::Player && !view.fight().Spawning) playTurn(view, input);
 }
 
 bool Bot::playTurn(const GameView& view, BotInput& input)

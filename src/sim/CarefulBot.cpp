@@ -1,10 +1,10 @@
 #include "sim/CarefulBot.h"
 
 #include "content/CardKind.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
+#include "state/AttackScript.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <algorithm>
 #include <cmath>

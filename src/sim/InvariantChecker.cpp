@@ -1,15 +1,16 @@
 #include "sim/InvariantChecker.h"
 
 #include "app/GameSession.h"
-#include "enemies/EnemyStats.h"
-#include "inventory/BasicItemScript.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "save/SaveKeys.h"
-#include "save/SaveScript.h"
 #include "scene/Node.h"
 #include "sim/GameView.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/EnemyStats.h"
+#include "state/PlayerStats.h"
+#include "state/SaveScript.h"
+#include "state/StoreKeys.h"
+#include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <array>
@@ -20,10 +21,6 @@
 namespace mh::sim {
 
 namespace {
-
-constexpr std::array<std::string_view, 11> kTurnStates = {"None",           "Player",     "PlayerWorking", "PlayerDone",
-                                                          "CheckingDamage", "Enemy1",     "Enemy2",        "Enemy3",
-                                                          "Enemy4",         "ChoosingMap"};
 
 std::string describe(const PrefValue& v)
 {
@@ -46,12 +43,11 @@ std::optional<std::string> negative(int value, Describe what)
 // settings, which other moments write and a restore leaves as they are.
 bool isSavedRunKey(std::string_view key)
 {
-    static const std::array<std::string_view, 9> others = {"BETA_Highscore",   "BETA_TotalCrossbowHighscore",
-                                                           "BETA_BabyMode",    "BasicCrossbow",
-                                                           "StrongCrossbow",   "DoubleCrossbow",
-                                                           "SmallCrossbow",    "FireCrossbow",
-                                                           "PoisonousCrossbow"};
-    return std::find(others.begin(), others.end(), key) == others.end();
+    static const std::array<std::string_view, 3> others = {storekeys::Highscore, storekeys::CrossbowCounter,
+                                                           storekeys::EasyModeFactor};
+    return std::find(others.begin(), others.end(), key) == others.end() &&
+           std::find(storekeys::CrossbowKeys.begin(), storekeys::CrossbowKeys.end(), key) ==
+               storekeys::CrossbowKeys.end();
 }
 
 // Both absent, or both there with the same value.
@@ -101,7 +97,7 @@ bool stillHolds(const MemoryPreferences& store, const StoreValues& saved)
 std::optional<std::string> checkRunState(const GameView& view)
 {
     const std::string& turn = view.turn();
-    if (std::find(kTurnStates.begin(), kTurnStates.end(), turn) == kTurnStates.end() || turn.empty())
+    if (std::find(turn::All.begin(), turn::All.end(), turn) == turn::All.end())
         return "the turn state is \"" + turn + "\", which is none of the turn states";
 
     std::size_t enemies = view.enemyRow()->childCount();
@@ -193,7 +189,7 @@ std::optional<std::string> RestoreProbe::check(const StoreValues& saved, const s
     take(saved, moved);
     store_->forgetChanges();
     holdsLastSave_ = false;
-    auto health = saved.find(savekeys::Health);
+    auto health = saved.find(storekeys::Health);
     // A save that holds a dead player restores into the death reset, which the live run does too.
     if (health != saved.end() && std::holds_alternative<std::int32_t>(health->second) &&
         std::get<std::int32_t>(health->second) < 1) {
@@ -245,7 +241,7 @@ std::optional<std::string> InvariantChecker::afterFrame(MemoryPreferences& store
     }
     if (store.flushCount == lastFlush_) return violation_;
     lastFlush_ = store.flushCount;
-    if (!store.hasKey(savekeys::SaveData)) return violation_;
+    if (!store.hasKey(storekeys::SaveData)) return violation_;
     // The probe's own store holds the save it was given last, so no copy of it is kept here; the
     // keys changed since that check are all that can tell the two apart.
     if (restores_->holdsLastSave() && holdsSavedRun(store, restores_->lastSaved(), store.changedKeys()))

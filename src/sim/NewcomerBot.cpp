@@ -1,6 +1,6 @@
 #include "sim/NewcomerBot.h"
 
-#include "inventory/ShopManager.h"
+#include "state/ShopManager.h"
 
 #include <algorithm>
 

@@ -1,14 +1,15 @@
 #include "sim/RunRecorder.h"
 
 #include "content/KindLibrary.h"
-#include "enemies/EnemyStats.h"
-#include "inventory/ShopManager.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
+#include "state/PlayerStats.h"
+#include "state/ShopManager.h"
 #include "run/DeathScreen.h"
-#include "run/FightManager.h"
 #include "scene/Node.h"
 #include "sim/GameView.h"
+#include "state/FightManager.h"
+#include "state/TurnStates.h"
 
 #include <algorithm>
 #include <array>
@@ -82,11 +83,11 @@ bool RunRecorder::afterFrame(const GameView& view)
         floor_ = p.FloorCount;
         record_.floors = std::max(record_.floors, floor_);
     }
-    if (turn == "PlayerWorking" && lastTurn_ != "PlayerWorking") ++turnsOnFloor_;
+    if (turn == turn::PlayerWorking && lastTurn_ != turn::PlayerWorking) ++turnsOnFloor_;
     lastTurn_ = turn;
 
     if (floor_ >= kFirstBossFloor) record_.reachedBoss = true;
-    if ((floor_ == kFirstBossFloor && turn == "ChoosingMap") || floor_ > kFirstBossFloor) record_.beatBoss = true;
+    if ((floor_ == kFirstBossFloor && turn == turn::ChoosingMap) || floor_ > kFirstBossFloor) record_.beatBoss = true;
     return false;
 }
 

@@ -5,8 +5,7 @@
 #include "platform/Preferences.h"
 #include "platform/SceneLoading.h"
 #include "platform/Workers.h"
-#include "player/PlayerStats.h"
-#include "run/FightManager.h"
+#include "scene/FileSceneLoading.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "sim/Bot.h"
@@ -14,8 +13,13 @@
 #include "sim/GameView.h"
 #include "sim/InvariantChecker.h"
 #include "sim/RunRecorder.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/StoreKeys.h"
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <iostream>
 #include <stdexcept>
 
@@ -33,6 +37,150 @@ std::uint64_t splitMix(std::uint64_t x)
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
 }
+
+// One run of the game played by a bot, watched frame by frame by the recorder and the checks.
+class OneRun {
+public:
+    OneRun(const SimOptions& options, const Node& scene, std::shared_ptr<TemplateLibrary> templates,
+           std::shared_ptr<const KindLibrary> kinds, int index, std::uint64_t seed)
+        : options_(options), index_(index), seed_(seed),
+          session_(startedSession(seed, templates, kinds, scene, prefs_)), view_(session_->tree()),
+          input_(session_->tree()), bot_(makeBot(options.bot)), recorder_(seed, kinds.get()),
+          checker_(view_, options.checkSaves ? &scene : nullptr, templates, kinds)
+    {
+        if (options_.easy) bot_->wantEasyMode();
+        if (options_.timeChecks) checker_.timeChecks();
+        session_->services().feedLog = [this](const std::string& line) { noteFeedLine(line); };
+    }
+
+    RunRecord play()
+    {
+        std::string violation;
+        try {
+            // The first frame starts the scene's behaviours, which hide their panels; only then does
+            // the screen look like something a player would touch.
+            frame();
+            if (options_.afterDeath) startOverAfterTheFirstDeal();
+            for (;;) {
+                if (auto fault = faultThisFrame()) {
+                    violation = *fault;
+                    break;
+                }
+                if (runIsOver()) break;
+                bot_->act(view_, input_);
+                frame();
+            }
+        } catch (const std::exception& e) {
+            violation = std::string("a behaviour failed: ") + e.what();
+        }
+        return record(violation);
+    }
+
+private:
+    // The game scene started on a fresh store, which `prefs` is left pointing at.
+    static std::unique_ptr<GameSession> startedSession(std::uint64_t seed, std::shared_ptr<TemplateLibrary> templates,
+                                                       std::shared_ptr<const KindLibrary> kinds, const Node& scene,
+                                                       MemoryPreferences*& prefs)
+    {
+        SessionConfig config;
+        config.seed = seed;
+        config.templates = std::move(templates);
+        config.kinds = std::move(kinds);
+        auto store = std::make_unique<MemoryPreferences>();
+        prefs = store.get();
+        config.prefs = std::move(store);
+        auto session = std::make_unique<GameSession>(std::move(config));
+        session->tree().setRethrowErrors(true);
+        session->start(scene, "Game");
+        return session;
+    }
+
+    void frame()
+    {
+        session_->frame(SceneTree::kFixedStep);
+        ++frames_;
+    }
+
+    void noteFeedLine(const std::string& line)
+    {
+        recorder_.feedLine(line);
+        checker_.feedLine(line);
+        if (index_ == options_.traceRun)
+            std::cerr << session_->tree().frameCount() << "\tfloor " << view_.stats().FloorCount << "\t" << line << "\n";
+    }
+
+    // The first run's floor is dealt, then the game starts over as a death makes it; the figures
+    // count from the new run.
+    void startOverAfterTheFirstDeal()
+    {
+        auto* fight = session_->tree().findWithTag("Player")->get<FightManager>();
+        for (; fight->Spawning; ++frames_) session_->frame(SceneTree::kFixedStep);
+        fight->StartOver();
+        frame();  // the old hand's cards go at the frame's end
+    }
+
+    // What this frame shows that a player's game could never do, if anything.
+    std::optional<std::string> faultThisFrame()
+    {
+        if (input_.refusals().size() > refusalsSeen_) {
+            const auto& r = input_.refusals()[refusalsSeen_];
+            return "the bot pressed " + r.path + ", which a player could not: " + r.reason;
+        }
+        if (auto broken = checker_.afterFrame(*prefs_)) return broken;
+        return std::nullopt;
+    }
+
+    // The run ended (or got as far as it may), or it is stuck in a way worth reporting.
+    bool runIsOver()
+    {
+        if (recorder_.afterFrame(view_)) return true;
+        if (recorder_.floor() >= options_.maxFloor || recorder_.stalemate()) return true;
+        if (options_.easy && frames_ == 8 && prefs_->getFloat(storekeys::EasyModeFactor) != 0.75f) {
+            lateViolation_ = "the easy-mode toggle in the settings left BETA_BabyMode at " +
+                             std::to_string(prefs_->getFloat(storekeys::EasyModeFactor));
+            return true;
+        }
+        still_ = (view_.turn() == lastTurn_ && recorder_.floor() == lastFloor_) ? still_ + SceneTree::kFixedStep : 0;
+        lastTurn_ = view_.turn();
+        lastFloor_ = recorder_.floor();
+        if (still_ > kStallSeconds) {
+            lateViolation_ = "nothing has moved for " + std::to_string(static_cast<int>(kStallSeconds)) +
+                             " seconds in the state \"" + lastTurn_ + "\"";
+            return true;
+        }
+        return false;
+    }
+
+    RunRecord record(std::string violation)
+    {
+        if (violation.empty()) violation = lateViolation_;
+        RunRecord record = recorder_.finish(view_, frames_);
+        record.savesChecked = checker_.savesChecked();
+        record.checkSeconds = checker_.checkSeconds();
+        if (!violation.empty())
+            record.violation = "run " + std::to_string(index_) + " (seed " + std::to_string(seed_) + "), frame " +
+                               std::to_string(frames_) + ", floor " + std::to_string(view_.stats().FloorCount) +
+                               ", state \"" + view_.turn() + "\": " + violation;
+        return record;
+    }
+
+    const SimOptions& options_;
+    const int index_;
+    const std::uint64_t seed_;
+    MemoryPreferences* prefs_ = nullptr;  // the session's store, set as the session is made
+    std::unique_ptr<GameSession> session_;
+    GameView view_;
+    BotInput input_;
+    std::unique_ptr<Bot> bot_;
+    RunRecorder recorder_;
+    InvariantChecker checker_;
+    std::uint64_t frames_ = 0;
+    double still_ = 0;
+    std::string lastTurn_;
+    int lastFloor_ = -2;
+    std::size_t refusalsSeen_ = 0;
+    std::string lateViolation_;  // found by the end-of-run checks
+};
 
 }  // namespace
 
@@ -61,92 +209,8 @@ RunRecord Simulator::playRun(int index) const { return playRun(index, templates_
 
 RunRecord Simulator::playRun(int index, std::shared_ptr<TemplateLibrary> templates) const
 {
-    const std::uint64_t seed = runSeed(index);
-    SessionConfig config;
-    config.seed = seed;
-    config.templates = templates;
-    config.kinds = kinds_;
-    auto store = std::make_unique<MemoryPreferences>();
-    MemoryPreferences& prefs = *store;
-    config.prefs = std::move(store);
-    GameSession session(std::move(config));
-    session.tree().setRethrowErrors(true);
-    session.start(*scene_, "Game");
-
-    GameView view(session.tree());
-    BotInput input(session.tree());
-    auto bot = makeBot(options_.bot);
-    if (options_.easy) bot->wantEasyMode();
-    RunRecorder recorder(seed, kinds_.get());
-    InvariantChecker checker(view, options_.checkSaves ? scene_.get() : nullptr, templates, kinds_);
-    if (options_.timeChecks) checker.timeChecks();
-    session.services().feedLog = [&](const std::string& line) {
-        recorder.feedLine(line);
-        checker.feedLine(line);
-        if (index == options_.traceRun)
-            std::cerr << session.tree().frameCount() << "\tfloor " << view.stats().FloorCount << "\t" << line << "\n";
-    };
-
-    std::string violation;
-    std::uint64_t frames = 0;
-    double still = 0;
-    std::string lastTurn;
-    int lastFloor = -2;
-    std::size_t refusalsSeen = 0;
-    try {
-        // The first frame starts the scene's behaviours, which hide their panels; only then does the
-        // screen look like something a player would touch.
-        session.frame(SceneTree::kFixedStep);
-        ++frames;
-        if (options_.afterDeath) {
-            // The first run's floor is dealt, then the game starts over as a death makes it; the
-            // figures count from the new run.
-            auto* fight = session.tree().findWithTag("Player")->get<FightManager>();
-            for (; fight->Spawning; ++frames) session.frame(SceneTree::kFixedStep);
-            fight->StartOver();
-            session.frame(SceneTree::kFixedStep);  // the old hand's cards go at the frame's end
-            ++frames;
-        }
-        for (;;) {
-            if (input.refusals().size() > refusalsSeen) {
-                const auto& r = input.refusals()[refusalsSeen];
-                violation = "the bot pressed " + r.path + ", which a player could not: " + r.reason;
-                break;
-            }
-            if (auto broken = checker.afterFrame(prefs)) {
-                violation = *broken;
-                break;
-            }
-            if (recorder.afterFrame(view)) break;
-            if (recorder.floor() >= options_.maxFloor || recorder.stalemate()) break;
-            if (options_.easy && frames == 8 && prefs.getFloat("BETA_BabyMode") != 0.75f) {
-                violation = "the easy-mode toggle in the settings left BETA_BabyMode at " +
-                            std::to_string(prefs.getFloat("BETA_BabyMode"));
-                break;
-            }
-            still = (view.turn() == lastTurn && recorder.floor() == lastFloor) ? still + SceneTree::kFixedStep : 0;
-            lastTurn = view.turn();
-            lastFloor = recorder.floor();
-            if (still > kStallSeconds) {
-                violation = "nothing has moved for " + std::to_string(static_cast<int>(kStallSeconds)) +
-                            " seconds in the state \"" + lastTurn + "\"";
-                break;
-            }
-            bot->act(view, input);
-            session.frame(SceneTree::kFixedStep);
-            ++frames;
-        }
-    } catch (const std::exception& e) {
-        violation = std::string("a behaviour failed: ") + e.what();
-    }
-    RunRecord record = recorder.finish(view, frames);
-    record.savesChecked = checker.savesChecked();
-    record.checkSeconds = checker.checkSeconds();
-    if (!violation.empty())
-        record.violation = "run " + std::to_string(index) + " (seed " + std::to_string(seed) + "), frame " +
-                           std::to_string(frames) + ", floor " + std::to_string(view.stats().FloorCount) +
-                           ", state \"" + view.turn() + "\": " + violation;
-    return record;
+    OneRun run(options_, *scene_, std::move(templates), kinds_, index, runSeed(index));
+    return run.play();
 }
 
 std::vector<RunRecord> Simulator::playAll() const

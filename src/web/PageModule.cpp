@@ -114,6 +114,12 @@ PAGE_EXPORT(mh_prefer_reduced_motion) void mhPreferReducedMotion()
     if (!prefs.hasKey(kMotionLevelKey)) prefs.setInt(kMotionLevelKey, static_cast<int>(MotionLevel::Reduced));
 }
 
+// After a frame: how long the phone should vibrate for it (a hit, a death), 0 for not at all.
+PAGE_EXPORT(mh_vibration) int mhVibration() { return module().game ? module().game->vibration() : 0; }
+
+// 1 while a fight waits for the player: the page keeps the screen on then, and lets it go on the title.
+PAGE_EXPORT(mh_keep_awake) int mhKeepAwake() { return module().game && module().game->keepAwake() ? 1 : 0; }
+
 PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)
 {
     if (module().game) module().game->resize(canvasWidth, canvasHeight);

@@ -41,6 +41,7 @@ bool WebGame::frame(double seconds)
     const double step = pacer_.frameSeconds(seconds);
     pointer_->update(step);
     session_->frame(step);
+    vibration_ = haptics_.watch(session_->tree());
     if (!session_->tree().root()) return false;
     auto items = buildDrawList(*session_->tree().root(), texts_, &sprites_);
     motion_.apply(session_->tree(), texts_, &sprites_, items);

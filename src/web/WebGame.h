@@ -2,6 +2,7 @@
 
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
+#include "app/Haptics.h"
 #include "app/Motion.h"
 #include "app/PointerInput.h"
 #include "draw/AssetCaches.h"
@@ -62,6 +63,10 @@ public:
     const SoundClip* sound(const std::string& name);
 
     GameSession& session() { return *session_; }
+    // Milliseconds the phone should vibrate for the last frame, 0 for none; asked once a frame.
+    int vibration() const { return vibration_; }
+    // Whether the screen should be kept on: a fight waits for the player (not on the title).
+    bool keepAwake() { return Haptics::fightWaits(session_->tree()); }
 
 private:
     Vec2 toLogical(Vec2 canvas) const { return box_.toLogical(canvas); }
@@ -70,6 +75,8 @@ private:
     SoundCache sounds_;
     TextFitCache texts_;
     Motion motion_;
+    Haptics haptics_;
+    int vibration_ = 0;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<PointerInput> pointer_;
     Letterbox box_;

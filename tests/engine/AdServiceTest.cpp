@@ -1,5 +1,6 @@
 #include "platform/AdService.h"
 #include "platform/Services.h"
+#include "scene/HouseAdService.h"
 #include "scene/SceneTree.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FightFixture.h"
 
 #include "app/KeyMap.h"
-#include "save/SaveScript.h"
+#include "state/SaveScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
+#include "state/BasicItemScript.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <array>
 #include <string>

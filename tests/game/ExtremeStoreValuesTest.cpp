@@ -1,9 +1,9 @@
 #include "RunBot.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
+#include "state/BasicItemScript.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "enemies/EnemyStats.h"
-#include "player/AttackScript.h"
-#include "player/PlayerStats.h"
-#include "player/UseActionCard.h"
-#include "run/FightManager.h"
+#include "state/AttackScript.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
+#include "state/UseActionCard.h"
 #include "support/HeadlessFixture.h"
 
 #include <map>

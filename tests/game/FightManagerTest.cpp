@@ -1,10 +1,10 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
 #include "scene/Templates.h"
+#include "state/BasicItemScript.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <algorithm>
 

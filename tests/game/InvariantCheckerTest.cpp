@@ -1,11 +1,11 @@
 #include "sim/InvariantChecker.h"
 #include "game/FightFixture.h"
-#include "inventory/BasicItemScript.h"
 #include "platform/Preferences.h"
-#include "save/SaveScript.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "sim/GameView.h"
+#include "state/BasicItemScript.h"
+#include "state/SaveScript.h"
 
 #include <gtest/gtest.h>
 

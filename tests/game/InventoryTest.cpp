@@ -1,10 +1,11 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/InventoryManager.h"
-#include "inventory/ShopManager.h"
 #include "platform/Preferences.h"
-#include "save/SaveScript.h"
+#include "state/BasicItemScript.h"
+#include "state/InventoryManager.h"
+#include "state/SaveScript.h"
+#include "state/ShopManager.h"
+#include "state/StoreKeys.h"
 
 #include <functional>
 #include <string>
@@ -171,7 +172,7 @@ TEST(Crossbows, ANewStoreGetsTheBasicCrossbowAndNothingIsRecoloured)
     Fight game;
     Color before = game.node("Inventory/Crossbows/FireCrossbow")->image()->color;
     game.frames(1);
-    for (const char* key : InventoryManager::CrossbowKeys)
+    for (const char* key : storekeys::CrossbowKeys)
         EXPECT_EQ(game.prefs().getInt(key), std::string(key) == "BasicCrossbow" ? 2 : 0) << key;
     EXPECT_EQ(game.stats().Crossbow, "BasicCrossbow");
     EXPECT_EQ(game.node("Inventory/Crossbows/FireCrossbow")->image()->color, before);
@@ -187,7 +188,7 @@ protected:
         first.seconds(2.1);
         SaveScript::SaveGame(&first.tree());
         store_ = sameStore(first.prefs());
-        for (const char* key : InventoryManager::CrossbowKeys) store_->setInt(key, 0);
+        for (const char* key : storekeys::CrossbowKeys) store_->setInt(key, 0);
         store_->setInt("BasicCrossbow", 1);
         store_->setInt("SmallCrossbow", 1);
         store_->setInt("FireCrossbow", 2);
@@ -261,7 +262,7 @@ TEST_F(SavedCrossbows, AStoreWithTwoCrossbowsInUseEndsWithOneAndOnePicture)
     store_->setInt("SmallCrossbow", 2);  // a hand-edited store
     Inventory game(std::move(store_));
     int inUse = 0;
-    for (const char* key : InventoryManager::CrossbowKeys) inUse += game.prefs().getInt(key) == 2;
+    for (const char* key : storekeys::CrossbowKeys) inUse += game.prefs().getInt(key) == 2;
     EXPECT_EQ(inUse, 1);
     EXPECT_EQ(game.prefs().getInt("FireCrossbow"), 2) << "the last one read wins";
     EXPECT_EQ(game.stats().Crossbow, "FireCrossbow");

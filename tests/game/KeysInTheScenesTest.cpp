@@ -137,9 +137,9 @@ TEST(KeysInTheScenes, DigitsPressTheOpenPanelsButtonsInReadingOrder)
         {{"Escape"},
          nullptr,
          {"Settings/Game/Speed", "Settings/Game/Sound/Volume", "Settings/Game/Sound/Mute",
-          "Settings/Options/TiledCards", "Settings/Options/EasyMode", "Settings/Options/Motion",
-          "Settings/Options/Links/SDL", "Settings/Options/Links/DejaVu", "Settings/Run/QuitToTitle",
-          "Settings/Run/Abandon", "Settings/Run/Tutorial"}},
+          "Settings/Game/Sound/Vibration", "Settings/Options/TiledCards", "Settings/Options/EasyMode",
+          "Settings/Options/Motion", "Settings/Options/Links/SDL", "Settings/Options/Links/DejaVu",
+          "Settings/Run/QuitToTitle", "Settings/Run/Abandon", "Settings/Run/Tutorial"}},
     };
     for (const auto& c : cases) {
         Fight game;

@@ -1,10 +1,11 @@
 #include "frontend/ManageTitleScreen.h"
 #include "platform/AdService.h"
 #include "platform/SceneLoading.h"
+#include "scene/FileSceneLoading.h"
 #include "support/HeadlessFixture.h"
 
-#include "player/PlayerStats.h"
-#include "save/SaveScript.h"
+#include "state/PlayerStats.h"
+#include "state/SaveScript.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "enemies/EnemyMoves.h"
 #include "game/FightFixture.h"
 #include "run/DetailsPanel.h"
-#include "save/SaveScript.h"
+#include "state/SaveScript.h"
 #include "sim/Simulator.h"
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
 #include "FightFixture.h"
-#include "save/StoreBounds.h"
+#include "state/StoreBounds.h"
 
 #include <functional>
 

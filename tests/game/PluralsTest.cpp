@@ -1,9 +1,9 @@
 #include "FightFixture.h"
 
-#include "run/DetailsPanel.h"
 #include "app/RecordsCommand.h"
-#include "inventory/ShopManager.h"
 #include "platform/RecordsFile.h"
+#include "run/DetailsPanel.h"
+#include "state/ShopManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/InventoryManager.h"
-#include "inventory/ShopManager.h"
-#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
-#include "save/SaveScript.h"
 #include "scene/Templates.h"
+#include "state/BasicItemScript.h"
+#include "state/InventoryManager.h"
+#include "state/SaveScript.h"
+#include "state/ShopManager.h"
+#include "state/StatsManagerScript.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 #include "FightFixture.h"
 
-#include "inventory/BasicItemScript.h"
-#include "inventory/ShopManager.h"
-#include "player/AttackScript.h"
+#include "state/AttackScript.h"
+#include "state/BasicItemScript.h"
+#include "state/ShopManager.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "game/FightFixture.h"
 
-#include "inventory/StatsManagerScript.h"
+#include "state/StatsManagerScript.h"
 
 #include <gtest/gtest.h>
 

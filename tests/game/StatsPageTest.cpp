@@ -1,7 +1,7 @@
 #include "FightFixture.h"
 
-#include "inventory/StatsManagerScript.h"
 #include "platform/Preferences.h"
+#include "state/StatsManagerScript.h"
 
 #include <functional>
 #include <string>

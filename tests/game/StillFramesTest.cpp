@@ -6,6 +6,7 @@
 #include "draw/Letterbox.h"
 #include "scene/Behaviour.h"
 #include "scene/SceneFile.h"
+#include "state/EnemyStats.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,26 @@ TEST_P(StillBehaviours, ABehaviourThatSaysItWaitsWouldChangeNothing)
     }
 }
 
+class TourStarts : public StillFrames {};
+
+// A tour picture must show a state the game can reach: no enemy above its maximum health, but for
+// the two whose moves take them past it (the Sucker keeps what it sucks, Slertch's roots and poison).
+TEST_P(TourStarts, NoEnemyShowsMoreHealthThanPlayCouldGiveIt)
+{
+    std::unique_ptr<GameSession> session = sessionFor(GetParam());
+    for (int i = 0; i < 2; ++i) session->frame(kFrame);
+    std::vector<const Node*> open{session->tree().root()};
+    while (!open.empty()) {
+        const Node* n = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < n->childCount(); ++i) open.push_back(n->child(i));
+        const auto* enemy = n->get<EnemyStats>();
+        if (!enemy || enemy->MaxHealth == 0 || enemy->displayName() == "Sucker" || enemy->displayName() == "Slertch")
+            continue;
+        EXPECT_LE(enemy->Health, enemy->MaxHealth) << enemy->displayName() << " in " << GetParam().script;
+    }
+}
+
 const StillFrameCase kCases[] = {
     {"01-title.txt", true},
     {"03-tutorial.txt", true},
@@ -377,6 +398,7 @@ std::string caseName(const ::testing::TestParamInfo<StillFrameCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(TourAndFights, StillFrames, ::testing::ValuesIn(kCases), caseName);
 INSTANTIATE_TEST_SUITE_P(TourAndFights, StillBehaviours, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(TourAndFights, TourStarts, ::testing::ValuesIn(kCases), caseName);
 
 }  // namespace
 }  // namespace mh::test

@@ -38,9 +38,10 @@ int main(int argc, char** argv)
 {
     try {
         const mh::soak::Result r = mh::soak::run(parseOptions(argc, argv), std::cout);
-        std::cout << "soak: kills " << r.kills << ", restarts " << r.kills << ", whole saved runs restored " << r.restored
-                  << " (store unchanged since its launch: " << r.untouched << "; killed with a flush half done: "
-                  << r.cutShort << "; latest frame a kill found: " << r.furthestFrame << "; floor reached: " << r.floor
+        std::cout << "soak: kills " << r.kills << ", restarts " << r.kills << ", whole saved runs restored "
+                  << r.restored << " (store unchanged since its launch: " << r.untouched
+                  << "; killed with a flush half done: " << r.cutShort
+                  << "; latest frame a kill found: " << r.furthestFrame << "; floor reached: " << r.floor
                   << "; finished runs recorded, each once: " << r.finishedRuns << ")\n";
         if (!r.keptIn.empty()) std::cout << "soak: the last store and the game's output are kept in " << r.keptIn << "\n";
         return r.restored == r.kills && r.failures.empty() ? 0 : 1;

@@ -5,16 +5,16 @@
 #include "app/ScriptPlayer.h"
 #include "platform/PreferencesFile.h"
 #include "platform/RecordsFile.h"
-#include "save/SaveKeys.h"
-#include "save/SaveScript.h"
+#include "state/SaveScript.h"
+#include "state/StoreKeys.h"
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -175,9 +175,9 @@ std::string restoreDifference(const PrefMap& stored, const RecordsSeen& records)
     session.frame(kFrame);
     // Killed between recording a run's end and saving the next run: the launch starts the next run.
     const std::string all = std::to_string(records.runs.size());
-    if (auto it = stored.find(savekeys::RunsRecordedBefore); it != stored.end() && it->second != PrefValue(all)) {
-        const bool next = session.prefs().getString(savekeys::RunsRecordedBefore) == all &&
-                          session.prefs().getInt(savekeys::LastFloorOn) <= 1;
+    if (auto it = stored.find(storekeys::RunsRecordedBefore); it != stored.end() && it->second != PrefValue(all)) {
+        const bool next = session.prefs().getString(storekeys::RunsRecordedBefore) == all &&
+                          session.prefs().getInt(storekeys::LastFloorOn) <= 1;
         return next ? "" : " (the run recorded as over was not followed by a new run)";
     }
     SaveScript::SaveGame(&session.tree());
@@ -196,7 +196,7 @@ std::string restoreDifference(const PrefMap& stored, const RecordsSeen& records)
 std::string recordsFault(const RecordsSeen& before, const RecordsSeen& after, const PrefMap& stored)
 {
     if (!after.said.empty()) return "reading the records said: " + after.said;
-    const auto it = stored.find(savekeys::RunsRecordedBefore);
+    const auto it = stored.find(storekeys::RunsRecordedBefore);
     const auto* follows = it == stored.end() ? nullptr : std::get_if<std::string>(&it->second);
     if (follows == nullptr) return "the saved run does not say how many finished runs it follows";
     const std::uint64_t recorded = after.runs.size();
@@ -227,7 +227,7 @@ std::string missingRunKeys(const PrefMap& firstSave, const PrefMap& stored)
         auto it = stored.find(key);
         if (it == stored.end() || it->second.index() != value.index()) out += " " + key;
     }
-    if (stored.count(savekeys::SaveData) == 0) out += std::string(" ") + savekeys::SaveData;
+    if (stored.count(storekeys::SaveData) == 0) out += std::string(" ") + storekeys::SaveData;
     return out;
 }
 
@@ -237,12 +237,13 @@ PrefMap firstSavedRun(const std::vector<ScriptStep>& steps)
     GameSession session = sessionOn({});
     session.start("Game");
     ScriptPlayer player(steps);
-    while (!player.finished() && !session.prefs().hasKey(savekeys::SaveData)) {
+    while (!player.finished() && !session.prefs().hasKey(storekeys::SaveData)) {
         player.beforeFrame(session.tree());
         session.frame(kFrame);
         player.afterFrame(kFrame);
     }
-    if (!session.prefs().hasKey(savekeys::SaveData)) throw std::runtime_error("the autoplay script never saved the run");
+    if (!session.prefs().hasKey(storekeys::SaveData))
+        throw std::runtime_error("the autoplay script never saved the run");
     return session.prefs().values();
 }
 
@@ -348,8 +349,8 @@ Result run(const Options& options, std::ostream& log)
         const RecordsSeen records = recordsBeside(prefsFile);
         if (std::string wrong = recordsFault(recordsLaunchedOn, records, stored); !wrong.empty()) {
             fail(wrong);
-        } else if (Replay replay = options.window ? Replay{true, 0, {}}
-                                                  : replayUntil(launchedOn, recordsLaunchedOn, stored, steps);
+        } else if (Replay replay =
+                       options.window ? Replay{true, 0, {}} : replayUntil(launchedOn, recordsLaunchedOn, stored, steps);
                    !replay.found) {
             fail("no frame of the run ended with this store; the nearest differs in" + replay.nearest);
         } else if (std::string lost = restoreDifference(stored, records); !lost.empty()) {
@@ -384,7 +385,7 @@ Result run(const Options& options, std::ostream& log)
         }
     }
 
-    result.floor = std::get<std::int32_t>(launchedOn.at(savekeys::LastFloorOn));
+    result.floor = std::get<std::int32_t>(launchedOn.at(storekeys::LastFloorOn));
     if (restored == kills) fs::remove_all(dir);
     else result.keptIn = dir;
     return result;

@@ -56,7 +56,9 @@ class Game {
     this.last = null;
     this.sized = false;
     this.scheduler = new FrameScheduler((now) => this.tick(now));
-    this.stats = { frames: 0, painted: 0, firstFrameAt: null, frameMs: [] };
+    this.stats = { frames: 0, painted: 0, buzzes: 0, firstFrameAt: null, frameMs: [] };
+    this.wakeLock = null;    // the screen kept on while a fight waits
+    this.wakeAsked = false;
   }
 
   writeText(text) {
@@ -186,10 +188,35 @@ class Game {
       this.stats.painted++;
       if (this.stats.firstFrameAt === null) this.stats.firstFrameAt = performance.now();
     }
+    this.feel();
     this.stats.frames++;
     this.stats.frameMs.push(performance.now() - started);
     if (this.stats.frameMs.length > 600) this.stats.frameMs.shift();
     return this.exports.mh_idle_seconds();
+  }
+
+  // A hit or a death buzzes the phone; the screen is kept on while a fight waits for the player
+  // and let go on the title (the Screen Wake Lock, where the browser has it).
+  feel() {
+    const buzz = this.exports.mh_vibration();
+    if (buzz > 0 && navigator.vibrate) {
+      navigator.vibrate(buzz);
+      this.stats.buzzes++;
+    }
+    const awake = this.exports.mh_keep_awake() === 1 && document.visibilityState === 'visible';
+    if (awake && !this.wakeLock && !this.wakeAsked && navigator.wakeLock) {
+      this.wakeAsked = true;
+      navigator.wakeLock.request('screen')
+        .then((lock) => {
+          this.wakeLock = lock;
+          lock.addEventListener('release', () => { this.wakeLock = null; });
+        })
+        .catch(() => {})
+        .finally(() => { this.wakeAsked = false; });
+    } else if (!awake && this.wakeLock) {
+      this.wakeLock.release().catch(() => {});
+      this.wakeLock = null;
+    }
   }
 
   // What the player sees written, and where, in CSS pixels from the page's top-left: for the

@@ -207,7 +207,7 @@ await check('a still screen asks for no frames for a second, and a tap wakes it 
   const close = await waitFor('the advert', textNamed('Close'), 10);
   await tap(close);
   await tap(await waitFor('the title without the advert', textNamed('Tutorial'), 5));
-  await waitFor('the tutorial\'s opening screen', textNamed('Tap or press Enter to begin.'), 10);
+  await waitFor('the tutorial\'s opening screen', textNamed('Tap to begin.'), 10);  // a touch screen is told to tap
   await page.waitForTimeout(500);
   const frames = () => page.evaluate(() => globalThis.murkhollow.stats.frames);
   const before = await frames();

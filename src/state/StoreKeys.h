@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
-// The keys of the saved run in the preferences store (docs/save-format.md explains each one).
-namespace mh::savekeys {
+// Every key of the preferences store, and nowhere else spelt out (docs/save-format.md explains each
+// one). The saved run's keys are written together by SaveGame; the others at the moment they change.
+namespace mh::storekeys {
+
+// The saved run.
 
 inline constexpr const char* SaveData = "BETA_SaveData";
 inline constexpr const char* LastFloorOn = "LastFloorOn";
@@ -30,7 +33,23 @@ inline constexpr const char* Bolts = "PlayerBolts";
 inline constexpr const char* MaxBolts = "PlayerMaxBolts";
 inline constexpr const char* BoltsShoot = "PlayerBoltsShoot";
 inline constexpr const char* EnemyCount = "EnemyCount";
+
+// Kept across runs.
 inline constexpr const char* Highscore = "BETA_Highscore";
+// Floors dealt toward the next crossbow, counted across runs.
+inline constexpr const char* CrossbowCounter = "BETA_TotalCrossbowHighscore";
+// The factor on the enemies' strength: 1, or 0.75 in the easy mode.
+inline constexpr const char* EasyModeFactor = "BETA_BabyMode";
+// The hand's arrangement: 1 tiled, 0 fanned.
+inline constexpr const char* SpacedAttackHand = "SpacedAttackHand";
+inline constexpr const char* GameSpeed = "GameSpeed";
+inline constexpr const char* SoundVolume = "SoundVolume";
+inline constexpr const char* SoundMuted = "SoundMuted";
+// One key per crossbow, named as the crossbow page's entries, in the order the store is read:
+// 0 locked, 1 owned, 2 owned and in use.
+inline constexpr const char* BasicCrossbow = "BasicCrossbow";
+inline constexpr std::array<const char*, 6> CrossbowKeys = {BasicCrossbow,   "StrongCrossbow", "DoubleCrossbow",
+                                                            "SmallCrossbow", "FireCrossbow",   "PoisonousCrossbow"};
 // How many finished runs the records held when the saved run began, in decimal: a saved run that
 // follows fewer than the records now hold is over already (docs/records-format.md).
 inline constexpr const char* RunsRecordedBefore = "RunsRecordedBefore";
@@ -54,12 +73,9 @@ inline constexpr std::array<std::string_view, CardSlots> CardFloorsKeys{"Card0Fl
                                                                         "Card3Floors", "Card4Floors"};
 
 inline std::string_view enemy(int i) { return EnemyKeys.at(static_cast<std::size_t>(i)); }
-inline std::string_view enemyHealth(int i) { return EnemyHealthKeys.at(static_cast<std::size_t>(i)); }
-inline std::string_view enemyPoison(int i) { return EnemyPoisonKeys.at(static_cast<std::size_t>(i)); }
-inline std::string_view enemyFire(int i) { return EnemyFireKeys.at(static_cast<std::size_t>(i)); }
 inline std::string_view card(int i) { return CardKeys.at(static_cast<std::size_t>(i)); }
 inline std::string_view cardFloors(int i) { return CardFloorsKeys.at(static_cast<std::size_t>(i)); }
 // The item page's slots are the scene's to choose, so their count is not fixed here.
 inline std::string item(int i) { return "Item" + std::to_string(i); }
 
-}  // namespace mh::savekeys
+}  // namespace mh::storekeys

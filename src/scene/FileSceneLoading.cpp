@@ -1,4 +1,4 @@
-#include "platform/SceneLoading.h"
+#include "scene/FileSceneLoading.h"
 
 #include "scene/Node.h"
 #include "scene/SceneFile.h"

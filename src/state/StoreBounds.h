@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Preferences.h"
-#include "player/PlayerStats.h"
+#include "state/PlayerStats.h"
 
 #include <algorithm>
 #include <cstdint>

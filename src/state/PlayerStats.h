@@ -8,7 +8,7 @@
 namespace mh {
 
 // Waiting stops adding will power here, at the most a saved run keeps of any number
-// (save/StoreBounds.h): a run restored and saved again is the same save, however long it waited.
+// (state/StoreBounds.h): a run restored and saved again is the same save, however long it waited.
 inline constexpr int kMostWaitedWillpower = 1'000'000;
 
 // The player's numbers for the run and the HUD that shows them; also the wait action on the will

@@ -15,10 +15,6 @@ class InventoryManager : public RefreshingBehaviour<InventoryManager> {
 public:
     static constexpr const char* TypeName = "InventoryManager";
 
-    // The crossbow entries, named by their preferences keys, in the order the store is read.
-    static constexpr std::array<const char*, 6> CrossbowKeys = {"BasicCrossbow", "StrongCrossbow", "DoubleCrossbow",
-                                                                "SmallCrossbow", "FireCrossbow",   "PoisonousCrossbow"};
-
     NodeRef Main;
     NodeRef Crossbows;
     NodeRef CardInventory;
