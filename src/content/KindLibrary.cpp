@@ -247,6 +247,46 @@ EnemyKind readEnemy(const std::filesystem::path& file)
     return k;
 }
 
+CrossbowKind readCrossbow(const std::filesystem::path& file)
+{
+    const json record = readJson(file);
+    const Fields f(record, file.string(), "", {"id", "name", "shots", "damage", "also hits", "status", "hit sound"});
+    CrossbowKind k;
+    k.id = idOf(f, file);
+    k.name = f.text("name");
+    k.shots = f.number("shots", 1);
+    k.damage = f.roll("damage");
+    if (k.damage.from < 0) f.fail("damage", "cannot heal: it must be 0 or more");
+    if (f.has("also hits")) k.alsoHitsRandom = f.word<bool>("also hits", {{"a random enemy", true}});
+    if (f.has("status")) {
+        const Fields s(f.at("status"), f.file(), "status", {"effect", "up to"});
+        k.status = BoltStatus{s.word<BoltStatus::Effect>("effect", {{"fire", BoltStatus::Effect::Fire},
+                                                                    {"poison", BoltStatus::Effect::Poison}}),
+                              s.number("up to", 0)};
+    }
+    if (f.has("hit sound")) {
+        if (!f.at("hit sound").is_boolean()) f.fail("hit sound", "must be true or false");
+        k.hitSound = f.at("hit sound").get<bool>();
+    }
+    return k;
+}
+
+ItemKind readItem(const std::filesystem::path& file)
+{
+    const json record = readJson(file);
+    const Fields f(record, file.string(), "", {"id", "name", "effect", "amount"});
+    ItemKind k;
+    k.id = idOf(f, file);
+    k.name = f.text("name");
+    k.effect = f.word<ItemEffect>("effect", {{"heal", ItemEffect::Heal},
+                                             {"will", ItemEffect::Will},
+                                             {"shield", ItemEffect::Shield},
+                                             {"cleanse", ItemEffect::Cleanse}});
+    if (k.effect != ItemEffect::Cleanse) k.amount = f.number("amount", 1);
+    else if (f.has("amount")) f.fail("amount", "is not a figure of \"cleanse\", which cures all");
+    return k;
+}
+
 template <typename Kind>
 std::vector<Kind> readFolder(const std::filesystem::path& folder, Kind (*read)(const std::filesystem::path&))
 {
@@ -262,6 +302,8 @@ std::shared_ptr<const KindLibrary> KindLibrary::load(const std::filesystem::path
     auto library = std::make_shared<KindLibrary>();
     library->cards_ = readFolder<CardKind>(directory / "cards", readCard);
     library->enemies_ = readFolder<EnemyKind>(directory / "enemies", readEnemy);
+    library->crossbows_ = readFolder<CrossbowKind>(directory / "crossbows", readCrossbow);
+    library->items_ = readFolder<ItemKind>(directory / "items", readItem);
 
     // The spawn ranges share out the draws 1 to N, so every draw places exactly one kind.
     std::vector<const EnemyKind*> spawned;
@@ -289,6 +331,20 @@ const CardKind* KindLibrary::card(std::string_view id) const
 const EnemyKind* KindLibrary::enemy(std::string_view id) const
 {
     for (const EnemyKind& k : enemies_)
+        if (k.id == id) return &k;
+    return nullptr;
+}
+
+const CrossbowKind* KindLibrary::crossbow(std::string_view id) const
+{
+    for (const CrossbowKind& k : crossbows_)
+        if (k.id == id) return &k;
+    return nullptr;
+}
+
+const ItemKind* KindLibrary::item(std::string_view id) const
+{
+    for (const ItemKind& k : items_)
         if (k.id == id) return &k;
     return nullptr;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "content/CardKind.h"
+#include "content/CrossbowKind.h"
 #include "content/EnemyKind.h"
+#include "content/ItemKind.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,8 +12,9 @@
 
 namespace mh {
 
-// Every kind of card and enemy the game knows, read from their records: assets/kinds/cards/*.json
-// and assets/kinds/enemies/*.json, one record a file, named by its id. The rules play the records'
+// Every kind of card, enemy, crossbow and item the game knows, read from their records:
+// assets/kinds/cards/*.json, enemies/*.json, crossbows/*.json and items/*.json, one record a file,
+// named by its id. The rules play the records'
 // vocabulary; they never look at a shown name.
 class KindLibrary {
 public:
@@ -21,8 +24,12 @@ public:
 
     const CardKind* card(std::string_view id) const;
     const EnemyKind* enemy(std::string_view id) const;
+    const CrossbowKind* crossbow(std::string_view id) const;
+    const ItemKind* item(std::string_view id) const;
     const std::vector<CardKind>& cards() const { return cards_; }
     const std::vector<EnemyKind>& enemies() const { return enemies_; }
+    const std::vector<CrossbowKind>& crossbows() const { return crossbows_; }
+    const std::vector<ItemKind>& items() const { return items_; }
 
     // The kind an ordinary floor places for a draw from 1 to spawnDraws(); none outside that.
     const EnemyKind* spawnedBy(int draw) const;
@@ -33,6 +40,8 @@ public:
 private:
     std::vector<CardKind> cards_;
     std::vector<EnemyKind> enemies_;
+    std::vector<CrossbowKind> crossbows_;
+    std::vector<ItemKind> items_;
     int spawnDraws_ = 0;
 };
 

@@ -708,7 +708,8 @@ std::vector<MoveOdds> describeMoves(const EnemyKind& kind, const EnemyStats& sel
                                     const PlayerStats& player)
 {
     const Figures figures{strength, player, self};
-    if (kind.charged && self.Ultimate) return {{kind.charged->name, 1.0, describe(*kind.charged, figures)}};
+    if (kind.charged && self.Ultimate)
+        return {{kind.charged->name, 1.0, describe(*kind.charged, figures), kind.charged->move}};
     if (kind.moves.empty()) return {};
     const auto odds = drawOdds([&](auto roll) { return drawMove(kind, self.Health, strength, roll); });
     std::vector<MoveOdds> moves;
@@ -716,7 +717,7 @@ std::vector<MoveOdds> describeMoves(const EnemyKind& kind, const EnemyStats& sel
         double chance = 0;
         for (const auto& [m, p] : odds)
             if (has(m, row.from, row.to)) chance += p;
-        moves.push_back({row.name, chance, describe(row, figures)});
+        moves.push_back({row.name, chance, describe(row, figures), row.move});
     }
     return moves;
 }

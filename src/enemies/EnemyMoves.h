@@ -22,6 +22,7 @@ struct MoveOdds {
     std::string name;
     double chance;       // of this move on the kind's next move, 0 to 1
     std::string effect;  // what it does, with its amounts at the strength given
+    std::string move;    // its word of the move vocabulary
 };
 // What a card of `kind` can do on its next move, from the very tables and draws its turn plays:
 // each move with its chance (a mending kind's depends on its health and the strength) and its

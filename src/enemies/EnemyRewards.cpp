@@ -1,5 +1,6 @@
 #include "enemies/EnemyRewards.h"
 
+#include "content/KindLibrary.h"
 #include "enemies/EnemyTurn.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -59,8 +60,11 @@ void findBolts(const Purse& p)
 }
 
 // Item slot k of the item page: 1 health potions, 2 will potions, 3 neutralizers, 4 leather straps.
-void findItem(const Purse& p, int slot, const std::string& name, const std::string& key)
+// The notice names the item as its record does; `id` is also the notice's picture.
+void findItem(const Purse& p, int slot, const std::string& id)
 {
+    const KindLibrary* kinds = p.card.services().kinds;
+    const ItemKind* kind = kinds ? kinds->item(id) : nullptr;
     Node* page = p.inventory ? p.inventory->ItemInventory.get() : nullptr;
     Node* holder = page && static_cast<std::size_t>(slot) < page->childCount() ? page->child(slot) : nullptr;
     Node* item = holder ? holder->child("Item") : nullptr;
@@ -68,7 +72,7 @@ void findItem(const Purse& p, int slot, const std::string& name, const std::stri
         stack->Amount += 1;
         if (stack->Amount > stack->MaxAmount) stack->Amount = stack->MaxAmount;
     }
-    announce(p, kFound + name, key);
+    announce(p, kFound + (kind ? kind->name : id), id);
 }
 
 // One draw in two finds something; a second draw of 1 to 19 says what.
@@ -78,10 +82,10 @@ void findLoot(const Purse& p)
     const int a = p.roll(1, 19);
     if (a <= 10) findCoins(p);
     else if (a <= 12) findBolts(p);
-    else if (a <= 14) findItem(p, 1, "Health Potion", "HealthPotion");
-    else if (a <= 16) findItem(p, 2, "Will Potion", "WillPotion");
-    else if (a <= 18) findItem(p, 3, "Neutralizer", "Neutralizer");
-    else findItem(p, 4, "Leather Straps", "LeatherStraps");
+    else if (a <= 14) findItem(p, 1, "HealthPotion");
+    else if (a <= 16) findItem(p, 2, "WillPotion");
+    else if (a <= 18) findItem(p, 3, "Neutralizer");
+    else findItem(p, 4, "LeatherStraps");
 }
 
 // At most one level per death; what is left over counts toward the next one.

@@ -1,5 +1,6 @@
 #include "state/InventoryManager.h"
 
+#include "content/KindLibrary.h"
 #include "inventory/GridLayout.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
@@ -60,6 +61,7 @@ void InventoryManager::bind(Node* button)
 
 void InventoryManager::start()
 {
+    nameKinds();
     Preferences& prefs = *services().prefs;
     if (!prefs.hasKey(storekeys::SaveData)) {
         // No run has been saved yet: only the basic crossbow is owned, and it is in use.
@@ -105,6 +107,24 @@ void InventoryManager::start()
     node()->setActive(false);
 }
 
+void InventoryManager::nameKinds()
+{
+    const KindLibrary* kinds = services().kinds;
+    for (std::size_t i = 0; kinds && i < ItemInventory->childCount(); ++i) {
+        Node* slot = ItemInventory->child(i);
+        const ItemKind* kind = kinds->item(slot->name());
+        if (Node* name = findPath(slot, "Item/ItemName"); kind && name && name->text()) name->text()->text = kind->name;
+    }
+    for (std::size_t i = 0; kinds && i < Crossbows->childCount(); ++i) {
+        Node* entry = Crossbows->child(i);
+        const CrossbowKind* kind = kinds->crossbow(entry->name());
+        if (!kind) continue;
+        if (Node* name = findPath(entry, "Bow/Name"); name && name->text()) name->text()->text = kind->name;
+        if (Node* line = findPath(entry, "Bow/Description"); line && line->text())
+            line->text()->text = describeCrossbow(*kind);
+    }
+}
+
 void InventoryManager::OpenCrossbows() { showPage(Crossbows.get(), Main.get()); }
 void InventoryManager::OpenCardInventory() { showPage(CardInventory.get(), Main.get()); }
 void InventoryManager::OpenItemInventory() { showPage(ItemInventory.get(), Main.get()); }
@@ -132,19 +152,10 @@ void InventoryManager::CloseStats()
     if (Main) Main->setActive(true);
 }
 
-namespace {
-// What the items give; using one and telling what it does share these.
-constexpr int kPotion = 5;
-constexpr int kStraps = 1;
-}  // namespace
-
-std::string InventoryManager::itemEffect(const std::string& name)
+const ItemKind* InventoryManager::itemKindOf(const Node* item) const
 {
-    if (name == "Health Potion") return "+" + std::to_string(kPotion) + " health, up to your maximum";
-    if (name == "Will Potion") return "+" + std::to_string(kPotion) + " will power, up to your maximum";
-    if (name == "Neutralizer") return "puts out the fire and cures the poison on you";
-    if (name == "Leather Straps") return "+" + std::to_string(kStraps) + " shield, up to your maximum";
-    return {};
+    const Node* slot = item ? item->parent() : nullptr;
+    return slot && services().kinds ? services().kinds->item(slot->name()) : nullptr;
 }
 
 void InventoryManager::UseBasicItem(Node* Item)
@@ -152,24 +163,23 @@ void InventoryManager::UseBasicItem(Node* Item)
     Node* player = tree().findWithTag("Player");
     auto* stats = player ? player->get<PlayerStats>() : nullptr;
     auto* counter = Item->get<BasicItemScript>();
-    Node* label = Item->child("ItemName");
-    if (!stats || !counter || !label || !label->text() || counter->Amount <= 0) return;
+    const ItemKind* kind = itemKindOf(Item);
+    if (!stats || !counter || !kind || counter->Amount <= 0) return;
 
-    const std::string& name = label->text()->text;
     PlayerStats& p = *stats;
-    if (name == "Health Potion" && p.Health < p.MaxHealth) {
+    if (kind->effect == ItemEffect::Heal && p.Health < p.MaxHealth) {
         counter->Amount -= 1;
-        p.Health = std::min(p.Health + kPotion, p.MaxHealth);
-    } else if (name == "Will Potion" && p.Willpower < p.MaxWillpower) {
+        p.Health = std::min(p.Health + kind->amount, p.MaxHealth);
+    } else if (kind->effect == ItemEffect::Will && p.Willpower < p.MaxWillpower) {
         counter->Amount -= 1;
-        p.Willpower = std::min(p.Willpower + kPotion, p.MaxWillpower);
-    } else if (name == "Neutralizer" && (p.OnFire > 0 || p.Poisoned > 0)) {
+        p.Willpower = std::min(p.Willpower + kind->amount, p.MaxWillpower);
+    } else if (kind->effect == ItemEffect::Cleanse && (p.OnFire > 0 || p.Poisoned > 0)) {
         counter->Amount -= 1;
         p.OnFire = 0;
         p.Poisoned = 0;
-    } else if (name == "Leather Straps" && p.Shield < p.MaxShield) {
+    } else if (kind->effect == ItemEffect::Shield && p.Shield < p.MaxShield) {
         counter->Amount -= 1;
-        p.Shield += kStraps;
+        p.Shield = std::min(p.Shield + kind->amount, p.MaxShield);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "inventory/ItemNotes.h"
 
+#include "content/KindLibrary.h"
+#include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
-#include "state/InventoryManager.h"
 
 namespace mh {
 
@@ -22,13 +23,10 @@ void ItemNotes::refresh(Refresh& r)
     if (!shown) return;
     std::string text;
     for (std::size_t i = 0; i < ItemPage->childCount(); ++i) {
-        Node* item = ItemPage->child(i)->child("Item");
-        Node* name = item ? item->child("ItemName") : nullptr;
-        if (!name || !name->text()) continue;
-        const std::string effect = InventoryManager::itemEffect(name->text()->text);
-        if (effect.empty()) continue;
+        const ItemKind* kind = services().kinds ? services().kinds->item(ItemPage->child(i)->name()) : nullptr;
+        if (!kind) continue;
         if (!text.empty()) text += "\n";
-        text += name->text()->text + ": " + effect;
+        text += kind->name + ": " + describeItem(*kind);
     }
     r.set(notes->text, text);
 }

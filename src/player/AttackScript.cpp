@@ -353,46 +353,43 @@ void AttackScript::shoot(Node* target)
 {
     auto* stats = node()->get<PlayerStats>();
     auto* foe = target->get<EnemyStats>();
-    if (!foe) return;
-    const std::string& bow = stats->Crossbow;
-    const bool known = bow == "BasicCrossbow" || bow == "SmallCrossbow" || bow == "StrongCrossbow" ||
-                       bow == "DoubleCrossbow" || bow == "FireCrossbow" || bow == "PoisonousCrossbow";
-    if (!known) return;
+    const CrossbowKind* bow = services().kinds ? services().kinds->crossbow(stats->Crossbow) : nullptr;
+    if (!foe || !bow) return;
     --BoltsShoot;
     --Bolts;
     Random& random = *services().random;
     const std::string name = cardName(target);
-    std::string line;
-    if (bow == "BasicCrossbow" || bow == "SmallCrossbow") {
-        foe->TakeDamage(1);
-        if (Node* health = target->child("Health")) health->playAudio();
-        line = "Your crossbow deals 1 damage to " + name + "!";
-    } else if (bow == "StrongCrossbow") {
-        int d = random.range(1, 3);
-        foe->TakeDamage(d);
-        line = "Your crossbow deals " + std::to_string(d) + " damage to " + name + "!";
-    } else if (bow == "DoubleCrossbow") {
+    // The draws in the order the bolt is worked out: the second enemy, the status, the damage.
+    Node* second = nullptr;
+    if (bow->alsoHitsRandom) {
         Node* row = target->parent();
-        Node* second = row->child(static_cast<std::size_t>(random.range(0, static_cast<int>(row->childCount()))));
-        foe->TakeDamage(1);
-        if (auto* other = second->get<EnemyStats>()) other->TakeDamage(1);
-        line = "Your crossbow deals 1 damage to " + name + " and " + cardName(second) + "!";
-    } else {
-        const bool fire = bow == "FireCrossbow";
-        float divisor = resistanceDivisor(fire ? foe->FireResistance : foe->PoisonResistance, target->path());
-        int t = static_cast<int>(random.range(0.0f, 3.0f / divisor));
-        foe->TakeDamage(1);
-        if (fire) {
-            foe->OnFire += t;
-            line = "Your crossbow deals 1 damage to " + name + ", and sets them on fire for " + std::to_string(t) +
-                   " turns!";
-        } else {
-            foe->Poisoned += t;
-            line =
-                "Your crossbow deals 1 damage to " + name + ", and poisons them for " + std::to_string(t) + " turns!";
-        }
+        second = row->child(static_cast<std::size_t>(random.range(0, static_cast<int>(row->childCount()))));
     }
-    startSequence(PlayerStats::Action(&tree(), line, feed::White));
+    int turns = 0;
+    if (bow->status) {
+        const bool fire = bow->status->effect == BoltStatus::Effect::Fire;
+        const float divisor = resistanceDivisor(fire ? foe->FireResistance : foe->PoisonResistance, target->path());
+        turns = static_cast<int>(random.range(0.0f, static_cast<float>(bow->status->upTo) / divisor));
+    }
+    const Roll r = bow->damage;
+    const int d = r.from == r.to ? r.from : random.range(r.from, r.to + 1);
+
+    foe->TakeDamage(d);
+    if (bow->hitSound)
+        if (Node* health = target->child("Health")) health->playAudio();
+    std::string line = "Your crossbow deals " + std::to_string(d) + " damage to " + name;
+    if (second) {
+        if (auto* other = second->get<EnemyStats>()) other->TakeDamage(d);
+        line += " and " + cardName(second);
+    }
+    if (bow->status && bow->status->effect == BoltStatus::Effect::Fire) {
+        foe->OnFire += turns;
+        line += ", and sets them on fire for " + std::to_string(turns) + " turns";
+    } else if (bow->status) {
+        foe->Poisoned += turns;
+        line += ", and poisons them for " + std::to_string(turns) + " turns";
+    }
+    startSequence(PlayerStats::Action(&tree(), line + "!", feed::White));
 }
 
 }  // namespace mh

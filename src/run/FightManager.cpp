@@ -106,7 +106,8 @@ void FightManager::refillShots()
     auto* attackScript = attack();
     auto* player = stats();
     if (!attackScript || !player) return;
-    attackScript->BoltsShoot = player->Crossbow == "SmallCrossbow" ? 2 : 1;
+    const CrossbowKind* bow = services().kinds ? services().kinds->crossbow(player->Crossbow) : nullptr;
+    attackScript->BoltsShoot = bow ? bow->shots : 1;
 }
 
 bool FightManager::shopOpen() const { return Shop && Shop->activeSelf(); }

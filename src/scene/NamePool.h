@@ -23,6 +23,8 @@ public:
 
     const std::string& str() const { return *name_; }
     bool empty() const { return name_->empty(); }
+    // One pooled string per name, so the same name is the same pointer.
+    friend bool operator==(const PooledName& a, const PooledName& b) { return a.name_ == b.name_; }
 
 private:
     // The pool's empty name, found once: every node starts untagged.

@@ -1,6 +1,7 @@
 #include "sim/CarefulBot.h"
 
 #include "content/CardKind.h"
+#include "content/ItemKind.h"
 #include "state/AttackScript.h"
 #include "state/PlayerStats.h"
 #include "state/ShopManager.h"
@@ -40,14 +41,18 @@ Node* CarefulBot::nextPurchase(const GameView& view)
     int coins = view.shop().Coins;
     auto items = view.items();
     std::string goods = view.shopPanel()->path() + "/Background/Shop/";
-    auto short_of = [&](const char* name, int wanted) {
-        const GameView::Item* held = view.item(items, name);
-        return held && held->amount < std::min(wanted, held->most);
+    // The good of the item that does `effect`, while fewer than `wanted` (and room) are carried.
+    auto short_of = [&](ItemEffect effect, int wanted) -> Node* {
+        const GameView::Item* held = view.item(items, effect);
+        return held && held->amount < std::min(wanted, held->most) ? view.node(goods + held->kind->id) : nullptr;
     };
     if (coins >= 1 && p.Health < p.MaxHealth) return view.node(goods + "Meal");
-    if (coins >= 2 && short_of("Health Potion", 99)) return view.node(goods + "HealthPotion");
-    if (coins >= 2 && short_of("Neutralizer", 1)) return view.node(goods + "Neutralizer");
-    if (coins >= 2 && short_of("Will Potion", 99)) return view.node(goods + "WillPotion");
+    if (coins >= 2)
+        if (Node* good = short_of(ItemEffect::Heal, 99)) return good;
+    if (coins >= 2)
+        if (Node* good = short_of(ItemEffect::Cleanse, 1)) return good;
+    if (coins >= 2)
+        if (Node* good = short_of(ItemEffect::Will, 99)) return good;
     if (coins >= 5 && attack.MaxBolts - attack.Bolts >= 5) return view.node(goods + "BulkBolts");
     if (coins >= 1 && attack.Bolts < attack.MaxBolts) return view.node(goods + "Bolt");
     return nullptr;
@@ -74,26 +79,23 @@ bool CarefulBot::prepareTurn(const GameView& view)
         spendStatPoint(view, row, 1);
         return true;
     }
-    auto holds = [&](const char* name) {
-        const GameView::Item* held = view.item(items, name);
-        return held && held->amount > 0;
+    // The item that does `effect`, when one is carried.
+    auto held = [&](ItemEffect effect) -> const GameView::Item* {
+        const GameView::Item* item = view.item(items, effect);
+        return item && item->amount > 0 ? item : nullptr;
     };
-    if (p.Health < p.MaxHealth * kLowHealth && holds("Health Potion") && tryOnce("health")) {
-        useItem(view, "HealthPotion");
+    auto use = [&](const GameView::Item* item) {
+        useItem(view, item->kind->id);
         return true;
-    }
-    if ((p.Poisoned > 1 || p.OnFire > 1) && holds("Neutralizer") && tryOnce("neutralizer")) {
-        useItem(view, "Neutralizer");
-        return true;
-    }
-    if (p.Shield < p.MaxShield && holds("Leather Straps") && tryOnce("straps")) {
-        useItem(view, "LeatherStraps");
-        return true;
-    }
-    if (p.Willpower < 3 && p.MaxWillpower - p.Willpower >= 5 && holds("Will Potion") && tryOnce("will")) {
-        useItem(view, "WillPotion");
-        return true;
-    }
+    };
+    if (p.Health < p.MaxHealth * kLowHealth)
+        if (const auto* item = held(ItemEffect::Heal); item && tryOnce("health")) return use(item);
+    if (p.Poisoned > 1 || p.OnFire > 1)
+        if (const auto* item = held(ItemEffect::Cleanse); item && tryOnce("neutralizer")) return use(item);
+    if (p.Shield < p.MaxShield)
+        if (const auto* item = held(ItemEffect::Shield); item && tryOnce("straps")) return use(item);
+    if (p.Willpower < 3 && p.MaxWillpower - p.Willpower >= 5)
+        if (const auto* item = held(ItemEffect::Will); item && tryOnce("will")) return use(item);
     return false;
 }
 

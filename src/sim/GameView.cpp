@@ -21,12 +21,6 @@ namespace mh::sim {
 
 namespace {
 
-std::string label(const Node* holder, const char* child)
-{
-    Node* n = holder ? holder->child(child) : nullptr;
-    return n && n->text() ? n->text()->text : std::string();
-}
-
 bool shownSelf(const NodeRef& n) { return n && n->activeInHierarchy(); }
 
 }  // namespace
@@ -111,16 +105,17 @@ std::vector<GameView::Item> GameView::items() const
         Node* item = slot->child("Item");
         auto* counter = item ? item->get<BasicItemScript>() : nullptr;
         if (!counter) continue;
-        found.push_back({slot, label(item, "ItemName"), static_cast<int>(std::trunc(counter->Amount)),
+        const ItemKind* kind = tree_.services().kinds ? tree_.services().kinds->item(slot->name()) : nullptr;
+        found.push_back({slot, kind, static_cast<int>(std::trunc(counter->Amount)),
                          static_cast<int>(std::trunc(counter->MaxAmount))});
     }
     return found;
 }
 
-const GameView::Item* GameView::item(const std::vector<Item>& items, const std::string& name) const
+const GameView::Item* GameView::item(const std::vector<Item>& items, ItemEffect effect) const
 {
     for (const Item& i : items)
-        if (i.name == name) return &i;
+        if (i.kind && i.kind->effect == effect) return &i;
     return nullptr;
 }
 

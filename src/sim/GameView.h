@@ -8,6 +8,8 @@
 namespace mh {
 
 struct CardKind;
+struct ItemKind;
+enum class ItemEffect;
 class SceneTree;
 class Node;
 class FightManager;
@@ -45,8 +47,8 @@ public:
         std::size_t index = 0;  // order on the map, the key that takes it
     };
     struct Item {
-        Node* slot = nullptr;  // the button in the item page
-        std::string name;      // the "ItemName" label
+        Node* slot = nullptr;            // the button in the item page
+        const ItemKind* kind = nullptr;  // none for an item of no known kind
         int amount = 0;
         int most = 0;
     };
@@ -68,7 +70,8 @@ public:
     // Doors whose difficulty has been rolled, in map order; empty while the map is hidden.
     std::vector<Door> doors() const;
     std::vector<Item> items() const;
-    const Item* item(const std::vector<Item>& items, const std::string& name) const;
+    // The first item that does `effect`; none when the page has no such item.
+    const Item* item(const std::vector<Item>& items, ItemEffect effect) const;
 
     bool mapShown() const;
     bool shopShown() const;

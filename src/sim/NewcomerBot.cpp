@@ -1,5 +1,6 @@
 #include "sim/NewcomerBot.h"
 
+#include "content/ItemKind.h"
 #include "state/ShopManager.h"
 
 #include <algorithm>
@@ -18,10 +19,9 @@ Node* NewcomerBot::nextPurchase(const GameView& view)
     if (view.shop().Coins < 2) return nullptr;
     auto items = view.items();
     std::string goods = view.shopPanel()->path() + "/Background/Shop/";
-    for (const char* potion : {"Health Potion", "Will Potion"}) {
+    for (ItemEffect potion : {ItemEffect::Heal, ItemEffect::Will}) {
         const GameView::Item* held = view.item(items, potion);
-        if (held && held->amount < held->most)
-            return view.node(goods + (potion[0] == 'H' ? "HealthPotion" : "WillPotion"));
+        if (held && held->amount < held->most) return view.node(goods + held->kind->id);
     }
     return nullptr;
 }

@@ -7,6 +7,8 @@
 
 namespace mh {
 
+struct ItemKind;
+
 class PlayerStats;
 
 // The inventory panel: its pages and their buttons, the use of consumable items, the choice of
@@ -36,13 +38,15 @@ public:
     void CloseItemInventory();
     void CloseStats();
     void UseBasicItem(Node* Item);
-    // What the item named `name` does when used, for the item page; "" for a name it does not know.
-    static std::string itemEffect(const std::string& name);
+    // The record of the item in a slot of the item page (its "Item" node); none for one it does not know.
+    const ItemKind* itemKindOf(const Node* item) const;
     void SelectCrossbow(Node* Crossbow);
     void CheckCrossbows();
 
 private:
     void refresh(Refresh& r) override;
+    // The names on the item and crossbow pages and the crossbows' lines, from their records.
+    void nameKinds();
     void showCrossbowLocks(Refresh& r);
     // The operation is a template argument, so the listener holds only `this` and needs no heap.
     template <void (InventoryManager::*Operation)()>

@@ -76,6 +76,31 @@ TEST(KindRecords, EveryCardsFaceIsMadeFromItsFigures)
     }
 }
 
+// The crossbow page's lines are made from the figures; these are the lines it has always shown.
+TEST(KindRecords, EveryCrossbowsLineIsMadeFromItsFigures)
+{
+    const auto kinds = KindLibrary::load(std::filesystem::path(MURKHOLLOW_ASSETS) / "kinds");
+    struct Line {
+        const char* id;
+        const char* name;
+        const char* line;
+        int shots;
+    };
+    for (const Line& l : {Line{"BasicCrossbow", "Basic Crossbow", "One bolt, 1 damage.", 1},
+                          Line{"StrongCrossbow", "Strong Crossbow", "1-2 damage.", 1},
+                          Line{"DoubleCrossbow", "Double Crossbow", "Hits the target and a random enemy.", 1},
+                          Line{"SmallCrossbow", "Small Crossbow", "Two shots a turn.", 2},
+                          Line{"FireCrossbow", "Fire Crossbow", "1 damage and up to 3 burn.", 1},
+                          Line{"PoisonousCrossbow", "Poisonous Crossbow", "1 damage and up to 3 poison.", 1}}) {
+        const CrossbowKind* kind = kinds->crossbow(l.id);
+        ASSERT_NE(kind, nullptr) << l.id;
+        EXPECT_EQ(kind->name, l.name);
+        EXPECT_EQ(describeCrossbow(*kind), l.line) << l.id;
+        EXPECT_EQ(kind->shots, l.shots) << l.id;
+    }
+    EXPECT_EQ(kinds->crossbows().size(), 6u);
+}
+
 // A record the game could not play never gets as far as a fight: the load stops on it and says
 // which file and which field.
 TEST(KindRecords, ARecordTheGameCannotPlayIsRefusedWithItsFileAndField)
@@ -115,6 +140,16 @@ TEST(KindRecords, ARecordTheGameCannotPlayIsRefusedWithItsFileAndField)
         {"a resistance of 0", "enemies/Imp.json",
          replaced(kEnemy, "\"spawn\"", "\"resistances\": {\"fire\": 0}, \"spawn\""), "resistances.fire",
          "must be from 1"},
+        {"a bolt's status outside the vocabulary", "crossbows/Frost.json",
+         R"({"id": "Frost", "name": "Frost", "shots": 1, "damage": [1, 1], "status": {"effect": "ice", "up to": 2}})",
+         "status.effect", "\"ice\", which the game cannot play"},
+        {"a crossbow that never shoots", "crossbows/Frost.json",
+         R"({"id": "Frost", "name": "Frost", "shots": 0, "damage": [1, 1]})", "shots", "must be from 1"},
+        {"an item effect outside the vocabulary", "items/Elixir.json",
+         R"({"id": "Elixir", "name": "Elixir", "effect": "fly", "amount": 2})", "effect",
+         "\"fly\", which the game cannot play"},
+        {"an item without its amount", "items/Elixir.json", R"({"id": "Elixir", "name": "Elixir", "effect": "heal"})",
+         "amount", "is missing"},
         {"spawn ranges that leave a gap", "enemies/Imp.json", replaced(kEnemy, "[1, 4]", "[2, 4]"), "spawn",
          "must start at 1"},
     };
