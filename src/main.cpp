@@ -4,6 +4,7 @@
 #include "app/PrefsCommand.h"
 #include "app/RecordsCommand.h"
 #include "app/Window.h"
+#include "platform/ErrorLine.h"
 #include "platform/PreferencesFile.h"
 #include "platform/Printable.h"
 #include "sim/SimulateCommand.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     try {
         cl = mh::parseCommandLine(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "murkhollow: " << e.what() << " (see murkhollow --help)\n";
+        mh::sayLine(std::string(e.what()) + " (see murkhollow --help)");
         return 2;
     }
     if (cl.help && !cl.command.empty() && cl.command[0] == "simulate") {

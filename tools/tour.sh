@@ -51,7 +51,7 @@ for script in "$here"/tour/*.txt; do
     [ "$start" = "saved run" ] && cp "$work/base.prefs" "$prefs"
     # "# records: FILE" starts from the runs recorded in tools/tour/FILE (kept beside the store).
     records=$(header records)
-    rm -f "$work/$name.records."*
+    rm -f "$work/$name.records."* "$prefs.records."*
     [ -n "$records" ] && cp "$here/tour/$records" "$work/$name.records.json"
     # "# set: KEY TYPE VALUE" lines change single keys of the store before the run.
     sed -n 's/^# set: *//p' "$script" | while read -r key type value; do
@@ -65,7 +65,7 @@ for script in "$here"/tour/*.txt; do
     [ "$(header adverts)" = "on" ] && ads=
     for size in $(header also); do
         [ -f "$prefs" ] && cp "$prefs" "$prefs.$size"
-        rm -f "$work/$name.prefs.records."*
+        rm -f "$work/$name.prefs.records."* "$prefs.$size.records."*
         [ -n "$records" ] && cp "$here/tour/$records" "$work/$name.prefs.records.json"
         shoot "$name" "$script" "$scene" "$size" "$prefs.$size" "$ads" "$out/$size"
     done

@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/OpenStore.h"
 #include "app/ScriptPlayer.h"
+#include "platform/ErrorLine.h"
 #include "platform/PreferencesFile.h"
 #include "platform/Printable.h"
 #include "scene/RectMath.h"
@@ -62,6 +63,9 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
         if (cl.assets) config.assets = *cl.assets;
         config.speed = cl.speed;
         GameSession session(std::move(config));
+        // Said at the start, though only a button would load such a scene; the run then counts as failed.
+        const auto missingScenes = session.scenes().missingScenes();
+        if (missingScenes) sayLine(*missingScenes);
         if (cl.logFeed) {
             session.services().feedLog = [&session](const std::string& line) {
                 std::cout << session.tree().frameCount() << '\t' << line << '\n';
@@ -90,9 +94,9 @@ int runHeadless(const CommandLine& cl, const ScreenshotWriter& screenshots)
 
         const bool dumped = !cl.dumpTree || writeTreeDump(session.tree(), *cl.dumpTree);
         session.quit();
-        return session.tree().errorCount() == 0 && shotsOk && dumped ? 0 : 1;
+        return session.tree().errorCount() == 0 && shotsOk && dumped && !missingScenes ? 0 : 1;
     } catch (const std::exception& e) {
-        std::cerr << "murkhollow: " << e.what() << "\n";
+        sayLine(e.what());
         return 1;
     }
 }

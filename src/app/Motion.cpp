@@ -1,12 +1,12 @@
 #include "app/Motion.h"
 
-#include "state/EnemyStats.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
-#include "state/PlayerStats.h"
-#include "state/FightManager.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
+#include "state/EnemyStats.h"
+#include "state/FightManager.h"
+#include "state/PlayerStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +94,11 @@ void Motion::apply(SceneTree& tree, TextFitCache& texts, AssetCache<SpritePixels
     busy_ = false;
     const Preferences* prefs = tree.services().prefs;
     level_ = motionLevelFrom(prefs ? prefs->getInt(kMotionLevelKey) : 0);
+    Node* player = tree.findWithTag("Player");
+    // Less motion means no red flash over the whole screen at a blow either; the figures say it.
+    if (level_ != MotionLevel::Full && player)
+        if (const Node* cover = player->child("Cover"))
+            std::erase_if(items, [cover](const DrawItem& item) { return item.node == cover; });
     if (level_ == MotionLevel::Off) {
         // Nothing is followed: turned on again, it starts from what then stands.
         cards_.clear();
@@ -105,7 +110,6 @@ void Motion::apply(SceneTree& tree, TextFitCache& texts, AssetCache<SpritePixels
         return;
     }
     const double now = tree.time();
-    Node* player = tree.findWithTag("Player");
     const auto* fight = player ? player->get<FightManager>() : nullptr;
     Node* row = fight && fight->Enemies ? fight->Enemies.get() : nullptr;
     watchEnemies(row, now);

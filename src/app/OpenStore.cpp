@@ -20,8 +20,8 @@ std::unique_ptr<FileRecords> openRecords(const std::filesystem::path& preference
 {
     const auto file = FileRecords::besidePreferences(preferencesFile);
     if (auto problem = StoreFile::unusableName(file, "records file")) throw std::runtime_error(*problem);
-    StoreLock lock = StoreLock::acquire(file, err);
-    auto records = std::make_unique<FileRecords>(file);
+    StoreLock lock = StoreLock::acquire(file, err, "records file");
+    auto records = std::make_unique<FileRecords>(file, FileRecords::firstFormatBeside(preferencesFile));
     records->holdLock(std::move(lock));
     records->load();
     return records;
@@ -39,7 +39,7 @@ std::unique_ptr<FileRecords> readRecords(const std::filesystem::path& preference
 {
     const auto file = FileRecords::besidePreferences(preferencesFile);
     if (auto problem = StoreFile::unusableName(file, "records file")) throw std::runtime_error(*problem);
-    auto records = std::make_unique<FileRecords>(file);
+    auto records = std::make_unique<FileRecords>(file, FileRecords::firstFormatBeside(preferencesFile));
     loaded = records->load(StoreAccess::ReadOnly);
     return records;
 }

@@ -23,6 +23,7 @@
 #include "draw/Letterbox.h"
 #include "draw/Letters.h"
 #include "platform/Clock.h"
+#include "platform/ErrorLine.h"
 #include "platform/desktop/SystemLinkOpener.h"
 #include "scene/Behaviour.h"
 #include "scene/RectMath.h"
@@ -245,6 +246,7 @@ int runWindowOrThrow(const CommandLine& cl)
     // The window is where a player taps a link: it opens in the desktop's browser.
     config.links = std::make_unique<SystemLinkOpener>();
     GameSession session(std::move(config));
+    if (auto missing = session.scenes().missingScenes()) sayLine(*missing);
     if (cl.logFeed) {
         session.services().feedLog = [&session](const std::string& line) {
             std::cout << session.tree().frameCount() << '\t' << line << std::endl;
@@ -402,7 +404,7 @@ int runWindow(const CommandLine& cl)
     try {
         return runWindowOrThrow(cl);
     } catch (const std::exception& e) {
-        std::cerr << "murkhollow: " << e.what() << "\n";
+        sayLine(e.what());
         return 1;
     }
 }

@@ -100,7 +100,7 @@ void RecordsScreen::start()
     say(BestFloorText, "Deepest floor: " + std::to_string(s.deepestFloor));
     say(BestKillsText, "Most kills in a run: " + std::to_string(s.mostKills));
     say(FastestText, "Fastest to floor 10: " + (s.fastestToFloor10 ? clockTime(*s.fastestToFloor10) : "not yet"));
-    say(RunsText, "Runs: " + std::to_string(s.runs) + " (" + counted(s.deaths, "death", "deaths") + ", " +
+    say(RunsText, "Runs: " + std::to_string(s.runs) + " (" + counted(static_cast<long long>(s.deaths), "death", "deaths") + ", " +
                       std::to_string(s.abandoned) + " abandoned)");
     say(DeathsText, "Killed by: " + topCounts(s.deathsByCause, 3));
     say(KillsText, "Kills: " + topCounts(s.killsByKind, 3));

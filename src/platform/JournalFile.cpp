@@ -10,7 +10,7 @@
 namespace mh {
 
 namespace {
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} << 10;
 
 // Opens the journal to read, refusing anything but a regular file (a pipe would hang the read).
 int openToRead(const std::filesystem::path& file, std::string& error)

@@ -46,6 +46,26 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+std::string controlsEscaped(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        // U+0080 to U+009F, as UTF-8, are control characters too.
+        const bool c1Control = b == 0xC2 && i + 1 < text.size() && static_cast<std::uint8_t>(text[i + 1]) >= 0x80 &&
+                               static_cast<std::uint8_t>(text[i + 1]) < 0xA0;
+        if (b < 0x20 || b == 0x7f) {
+            appendEscaped(out, b);
+        } else if (c1Control) {
+            appendEscaped(out, b);
+            appendEscaped(out, static_cast<std::uint8_t>(text[++i]));
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string printable(std::string_view text, std::size_t limit)
 {
     std::string out;

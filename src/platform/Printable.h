@@ -14,4 +14,8 @@ bool isValidUtf8(std::string_view text);
 // past `limit` bytes is cut, saying how long the whole was.
 std::string printable(std::string_view text, std::size_t limit = 80);
 
+// The same for a whole message whose parts may be printable already: only control characters
+// (C0, DEL and, as UTF-8, C1) are written as \xNN, so printable text passes unchanged.
+std::string controlsEscaped(std::string_view text);
+
 }  // namespace mh

@@ -1,6 +1,7 @@
 #include "platform/RecordsFile.h"
 
-#include <iostream>
+#include "platform/ErrorLine.h"
+
 
 namespace mh {
 
@@ -8,11 +9,13 @@ namespace {
 // The first format kept every run in one file, read whole: at most this much of it is read to convert.
 constexpr std::size_t kMostFirstFormatBytes = 256u << 20;
 
-std::filesystem::path companion(const std::filesystem::path& file, const char* suffix)
+// The names the journal and its companions had before they were named after the store's whole
+// name: after the first format's file without its extension ("preferences.records.journal").
+std::filesystem::path earlierCompanion(const std::filesystem::path& firstFormat, const char* suffix)
 {
-    auto name = file.stem();  // "preferences.records" of "preferences.records.json"
+    auto name = firstFormat.stem();
     name += suffix;
-    return file.parent_path() / name;
+    return firstFormat.parent_path() / name;
 }
 
 std::filesystem::path withSuffix(std::filesystem::path file, const char* suffix)
@@ -34,18 +37,33 @@ bool present(const std::filesystem::path& file)
 }
 }  // namespace
 
-FileRecords::FileRecords(std::filesystem::path file)
-    : file_(std::move(file)),
-      journal_(companion(file_, ".journal")),
-      summary_(companion(file_, ".summary.json"), "records summary"),
-      inPlay_(companion(file_, ".in-play.json"), "run in play")
+FileRecords::FileRecords(std::filesystem::path name, std::filesystem::path firstFormat)
+    : name_(std::move(name)),
+      file_(firstFormat.empty() ? name_ : std::move(firstFormat)),
+      journal_(withSuffix(name_, ".journal")),
+      summary_(withSuffix(name_, ".summary.json"), "records summary"),
+      inPlay_(withSuffix(name_, ".in-play.json"), "run in play")
 {}
 
 std::filesystem::path FileRecords::besidePreferences(const std::filesystem::path& preferencesFile)
 {
+    return withSuffix(preferencesFile, ".records");
+}
+
+std::filesystem::path FileRecords::firstFormatBeside(const std::filesystem::path& preferencesFile)
+{
     auto name = preferencesFile.stem();
     name += ".records.json";
     return preferencesFile.parent_path() / name;
+}
+
+void FileRecords::takeOverEarlierNames()
+{
+    if (journal_.exists() || file_ == name_ || !present(earlierCompanion(file_, ".journal"))) return;
+    for (const char* suffix : {".journal", ".summary.json", ".summary.json.last-good", ".in-play.json",
+                               ".in-play.json.last-good"})
+        if (present(earlierCompanion(file_, suffix)))
+            renameOver(earlierCompanion(file_, suffix), withSuffix(name_, suffix));
 }
 
 void FileRecords::holdLock(StoreLock lock)
@@ -54,11 +72,12 @@ void FileRecords::holdLock(StoreLock lock)
     inPlay_.clearStrayTemporaries();
 }
 
-void FileRecords::say(const std::string& line) { std::cerr << "murkhollow: " + line + "\n"; }
+void FileRecords::say(const std::string& line) { sayLine(line); }
 
 StoreLoaded FileRecords::load(StoreAccess access)
 {
     const bool readOnly = access == StoreAccess::ReadOnly;
+    if (!readOnly) takeOverEarlierNames();
     const bool firstFormat = present(file_) || present(withSuffix(file_, ".last-good"));
     if (!journal_.exists() && firstFormat) {
         if (!convertFirstFormat(access) || readOnly) return StoreLoaded::Current;

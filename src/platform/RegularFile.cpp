@@ -27,6 +27,13 @@ FileRead refused(FileRead::Result result, std::string reason)
 }
 }  // namespace
 
+std::optional<std::string> notRegularFile(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    return kindOf(st.st_mode);
+}
+
 FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes)
 {
     // Opened without blocking, so a pipe with no writer cannot hold the game here; what it is
@@ -34,7 +41,10 @@ FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return refused(FileRead::Result::Missing, "no such file");
-        return refused(FileRead::Result::Failed, std::strerror(errno));
+        const std::string reason = std::strerror(errno);
+        // A socket cannot be opened at all: it is still no file of ours, not a damaged one.
+        if (auto kind = notRegularFile(file)) return refused(FileRead::Result::NotRegular, *kind + ", not a regular file");
+        return refused(FileRead::Result::Failed, reason);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

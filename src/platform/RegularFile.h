@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace mh {
@@ -19,6 +20,10 @@ struct FileRead {
 // Reads the whole of a regular file (a link to one is followed) of at most `maxBytes`, without
 // ever blocking on or reading from anything else: a folder, a pipe, a socket or a device.
 FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// What the file is when it is there and not a regular file (a link to one is followed): "a folder",
+// "a named pipe", "a socket", "a device"; nothing when it is a regular file or is not there.
+std::optional<std::string> notRegularFile(const std::filesystem::path& file);
 
 // Most that a store or a script may hold; anything bigger is damage, not a game's data.
 inline constexpr std::size_t kMaxSmallFileBytes = 4u << 20;

@@ -1,17 +1,29 @@
 #include "platform/StoreCopies.h"
 
+#include "platform/ErrorLine.h"
+
 #include <ctime>
-#include <iostream>
+#include <string_view>
 
 namespace mh {
 
 namespace {
 using Copy = StoreCopies::Copy;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A byte order mark an editor put before the text is no damage: the store is read without it, the
+// player is told so in one line, and the next save leaves it out.
 bool readCopy(StoreCopies& copies, Copy copy, const StoreReader& read, std::string& error)
 {
     std::string text;
-    return copies.read(copy, text, error) && read(text, error);
+    if (!copies.read(copy, text, error)) return false;
+    const bool marked = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    if (!read(marked ? text.substr(kByteOrderMark.size()) : text, error)) return false;
+    if (marked)
+        sayLine(copies.describe() + (copy == Copy::LastGood ? "'s last good copy" : "") +
+                " begins with a UTF-8 byte order mark; read without it, and the next save leaves it out");
+    return true;
 }
 }  // namespace
 
@@ -25,19 +37,19 @@ StoreLoaded loadStoreCopies(StoreCopies& copies, const StoreReader& read, const 
     if (!currentExists && !lastGoodExists) return StoreLoaded::Fresh;  // the first start: nothing was ever saved
 
     // Whatever went wrong, the player hears about it in one line and the game starts.
-    std::string report = "murkhollow: " + copies.describe();
+    std::string report = copies.describe();
     if (currentExists) report += " is damaged (" + error + "); " + copies.keepAside(Copy::Current);
     else report += " is missing";
 
     if (lastGoodExists) {
         std::string lastGoodError;
         if (readCopy(copies, Copy::LastGood, read, lastGoodError)) {
-            std::cerr << report << "; restored the last good copy\n";
+            sayLine(report + "; restored the last good copy");
             return StoreLoaded::LastGood;
         }
         report += "; its last good copy is damaged too (" + lastGoodError + "); " + copies.keepAside(Copy::LastGood);
     }
-    std::cerr << report << "; starting with " << startingAfresh << "\n";
+    sayLine(report + "; starting with " + startingAfresh);
     return StoreLoaded::Nothing;
 }
 

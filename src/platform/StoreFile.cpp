@@ -1,5 +1,6 @@
 #include "platform/StoreFile.h"
 
+#include "platform/ErrorLine.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <iostream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +166,12 @@ StoreFile::Loaded StoreFile::load(const Reader& read, const std::string& startin
         StoreFile& store_;
     };
 
+    // Neither copy is ours to read or move if either is something else than a file: checked before
+    // anything is moved, so the line that says so is true.
+    for (const auto& copy : {file_, backupFile()})
+        if (auto kind = notRegularFile(copy))
+            throw std::runtime_error(what_ + " " + copy.string() + " is " + *kind +
+                                     ", not a regular file; nothing was read or moved");
     FileCopies copies(*this);
     return loadStoreCopies(copies, read, startingAfresh);
 }
@@ -221,8 +227,7 @@ bool StoreFile::writeText(const std::string& data)
     fsyncDirectory(file_.parent_path().empty() ? "." : file_.parent_path());
     // The save is made, but a damaged store would fall back to an older copy than the player thinks.
     if (!lastGoodFault.empty() && !lastGoodFailureReported_)
-        std::cerr << "murkhollow: cannot keep the last good copy of " << file_.string() << " (" << lastGoodFault
-                  << "); the older one stays\n";
+        sayLine("cannot keep the last good copy of " + file_.string() + " (" + lastGoodFault + "); the older one stays");
     lastGoodFailureReported_ = !lastGoodFault.empty();
     writeFailureReported_ = false;
     return true;
@@ -231,7 +236,7 @@ bool StoreFile::writeText(const std::string& data)
 bool StoreFile::writeFailed(const std::string& reason)
 {
     // The store retries at the end of every frame that changed it; one line is enough until it works.
-    if (!writeFailureReported_) std::cerr << "murkhollow: " << reason << "\n";
+    if (!writeFailureReported_) sayLine(reason);
     writeFailureReported_ = true;
     return false;
 }

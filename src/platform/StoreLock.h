@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace mh {
 
@@ -15,9 +16,14 @@ public:
     // Takes the lock, first saying in one line on `err` that the store is in use and waiting for
     // whoever holds it. Without a lock file (a folder that cannot be written) it says so and
     // goes on unlocked: the store's own writes then report what fails.
-    static StoreLock acquire(const std::filesystem::path& store, std::ostream& err);
+    // `what` names the store in those lines: "preferences file", "records file".
+    static StoreLock acquire(const std::filesystem::path& store, std::ostream& err,
+                             const std::string& what = "preferences file");
     // Takes the lock only if nobody holds it.
     static std::optional<StoreLock> tryAcquire(const std::filesystem::path& store);
+    // Why the store's lock file cannot be opened at all (a folder or a link in its place, a folder
+    // that cannot be written), naming it; nothing when it can.
+    static std::optional<std::string> lockFileProblem(const std::filesystem::path& store);
 
     static std::filesystem::path lockFile(const std::filesystem::path& store)
     {

@@ -70,8 +70,9 @@ void keepFinished(Records& records, const RecordedRun& run)
 
 bool savedRunUnplayed(const Preferences& prefs, const Records* records)
 {
-    if (!records || !records->inPlay()) return false;
-    return prefs.getInt(storekeys::LastFloorOn) <= 1 && !played(*records->inPlay());
+    if (!records) return false;
+    const std::optional<RecordedRun>& inPlay = records->inPlay();
+    return inPlay && prefs.getInt(storekeys::LastFloorOn) <= 1 && !played(*inPlay);
 }
 
 void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
@@ -94,8 +95,8 @@ void RunJournal::start()
 {
     if (begun_) return;  // the turn controller started a new run before this start
     // A restored run goes on with the record it had; a store from before the records has none.
-    if (services().records && services().records->inPlay()) take(*services().records->inPlay());
-    else take(RecordedRun{});
+    const std::optional<RecordedRun> inPlay = services().records ? services().records->inPlay() : std::nullopt;
+    take(inPlay.value_or(RecordedRun{}));
     begun_ = true;
 }
 
@@ -124,11 +125,12 @@ void RunJournal::take(const RecordedRun& run)
 void RunJournal::BeginRun(bool resumeInPlay)
 {
     Records* records = services().records;
-    const bool resume = resumeInPlay && records && records->inPlay() && records->inPlay()->seed != kUnknownSeed;
+    const std::optional<RecordedRun> inPlay = resumeInPlay && records ? records->inPlay() : std::nullopt;
+    const bool resume = inPlay && inPlay->seed != kUnknownSeed;
     auto choice = records && !resume ? records->takeNextSeed() : std::nullopt;
     RecordedRun run;
     if (resume) {
-        run = *records->inPlay();
+        run = *inPlay;
     } else if (choice) {
         run.seed = choice->seed;
         run.daily = choice->daily;

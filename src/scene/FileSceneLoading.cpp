@@ -27,6 +27,18 @@ FileSceneLoading::FileSceneLoading(std::filesystem::path scenesDirectory, Templa
     }
 }
 
+std::optional<std::string> FileSceneLoading::missingScenes() const
+{
+    std::string missing;
+    for (const std::string& name : buildOrder_) {
+        std::error_code ec;
+        const auto file = directory_ / (name + ".json");
+        if (!std::filesystem::is_regular_file(file, ec)) missing += (missing.empty() ? "" : ", ") + file.string();
+    }
+    if (missing.empty()) return std::nullopt;
+    return (directory_ / "index.json").string() + " names scenes that have no file: " + missing;
+}
+
 std::string FileSceneLoading::nameOf(int buildIndex) const
 {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildOrder_.size()) return {};

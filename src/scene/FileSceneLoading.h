@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     std::shared_ptr<LoadOperation> loadAsync(int buildIndex) override;
     std::string nameOf(int buildIndex) const override;
     const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+    // What a start says when index.json names scenes that have no file (the title would load one
+    // only when its button is pressed): one line naming them; nothing when every one is there.
+    std::optional<std::string> missingScenes() const;
 
     // Stages run once, by the first background load.
     void addStage(LoadStage stage);

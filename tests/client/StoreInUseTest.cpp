@@ -39,7 +39,8 @@ TEST(StoreInUse, ThePlayerIsAskedUntilTheStoreIsFreeOrQuits)
         ASSERT_EQ(other.has_value(), c.held) << c.name;
 
         std::size_t asked = 0;
-        const bool goesOn = storeFreeOrPlayerWaits(store, [&] {
+        const bool goesOn = storeFreeOrPlayerWaits(store, [&](const std::string& lockProblem) {
+            EXPECT_EQ(lockProblem, "") << c.name << ": held, not broken";
             if (++asked == c.releasedAtAsk) other.reset();
             return asked <= c.answers.size() ? c.answers[asked - 1] : Answer::Quit;
         });
@@ -47,6 +48,40 @@ TEST(StoreInUse, ThePlayerIsAskedUntilTheStoreIsFreeOrQuits)
         EXPECT_EQ(asked, c.asked) << c.name;
         if (goesOn && !other) {
             EXPECT_TRUE(StoreLock::tryAcquire(store)) << c.name << ": the look kept the lock";
+        }
+    }
+}
+
+// A lock file that cannot be opened (a folder or a link in its place) is no game holding the store:
+// the player is told which file is wrong and asked to play without the lock or quit, never asked
+// to wait for a game that is not there.
+TEST(StoreInUse, ALockFileThatCannotBeOpenedIsNamedAndThePlayerChooses)
+{
+    struct Broken {
+        const char* name;
+        void (*make)(const test::TempDir& dir);
+    };
+    const Broken kinds[] = {
+        {"a folder", [](const test::TempDir& dir) { dir.write("preferences.json.lock/keep.txt", "mine"); }},
+        {"a link", [](const test::TempDir& dir) {
+             std::filesystem::create_symlink(dir / "elsewhere", dir / "preferences.json.lock");
+         }},
+    };
+    for (const Broken& kind : kinds) {
+        for (Answer answer : {Answer::PlayUnlocked, Answer::Quit, Answer::CannotAsk}) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(static_cast<int>(answer)));
+            test::TempDir dir;
+            kind.make(dir);
+            std::vector<std::string> asked;
+            const bool goesOn = storeFreeOrPlayerWaits(dir / "preferences.json", [&](const std::string& problem) {
+                asked.push_back(problem);
+                return asked.size() < 3 ? answer : Answer::Quit;
+            });
+            ASSERT_EQ(asked.size(), 1u) << "asked once, not in a loop";
+            EXPECT_NE(asked[0].find((dir / "preferences.json.lock").string() + " cannot be opened ("),
+                      std::string::npos)
+                << asked[0];
+            EXPECT_EQ(goesOn, answer != Answer::Quit);
         }
     }
 }

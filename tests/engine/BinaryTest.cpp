@@ -97,6 +97,20 @@ TEST_F(Binary, HeadlessFramesRunAndExitCleanlyWithTheStoreInTheDataFolder)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A build order naming a scene that has no file is told at the start, not when a button first loads it.
+TEST_F(Binary, AnIndexNamingAMissingSceneIsToldAtTheStart)
+{
+    const std::string folder = assets("Title", R"({"name": "Title"})");
+    dir.write("assets/scenes/index.json", R"({"scenes": ["Title", "Lost"]})");
+    auto run = runGame(dir, {"--headless", "--frames", "2", "--assets", folder, "--prefs", prefs});
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("index.json names scenes that have no file: " + folder + "/scenes/Lost.json"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(Binary, HelpAndVersion)
 {
     auto help = runGame(dir, {"--help"});

@@ -129,6 +129,28 @@ TEST_P(DamagedStore, GameStartsWithOneLineAndKeepsWhatWasDamaged)
     }
 }
 
+// A byte order mark before the text (an editor's) is no damage: one line says so, the store is
+// read, and the next save leaves the mark out, so the start after it says nothing.
+TEST_F(DamagedStore, AByteOrderMarkIsReadWithANoteAndLeftOut)
+{
+    dir_.write(file_.filename().string(), "\xEF\xBB\xBF" + serializePreferences(kSavedRun));
+    std::string err;
+    ASSERT_EQ(startGame(err), 0) << err;
+    ASSERT_EQ(lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("preferences file " + file_.string() + " begins with a UTF-8 byte order mark; read without it"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(siblingsStartingWith(file_, "preferences.json.damaged-").empty()) << "taken for damage";
+    const std::string after = test::TempDir::read(file_);
+    EXPECT_NE(after.rfind("{", 0), std::string::npos) << "the mark is left out";
+    PrefMap values;
+    std::string error;
+    ASSERT_TRUE(parsePreferences(after, values, error)) << error;
+    EXPECT_EQ(values.at("BETA_Highscore"), kSavedRun.at("BETA_Highscore"));
+    ASSERT_EQ(startGame(err), 0);
+    EXPECT_EQ(err, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(damageCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 

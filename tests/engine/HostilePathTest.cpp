@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +38,18 @@ struct Fixture {
     {
         fs::remove(at);
         fs::create_symlink(target, at);
+    }
+    void socket(const fs::path& at) const
+    {
+        fs::remove(at);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(at.string().size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, at.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);  // the socket file stays
     }
     void fifo(const fs::path& at) const
     {
@@ -120,6 +135,25 @@ std::vector<HostileCase> hostileCases()
          },
          false, "a named pipe, not a regular file",
          [](Fixture& f) { EXPECT_TRUE(fs::is_fifo(f.store)) << "moved or replaced"; }},
+        {"StoreIsASocket",
+         [](Fixture& f) {
+             f.socket(f.store);
+             return kPlay;
+         },
+         false, "a socket, not a regular file",
+         [](Fixture& f) { EXPECT_TRUE(fs::is_socket(f.store)) << "moved or replaced"; }},
+        // The store is damaged and its last good copy is a pipe: neither is moved, and the line says so.
+        {"DamagedStoreWithANamedPipeForItsLastGoodCopy",
+         [](Fixture& f) {
+             f.dir.write("preferences.json", "{\"murkhollow-prefer");
+             f.fifo(f.dir / "preferences.json.last-good");
+             return kPlay;
+         },
+         false, "a named pipe, not a regular file; nothing was read or moved",
+         [](Fixture& f) {
+             EXPECT_EQ(test::TempDir::read(f.store), "{\"murkhollow-prefer") << "the damaged store was moved";
+             EXPECT_TRUE(fs::is_fifo(f.dir / "preferences.json.last-good"));
+         }},
         {"PrefsListOnANamedPipe",
          [](Fixture& f) {
              f.fifo(f.store);

@@ -295,6 +295,7 @@ TEST(RecordsFile, ALongHistoryIsReadByItsSummaryAndPagesOnDemand)
         std::filesystem::resize_file(records.journalFile(), std::filesystem::file_size(records.journalFile()) -
                                                                 journalEntry(sampleRun(12000)).size());
         std::filesystem::remove(records.summaryFile());
+        std::filesystem::remove(records.summaryFile().string() + ".last-good");
         FileRecords back(file);
         back.load();
         ASSERT_TRUE(back.flush());
@@ -308,8 +309,8 @@ TEST(RecordsFile, ADamagedEntryIsPassedOverAndTheRestKept)
     test::TempDir dir;
     std::string text = kJournalHeader;
     for (int n = 0; n < 5; ++n) text += n == 2 ? std::string("{\"floor\": \x01garbage\n") : journalEntry(sampleRun(n));
-    dir.write("records.journal", text);
     FileRecords records(dir / "records.json");
+    dir.write(records.journalFile().filename().string(), text);
     testing::internal::CaptureStderr();
     records.load();
     const std::string err = testing::internal::GetCapturedStderr();

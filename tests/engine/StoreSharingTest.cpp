@@ -220,5 +220,71 @@ TEST(StoreSharing, AGameHoldsTheLockForItsWholeLifeAndAKillFreesIt)
     EXPECT_TRUE(StoreLock::tryAcquire(file)) << "a killed game leaves the store free";
 }
 
+// The preferences' and the records' writer threads fail at the same moments (a full disk, a folder
+// gone): each failure is one whole line, never two torn into each other.
+TEST(StoreWriterLines, TwoWritersFailingAtOnceWriteWholeLines)
+{
+    test::TempDir dir;
+    dir.write("not-a-folder", "a file where the stores' folder should be");
+    constexpr int kStores = 4000;
+    testing::internal::CaptureStderr();
+    {
+        std::vector<std::unique_ptr<StoreFile>> stores;
+        for (int i = 0; i < kStores; ++i)
+            stores.push_back(std::make_unique<StoreFile>(dir / ("not-a-folder/store" + std::to_string(i) + ".json"),
+                                                         "preferences file"));
+        std::atomic<int> ready{0};
+        auto writeHalf = [&stores, &ready](int from) {
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            for (int i = from; i < kStores; i += 2) stores[static_cast<std::size_t>(i)]->write("{}");
+        };
+        std::thread other(writeHalf, 1);
+        writeHalf(0);
+        other.join();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::istringstream lines(err);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_EQ(line.rfind("murkhollow: cannot write ", 0), 0u) << line;
+        EXPECT_EQ(line.find("murkhollow:", 1), std::string::npos) << "torn: " << line;
+    }
+    EXPECT_EQ(count, kStores);
+}
+
+// Two stores whose names differ only after the dot keep records of their own, so a game on one
+// never waits for a game on the other; records under the names of before are read and kept.
+TEST(StoreSharing, EachStoreHasRecordsOfItsOwnAndTheEarlierNamesAreRead)
+{
+    test::TempDir dir;
+    const fs::path json = dir / "p.json";
+    const fs::path dat = dir / "p.dat";
+    std::ostringstream err;
+    RecordedRun died;
+    died.ending = "death";
+    died.killedBy = "Slime";
+    {
+        auto first = openRecords(json, err);
+        first->add(died);
+        ASSERT_TRUE(first->flush());
+        ASSERT_TRUE(StoreLock::tryAcquire(FileRecords::besidePreferences(dat)))
+            << "the other store's records are locked by this one's game";
+        auto second = openRecords(dat, err);
+        EXPECT_EQ(second->finishedRuns(), 0u) << "the runs of p.json shown for p.dat";
+    }
+    EXPECT_EQ(err.str(), "");
+
+    // A store whose records are still in the first format's file, p.records.json: read and converted.
+    test::TempDir old;
+    RecordsData earlier;
+    earlier.runs = {died, died};
+    old.write("p.records.json", serializeRecords(earlier));
+    auto records = openRecords(old / "p.json", err);
+    EXPECT_EQ(records->finishedRuns(), 2u);
+    EXPECT_TRUE(fs::exists(old / "p.records.json.converted"));
+    EXPECT_TRUE(fs::exists(old / "p.json.records.journal"));
+}
+
 }  // namespace
 }  // namespace mh

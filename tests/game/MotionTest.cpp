@@ -115,6 +115,21 @@ TEST(Motion, AHitShakesTheCardAndItsLossFloatsUpAtFullMotionOnly)
     }
 }
 
+TEST(Motion, TheDamageFlashShowsAtFullMotionOnly)
+{
+    for (MotionLevel level : {MotionLevel::Full, MotionLevel::Reduced, MotionLevel::Off}) {
+        DrawnFight drawn(level);
+        drawn.game.begin({"Slime"});
+        const Node* cover = drawn.game.node("Player/Cover");
+        drawn.game.fm().startSequence(PlayerStats::DamagePlayer(&drawn.game.tree()));
+        drawn.game.frames(2);
+        const bool flashes = std::any_of(drawn.items.begin(), drawn.items.end(),
+                                         [&](const DrawItem& i) { return i.node == cover && i.color.a > 0.1f; });
+        EXPECT_EQ(flashes, level == MotionLevel::Full) << static_cast<int>(level);
+        EXPECT_GT(cover->image()->color.a, 0.1f) << "the tree's own flash is left as it is";
+    }
+}
+
 TEST(Motion, AKilledCardDissolvesWhereItStoodAndTheBarEasesDown)
 {
     DrawnFight drawn(MotionLevel::Full);

@@ -1,5 +1,7 @@
 #include "platform/StoreLock.h"
 
+#include "platform/Printable.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,20 +29,32 @@ int lockOrWait(int fd, int how)
 }
 }  // namespace
 
-StoreLock StoreLock::acquire(const std::filesystem::path& store, std::ostream& err)
+StoreLock StoreLock::acquire(const std::filesystem::path& store, std::ostream& err, const std::string& what)
 {
     int fd = openLockFile(store);
     if (fd < 0) {
-        err << "murkhollow: cannot lock preferences file " << store.string() << " (" << std::strerror(errno)
-            << "); another game on it could write over this one's saves\n";
+        err << "murkhollow: cannot lock " + what + " " + printable(store.string(), 400) + " (" +
+                   printable(lockFile(store).string(), 400) + ": " + std::strerror(errno) +
+                   "); another game on it could write over this one's saves\n";
         return StoreLock(-1);
     }
     if (lockOrWait(fd, LOCK_EX | LOCK_NB) == 0) return StoreLock(fd);
-    err << "murkhollow: preferences file " << store.string() << " is in use by another game; waiting for it to quit\n"
+    err << "murkhollow: " + what + " " + printable(store.string(), 400) +
+               " is in use by another game; waiting for it to quit\n"
         << std::flush;
     if (lockOrWait(fd, LOCK_EX) == 0) return StoreLock(fd);
     ::close(fd);
     return StoreLock(-1);
+}
+
+std::optional<std::string> StoreLock::lockFileProblem(const std::filesystem::path& store)
+{
+    int fd = openLockFile(store);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return printable(lockFile(store).string(), 400) + " cannot be opened (" + std::strerror(errno) + ")";
 }
 
 std::optional<StoreLock> StoreLock::tryAcquire(const std::filesystem::path& store)

@@ -29,15 +29,17 @@ int take(const std::filesystem::path& store)
 
 }  // namespace
 
-StoreLock StoreLock::acquire(const std::filesystem::path& store, std::ostream& err)
+StoreLock StoreLock::acquire(const std::filesystem::path& store, std::ostream& err, const std::string& what)
 {
     const int token = take(store);
     // With one thread nobody could give the store back while this waited.
     if (token < 0)
-        err << "murkhollow: preferences file " << store.string()
+        err << "murkhollow: " << what << " " << store.string()
             << " is in use by another game in this program; going on unlocked\n";
     return StoreLock(token);
 }
+
+std::optional<std::string> StoreLock::lockFileProblem(const std::filesystem::path&) { return std::nullopt; }
 
 std::optional<StoreLock> StoreLock::tryAcquire(const std::filesystem::path& store)
 {
