@@ -20,11 +20,13 @@ export class FrameScheduler {
     this.clearTimer = clearTimer;
     this.frameAsked = false;  // an animation frame is on its way
     this.timer = null;        // the wake-up of a sleep, when something is due later
+    this.stopped = false;
   }
 
   // Anything the player or the browser does is looked at on the next animation frame, however long
   // the game said it could sleep.
   wake() {
+    if (this.stopped) return;
     if (this.timer !== null) this.clearTimer(this.timer);
     this.timer = null;
     if (this.frameAsked) return;
@@ -32,8 +34,16 @@ export class FrameScheduler {
     this.requestFrame((now) => this.run(now));
   }
 
+  // No frame from now on, not even one already asked for (another tab plays the game).
+  stop() {
+    this.stopped = true;
+    if (this.timer !== null) this.clearTimer(this.timer);
+    this.timer = null;
+  }
+
   run(now) {
     this.frameAsked = false;
+    if (this.stopped) return;
     const idle = this.frame(now);
     if (idle <= SLEEP_AFTER_SECONDS) {
       this.wake();

@@ -90,3 +90,19 @@ test('an event during a timed sleep runs the frame at once and the old wake-up i
   play(clock, 5000);
   assert.equal(game.frames, 2, 'the first sleep\'s timer woke a frame after all');
 });
+
+test('a stopped page runs no more frames: not the one asked for, nor a timer\'s, nor an event\'s', () => {
+  const cases = [
+    { name: 'an animation frame on its way', due: 0 },
+    { name: 'a timed sleep', due: 0.5 },
+  ];
+  for (const c of cases) {
+    const { clock, game, scheduler } = scheduled(c.due);
+    scheduler.wake();
+    clock.flushFrames();
+    scheduler.stop();
+    scheduler.wake();
+    play(clock, 2000);
+    assert.equal(game.frames, 1, c.name);
+  }
+});
