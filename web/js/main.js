@@ -3,6 +3,7 @@
 
 import { RecordsBackup, sayIfRestored } from './backup.js';
 import { pageImports } from './page-imports.js';
+import { FrameScheduler } from './frame-scheduler.js';
 import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
 import { StorageKeeping } from './storage-keeping.js';
@@ -11,8 +12,6 @@ import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
-// With nothing due for longer than about a frame, the page asks for no frames until then.
-const SLEEP_AFTER_SECONDS = 0.02;
 
 async function fetchBytes(path) {
   const response = await fetch(path);
@@ -60,13 +59,12 @@ class Game {
     this.list = null;
     this.last = null;
     this.sized = false;
-    this.frameAsked = false;  // a requestAnimationFrame is on its way
-    this.timer = null;        // the wake-up of a sleep, when something is due later
+    this.scheduler = new FrameScheduler((now) => this.tick(now));
     this.stopped = false;     // another tab took over: no more frames, input or writes
     this.keeping = new StorageKeeping(navigator.storage);
     this.backup = new RecordsBackup(this, this.keeping);
     this.newVersion = new NewVersion();
-    this.stats = { frames: 0, painted: 0, sleeps: 0, buzzes: 0, firstFrameAt: null, frameMs: [] };
+    this.stats = { frames: 0, painted: 0, buzzes: 0, firstFrameAt: null, frameMs: [] };
     this.wakeLock = null;    // the screen kept on while a fight waits
     this.wakeAsked = false;
   }
@@ -93,8 +91,7 @@ class Game {
   stop() {
     this.exports.mh_flush();
     this.stopped = true;
-    if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
+    this.scheduler.stop();
     this.wakeLock?.release().catch(() => {});
     this.wakeLock = null;
   }
@@ -142,27 +139,8 @@ class Game {
             (event.clientY - box.top) * (this.canvas.height / box.height)];
   }
 
-  // Anything the player or the browser does is looked at on the next frame, however long the game
-  // said it could sleep.
   wake() {
-    if (this.stopped) return;
-    if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
-    if (this.frameAsked) return;
-    this.frameAsked = true;
-    requestAnimationFrame((t) => this.tick(t));
-  }
-
-  // After a frame: the next one at once, or, while nothing is due, none until it is (or until an
-  // event wakes the page). A hidden page gets no frames; being shown again wakes it.
-  sleepOrContinue() {
-    const idle = this.exports.mh_idle_seconds();
-    if (idle <= SLEEP_AFTER_SECONDS) {
-      this.wake();
-      return;
-    }
-    this.stats.sleeps++;
-    if (Number.isFinite(idle)) this.timer = setTimeout(() => this.wake(), Math.ceil(idle * 1000));
+    this.scheduler.wake();
   }
 
   listen() {
@@ -229,8 +207,8 @@ class Game {
     });
   }
 
+  // One frame; answers the seconds until the next is due.
   tick(now) {
-    this.frameAsked = false;
     const started = performance.now();
     const seconds = this.last === null ? 1 / 60 : (now - this.last) / 1000;
     this.last = now;
@@ -248,9 +226,9 @@ class Game {
     }
     this.feel();
     this.stats.frames++;
-    this.sleepOrContinue();
     this.stats.frameMs.push(performance.now() - started);
     if (this.stats.frameMs.length > 600) this.stats.frameMs.shift();
+    return this.exports.mh_idle_seconds();
   }
 
   // A hit or a death buzzes the phone; the screen is kept on while a fight waits for the player

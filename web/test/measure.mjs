@@ -147,7 +147,7 @@ await idle('settings over the fight');
 await titleWithoutAdvert();
 const tutorial = await waitForText('Tutorial');
 await page.touchscreen.tap(tutorial.x, tutorial.y);
-await waitForText('Tap or press Enter to begin.');
+await waitForText('Tap to begin.');  // a touch screen is told to tap
 await idle("still screen (the tutorial's opening)");
 
 // The same count for a page with nothing but a requestAnimationFrame loop, in the same browser.
