@@ -7,13 +7,15 @@ TIDY_PACKAGES := clang-tidy-19
 # The same-seed check's clang build with libc++.
 LIBCXX_PACKAGES := clang-19 libc++-19-dev libc++abi-19-dev
 # The web build: Debian's clang 19 for wasm32-wasi, wasi-libc and the wasm runtimes (whose libc++ is
-# rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh).
+# rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh); the
+# site's module is optimised by binaryen, its fonts cut by fonttools.
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
-                libclang-rt-19-dev-wasm32 xz-utils
+                libclang-rt-19-dev-wasm32 xz-utils binaryen fonttools
 # The Debian package and its checks (tools/deb/build-deb.sh).
 DEB_PACKAGES := dpkg-dev lintian appstream desktop-file-utils
-# The phone test: Debian's Chromium, driven from node (playwright-core from npm, no browser of its own).
-PHONE_TEST_PACKAGES := chromium nodejs
+# The phone test: Debian's Chromium (chromedriver), firefox-esr and WebKitGTK's driver under Xvfb, driven
+# from node through selenium-webdriver from npm; the measures drive Chromium through playwright-core.
+PHONE_TEST_PACKAGES := chromium chromium-driver firefox-esr webkit2gtk-driver xvfb nodejs
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=5
@@ -147,11 +149,9 @@ WEB_PORT ?= 8000
 web: web-core
 	node web/tools/build-site.mjs --wasm build-web/core/murkhollow_web.wasm --out $(WEB_SITE)
 
-# Serves the site to phones on the same network: open http://<this machine's address>:$(WEB_PORT)/.
+# Serves the site to phones on the same network from node, printing the addresses it answers on.
 web-serve: web
-	@echo "Serving $(WEB_SITE) on port $(WEB_PORT) of every address of this machine (Ctrl-C stops):"
-	@hostname -I 2>/dev/null | tr ' ' '\n' | grep -v '^$$' | sed 's|.*|  http://&:$(WEB_PORT)/|' || true
-	python3 -m http.server $(WEB_PORT) --bind 0.0.0.0 --directory $(WEB_SITE)
+	node web/tools/serve-site.mjs --site $(WEB_SITE) --port $(WEB_PORT)
 
 # The engine, game and page suites built for wasm under node's WASI (what needs processes, fork or
 # threads stays in `make test`: tests/wasi/CMakeLists.txt says which).
@@ -168,8 +168,8 @@ libcxx-build: deps
 same-seed-test: build libcxx-build web-core
 	tests/same-seed/feed.sh build/murkhollow build-libcxx/murkhollow build-web/core/murkhollow.wasm
 
-# The wasm suites, the page's own units under node, then the phone test in headless Chromium;
-# shots in build-web/shots.
+# The wasm suites, the page's own units under node, then the phone test in Chromium, Gecko and WebKit
+# (one count per engine); shots in build-web/shots.
 web-test: web-suites web
 	$(call install_missing,$(PHONE_TEST_PACKAGES))
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error

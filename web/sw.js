@@ -1,10 +1,15 @@
 // Keeps every file of this build for offline play. The build writes its own name and file list
-// in, so a new build installs a new cache and the old one is dropped once it takes over.
+// in, so a new build installs a new cache and the old one is dropped once it takes over. A new
+// build's worker waits until the player taps the title's offer to update (web/js/update.js).
 const CACHE = 'murkhollow-@BUILD@';
 const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'update') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

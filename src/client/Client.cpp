@@ -204,6 +204,273 @@ struct SdlVideo {
     ~SdlVideo() { SDL_Quit(); }
 };
 
+// The game played in a window, from the opened window to the last frame: each frame takes the
+// events since the last, steps the game, draws what changed and sleeps out the rest of its time.
+class WindowGame {
+public:
+    // The store is opened before SDL starts: a store that cannot be used says so before a window shows.
+    WindowGame(const CommandLine& cl, bool byAPerson, std::unique_ptr<Preferences> prefs)
+        : cl_(cl), endsByItself_(cl.script || cl.frames), sprites_(makeSpriteCache(assetFolder(cl, "sprites"))),
+          sounds_(makeSoundCache(assetFolder(cl, "sounds"))),
+          // Opening the window and its renderer is the longest wait of the start-up (the graphics
+          // driver sets itself up); the fonts are found and opened meanwhile.
+          fontsReady_(std::async(std::launch::async, [] { return std::make_unique<FontSet>(); })), window_(cl),
+          fonts_(fontsOnceTheWindowIsUp()), measure_(loadLetters(assetFolder(cl, "sprites")), *fonts_),
+          texts_(measure_), painter_(std::make_unique<Painter>(window_.renderer(), *fonts_, sprites_)),
+          scriptSteps_(cl.script ? loadScript(*cl.script) : std::vector<ScriptStep>{}),
+          session_(startedSession(byAPerson, std::move(prefs))), pointer_(session_->tree()),
+          script_(std::move(scriptSteps_)), framesAfterScript_(cl.frames.value_or(cl.script ? 1 : 0))
+    {
+        script_.onScreenshot = [this](const std::string& path) { screenshot(path); };
+    }
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // Plays until the player quits or the script is done; the exit code.
+    int play()
+    {
+        bool running = true;
+        while (running) {
+            const Uint64 frameStart = SDL_GetTicks64();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) running = false;
+                else handle(e);
+            }
+            stepTheGame();
+            drawWhatChanged();
+            if (endsByItself_ && script_.finished() && framesAfterScript_-- <= 0) running = false;
+            sleepOutTheFrame(frameStart);
+        }
+        return shutDown();
+    }
+
+private:
+    // The window shows its icon before the start-up waits for the fonts.
+    std::unique_ptr<FontSet> fontsOnceTheWindowIsUp()
+    {
+        window_.setIcon(sprites_.get("Cards/Slash"));
+        return fontsReady_.get();
+    }
+
+    // The game with the store, the records, the sounds and the links it plays with, started on
+    // the scene asked for; audio_ is left pointing at its sounds.
+    std::unique_ptr<GameSession> startedSession(bool byAPerson, std::unique_ptr<Preferences> prefs)
+    {
+        SessionConfig config;
+        config.prefs = std::move(prefs);
+        config.records = openRecords(cl_);
+        if (cl_.assets) config.assets = *cl_.assets;
+        config.seed = cl_.seed.value_or(std::random_device{}());
+        config.adGameId = cl_.adGameId;
+        config.ads = !cl_.noAds;
+        auto audio = std::make_unique<SdlAudio>(sounds_);
+        audio_ = audio.get();
+        config.audio = std::move(audio);
+        config.speed = cl_.speed;
+        config.speedFromSetting = byAPerson;  // scripted runs keep their timing
+        // The window is where a player taps a link: it opens in the desktop's browser.
+        config.links = std::make_unique<SystemLinkOpener>();
+        auto session = std::make_unique<GameSession>(std::move(config));
+        if (auto missing = session->scenes().missingScenes()) sayLine(*missing);
+        if (cl_.logFeed) {
+            session->services().feedLog = [s = session.get()](const std::string& line) {
+                std::cout << s->tree().frameCount() << '\t' << line << std::endl;
+            };
+        }
+        // The title's "Loaded" figure covers decoding the pictures and rendering the sounds as well.
+        session->scenes().addStage([this] { return sprites_.preloadSteps(); });
+        session->scenes().addStage([this] { return sounds_.preloadSteps(); });
+        session->start(cl_.scene);
+        return session;
+    }
+
+    // One event from the window, the keyboard, a pointer, a finger or a device.
+    void handle(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_KEYDOWN: onKeyDown(e.key); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION:
+            playPressSound(session_->audio(), gamepads_.handle(e, session_->tree(), focus_));
+            break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED: audio_->handle(e); break;
+        case SDL_MOUSEMOTION: onMouseMotion(e.motion); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: onMouseButton(e.button); break;
+        case SDL_FINGERDOWN: onFingerDown(e.tfinger); break;
+        case SDL_FINGERMOTION: onFingerMotion(e.tfinger); break;
+        case SDL_FINGERUP: onFingerUp(e.tfinger); break;
+        case SDL_WINDOWEVENT: onWindowEvent(e.window); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: shown_.forget(); break;
+        default: break;
+        }
+    }
+
+    void onKeyDown(const SDL_KeyboardEvent& key)
+    {
+        if (key.repeat) return;
+        if (key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
+        else if (auto name = keyName(key.keysym.sym); !name.empty())
+            playPressSound(session_->audio(),
+                           applyKeyWithFocus(session_->tree(), focus_, name, (key.keysym.mod & KMOD_SHIFT) != 0));
+    }
+
+    void onMouseMotion(const SDL_MouseMotionEvent& motion)
+    {
+        if (motion.which == SDL_TOUCH_MOUSEID) return;
+        focus_.hide();  // the pointer took over
+        const float x = static_cast<float>(motion.x), y = static_cast<float>(motion.y);
+        // Out on a bar the pointer has left the game, unless it is dragging a press.
+        if (!window_.onScreen(x, y) && motion.state == 0) pointer_.leave();
+        else pointer_.move(window_.toLogical(x, y));
+    }
+
+    void onMouseButton(const SDL_MouseButtonEvent& button)
+    {
+        if (button.which == SDL_TOUCH_MOUSEID) return;
+        focus_.hide();
+        const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+        Vec2 p = window_.toLogical(static_cast<float>(button.x), static_cast<float>(button.y));
+        if (button.button == SDL_BUTTON_RIGHT && down) pointer_.details(p);
+        if (button.button != SDL_BUTTON_LEFT) return;
+        if (down) pointer_.press(p);
+        else playPressSound(session_->audio(), pointer_.release(p));
+    }
+
+    void onFingerDown(const SDL_TouchFingerEvent& touch)
+    {
+        if (finger_ >= 0) return;
+        finger_ = touch.fingerId;
+        focus_.hide();
+        pointer_.press(window_.fingerToLogical(touch.x, touch.y));
+    }
+
+    void onFingerMotion(const SDL_TouchFingerEvent& touch)
+    {
+        if (finger_ == touch.fingerId) pointer_.move(window_.fingerToLogical(touch.x, touch.y));
+    }
+
+    void onFingerUp(const SDL_TouchFingerEvent& touch)
+    {
+        if (finger_ != touch.fingerId) return;
+        finger_ = -1;
+        playPressSound(session_->audio(), pointer_.release(window_.fingerToLogical(touch.x, touch.y)));
+        pointer_.leave();
+    }
+
+    void onWindowEvent(const SDL_WindowEvent& change)
+    {
+        if (change.event == SDL_WINDOWEVENT_LEAVE) pointer_.leave();
+        // Nobody listens to a minimised game.
+        if (change.event == SDL_WINDOWEVENT_MINIMIZED) audio_->setPaused(true);
+        if (change.event == SDL_WINDOWEVENT_RESTORED || change.event == SDL_WINDOWEVENT_MAXIMIZED)
+            audio_->setPaused(false);
+        if (change.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_.renewAfterResize())
+            painter_ = std::make_unique<Painter>(window_.renderer(), *fonts_, sprites_);
+        shown_.forget();
+    }
+
+    void stepTheGame()
+    {
+        const double dt = pacer_.frameSeconds(clock_.elapsedSeconds());
+        // The script player holds each frame until a background load is done, so a script lands
+        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
+        if (cl_.script) script_.beforeFrame(session_->tree());
+        pointer_.update(dt);
+        session_->tree().setScreenSize({kScreenWidth, window_.letterbox().height});  // a resize changes the shape
+        session_->frame(dt);
+        if (cl_.script) script_.afterFrame(dt);
+    }
+
+    // What the frame shows: the tree's draw list, with the focus ring over everything, built into
+    // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
+    void buildItems()
+    {
+        buildDrawList(*session_->tree().root(), texts_, &sprites_, items_);
+        motion_.apply(session_->tree(), texts_, &sprites_, items_);
+        if (auto ring = focus_.ringCorners(*session_->tree().root())) appendFocusRing(items_, *ring);
+    }
+
+    void drawWhatChanged()
+    {
+        auto [w, h] = window_.outputSize();
+        buildItems();
+        FrameChange change = shown_.change(items_, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
+        if (!change.any) return;
+        if (!window_.keepsPicture()) change.whole = true;
+        painter_->paint(items_, w, h, change.whole ? nullptr : &change.area);
+        window_.present(change);
+        shown_.drawn(items_, change);
+        // What the first frame need not wait for.
+        audio_->start();
+        gamepads_.start();
+    }
+
+    // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is any,
+    // paces the presents too). Played by hand, a game with nothing due sleeps on until its next
+    // step or an event; a script keeps its 16 ms frames so it lands where it did.
+    void sleepOutTheFrame(Uint64 frameStart)
+    {
+        const double idle = endsByItself_ ? 0.0
+                                          : std::min(pacer_.idleSeconds(session_->tree(), pointer_, kLongestIdleSeconds),
+                                                     motion_.secondsUntilDue());
+        const auto wait = static_cast<Uint64>(std::ceil(std::max(idle, 0.016) * 1000));
+        const Uint64 spent = SDL_GetTicks64() - frameStart;
+        if (spent < wait) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - spent));
+    }
+
+    // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
+    void screenshot(const std::string& path)
+    {
+        auto [w, h] = window_.outputSize();
+        buildItems();
+        painter_->paint(items_, w, h);
+        shotsOk_ = saveRendererPng(window_.renderer(), path) && shotsOk_;
+        shown_.forget();  // the screen's picture is drawn whole again for the next present
+    }
+
+    // The last screenshot asked for, the game's own quitting; the exit code.
+    int shutDown()
+    {
+        if (cl_.screenshot) screenshot(*cl_.screenshot);
+        session_->quit();
+        return session_->tree().errorCount() == 0 && shotsOk_ ? 0 : 1;
+    }
+
+    const CommandLine& cl_;
+    const bool endsByItself_;
+    SdlVideo video_;
+    SpriteCache sprites_;
+    SoundCache sounds_;
+    std::future<std::unique_ptr<FontSet>> fontsReady_;
+    Window window_;
+    const std::unique_ptr<FontSet> fonts_;
+    const LetteredMeasure measure_;
+    TextFitCache texts_;
+    std::unique_ptr<Painter> painter_;
+    std::vector<ScriptStep> scriptSteps_;  // read before the game starts, then handed to script_
+    SdlAudio* audio_ = nullptr;            // the session's, set as the session is made
+    std::unique_ptr<GameSession> session_;
+    PointerInput pointer_;
+    ControlFocus focus_;
+    GamepadInput gamepads_;
+    ScriptPlayer script_;
+    ShownFrame shown_;
+    std::vector<DrawItem> items_;
+    Motion motion_;
+    bool shotsOk_ = true;
+    long framesAfterScript_;
+    SteadyClock clock_;
+    FramePacer pacer_;
+    // The finger that plays; the others rest on the screen. Touch ids are never negative.
+    SDL_FingerID finger_ = -1;
+};
+
 int runWindowOrThrow(const CommandLine& cl)
 {
     // A window on no display would play a game nobody sees; a display that does not answer says so at once.
@@ -213,188 +480,8 @@ int runWindowOrThrow(const CommandLine& cl)
     // shows a window that could not play. Played by a person, it asks what to do meanwhile.
     const bool byAPerson = !cl.script && !cl.frames;
     if (byAPerson && !storeFreeOrPlayerWaits(preferencesFile(cl), askInAMessageBox)) return 0;
-    std::unique_ptr<Preferences> prefs = openPreferences(cl);
-    SdlVideo video;
-    SpriteCache sprites = makeSpriteCache(assetFolder(cl, "sprites"));
-    SoundCache sounds = makeSoundCache(assetFolder(cl, "sounds"));
-    // Opening the window and its renderer is the longest wait of the start-up (the graphics driver
-    // sets itself up); the fonts are found and opened meanwhile.
-    auto fontsReady = std::async(std::launch::async, [] { return std::make_unique<FontSet>(); });
-    Window window(cl);
-    window.setIcon(sprites.get("Cards/Slash"));
-    const std::unique_ptr<FontSet> fontSet = fontsReady.get();
-    FontSet& fonts = *fontSet;
-    const LetteredMeasure measure(loadLetters(assetFolder(cl, "sprites")), fonts);
-    TextFitCache texts(measure);
-    auto painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
-
-    std::vector<ScriptStep> steps;
-    if (cl.script) steps = loadScript(*cl.script);
-
-    SessionConfig config;
-    config.prefs = std::move(prefs);
-    config.records = openRecords(cl);
-    if (cl.assets) config.assets = *cl.assets;
-    config.seed = cl.seed.value_or(std::random_device{}());
-    config.adGameId = cl.adGameId;
-    config.ads = !cl.noAds;
-    auto sdlAudio = std::make_unique<SdlAudio>(sounds);
-    SdlAudio& audio = *sdlAudio;  // the session owns it and outlives the loop below
-    config.audio = std::move(sdlAudio);
-    config.speed = cl.speed;
-    config.speedFromSetting = byAPerson;  // scripted runs keep their timing
-    // The window is where a player taps a link: it opens in the desktop's browser.
-    config.links = std::make_unique<SystemLinkOpener>();
-    GameSession session(std::move(config));
-    if (auto missing = session.scenes().missingScenes()) sayLine(*missing);
-    if (cl.logFeed) {
-        session.services().feedLog = [&session](const std::string& line) {
-            std::cout << session.tree().frameCount() << '\t' << line << std::endl;
-        };
-    }
-    // The title's "Loaded" figure covers decoding the pictures and rendering the sounds as well.
-    session.scenes().addStage([&sprites] { return sprites.preloadSteps(); });
-    session.scenes().addStage([&sounds] { return sounds.preloadSteps(); });
-    session.start(cl.scene);
-
-    PointerInput pointer(session.tree());
-    ControlFocus focus;
-    GamepadInput gamepads;
-    ScriptPlayer script(std::move(steps));
-    ShownFrame shown;
-    // What the frame shows: the tree's draw list, with the focus ring over everything, built into
-    // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
-    std::vector<DrawItem> items;
-    Motion motion;
-    auto buildItems = [&] {
-        buildDrawList(*session.tree().root(), texts, &sprites, items);
-        motion.apply(session.tree(), texts, &sprites, items);
-        if (auto ring = focus.ringCorners(*session.tree().root())) appendFocusRing(items, *ring);
-    };
-    // A screenshot draws the frame again into the back buffer, which holds nothing after a present.
-    bool shotsOk = true;
-    auto screenshot = [&](const std::string& path) {
-        auto [w, h] = window.outputSize();
-        buildItems();
-        painter->paint(items, w, h);
-        shotsOk = saveRendererPng(window.renderer(), path) && shotsOk;
-        shown.forget();  // the screen's picture is drawn whole again for the next present
-    };
-    script.onScreenshot = screenshot;
-
-    const bool endsByItself = cl.script || cl.frames;
-    long framesAfterScript = cl.frames.value_or(cl.script ? 1 : 0);
-    SteadyClock clock;
-    FramePacer pacer;
-    // The finger that plays; the others rest on the screen. Touch ids are never negative.
-    SDL_FingerID finger = -1;
-    bool running = true;
-    while (running) {
-        const Uint64 frameStart = SDL_GetTicks64();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
-                else if (auto name = keyName(e.key.keysym.sym); !name.empty())
-                    playPressSound(session.audio(), applyKeyWithFocus(session.tree(), focus, name,
-                                                                      (e.key.keysym.mod & KMOD_SHIFT) != 0));
-                break;
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED:
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERAXISMOTION:
-                playPressSound(session.audio(), gamepads.handle(e, session.tree(), focus));
-                break;
-            case SDL_AUDIODEVICEADDED:
-            case SDL_AUDIODEVICEREMOVED: audio.handle(e); break;
-            case SDL_MOUSEMOTION: {
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                focus.hide();  // the pointer took over
-                const float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
-                // Out on a bar the pointer has left the game, unless it is dragging a press.
-                if (!window.onScreen(x, y) && e.motion.state == 0) pointer.leave();
-                else pointer.move(window.toLogical(x, y));
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                focus.hide();
-                Vec2 p = window.toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN) pointer.details(p);
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                if (e.type == SDL_MOUSEBUTTONDOWN) pointer.press(p);
-                else playPressSound(session.audio(), pointer.release(p));
-                break;
-            }
-            case SDL_FINGERDOWN:
-                if (finger >= 0) break;
-                finger = e.tfinger.fingerId;
-                focus.hide();
-                pointer.press(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERMOTION:
-                if (finger == e.tfinger.fingerId) pointer.move(window.fingerToLogical(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (finger != e.tfinger.fingerId) break;
-                finger = -1;
-                playPressSound(session.audio(), pointer.release(window.fingerToLogical(e.tfinger.x, e.tfinger.y)));
-                pointer.leave();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer.leave();
-                // Nobody listens to a minimised game.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) audio.setPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                    audio.setPaused(false);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window.renewAfterResize())
-                    painter = std::make_unique<Painter>(window.renderer(), fonts, sprites);
-                shown.forget();
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: shown.forget(); break;
-            default: break;
-            }
-        }
-
-        const double dt = pacer.frameSeconds(clock.elapsedSeconds());
-        // The script player holds each frame until a background load is done, so a script lands
-        // on the same frames every run; played by hand, the title's "Loaded" figure counts up.
-        if (cl.script) script.beforeFrame(session.tree());
-        pointer.update(dt);
-        session.tree().setScreenSize({kScreenWidth, window.letterbox().height});  // a resize changes the shape
-        session.frame(dt);
-        if (cl.script) script.afterFrame(dt);
-
-        auto [w, h] = window.outputSize();
-        buildItems();
-        FrameChange change = shown.change(items, Letterbox::fit(static_cast<float>(w), static_cast<float>(h)));
-        if (change.any) {
-            if (!window.keepsPicture()) change.whole = true;
-            painter->paint(items, w, h, change.whole ? nullptr : &change.area);
-            window.present(change);
-            shown.drawn(items, change);
-            // What the first frame need not wait for.
-            audio.start();
-            gamepads.start();
-        }
-        if (endsByItself && script.finished() && framesAfterScript-- <= 0) running = false;
-
-        // Every frame sleeps out the rest of its 16 ms waiting for input (vsync, where there is
-        // any, paces the presents too). Played by hand, a game with nothing due sleeps on until
-        // its next step or an event; a script keeps its 16 ms frames so it lands where it did.
-        const double idle = endsByItself ? 0.0 : std::min(pacer.idleSeconds(session.tree(), pointer, kLongestIdleSeconds), motion.secondsUntilDue());
-        const auto wait = static_cast<Uint64>(std::ceil(std::max(idle, 0.016) * 1000));
-        const Uint64 spent = SDL_GetTicks64() - frameStart;
-        if (spent < wait) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - spent));
-    }
-    if (cl.screenshot) screenshot(*cl.screenshot);
-    session.quit();
-    return session.tree().errorCount() == 0 && shotsOk ? 0 : 1;
+    WindowGame game(cl, byAPerson, openPreferences(cl));
+    return game.play();
 }
 
 }  // namespace

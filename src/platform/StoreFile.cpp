@@ -113,12 +113,14 @@ void StoreFile::clearStrayTemporaries()
 {
     std::error_code ec;
     const auto folder = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
-    const std::string prefix = file_.filename().string() + kTemporarySuffix;
+    const std::string prefixes[] = {file_.filename().string() + kTemporarySuffix,
+                                    backupFile().filename().string() + kTemporarySuffix};
     std::vector<std::filesystem::path> stray;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            stray.push_back(entry.path());
+        for (const auto& prefix : prefixes)
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+                stray.push_back(entry.path());
     }
     for (const auto& p : stray) std::filesystem::remove(p, ec);
 }
@@ -213,11 +215,15 @@ bool StoreFile::writeText(const std::string& data)
     // The current file becomes the last good copy by a hard link, so the main name never vanishes.
     std::string lastGoodFault;
     if (std::filesystem::exists(file_, ec)) {
-        auto backupTmp = backupFile();
-        backupTmp += ".tmp";
-        ::unlink(backupTmp.c_str());
-        if (::link(file_.c_str(), backupTmp.c_str()) != 0 || ::rename(backupTmp.c_str(), backupFile().c_str()) != 0)
+        // The link gets the unique ending mkostemp just reserved, so two writers never share it.
+        const std::string backupTmp = backupFile().string() + kTemporarySuffix + tmp.substr(tmp.size() - 6);
+        if (::link(file_.c_str(), backupTmp.c_str()) != 0) {
             lastGoodFault = std::strerror(errno);
+        } else {
+            if (::rename(backupTmp.c_str(), backupFile().c_str()) != 0) lastGoodFault = std::strerror(errno);
+            // A rename between two links of one file does nothing and leaves the old name: drop it.
+            ::unlink(backupTmp.c_str());
+        }
     }
     if (::rename(tmp.c_str(), file_.c_str()) != 0) {
         std::string reason = std::strerror(errno);

@@ -6,7 +6,10 @@
 #include "draw/Letters.h"
 #include "frontend/MotionSetting.h"
 #include "platform/Preferences.h"
+#include "web/PageBackup.h"
 #include "web/WebGame.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <iostream>
@@ -61,6 +64,10 @@ struct Module {
     std::uint32_t imageHeader[3] = {};  // width, height, address of the bytes
     std::uint32_t soundHeader[3] = {};  // sample rate, sample count, address of the samples
     std::uint32_t drawHeader[2] = {};   // address and size of the draw list
+    std::string answer;                 // a string handed to the page
+    std::uint32_t answerHeader[2] = {};
+    std::optional<BackupContents> checkedBackup;  // the backup the player was last asked about
+    bool restored = false;  // the storage holds a restored backup: nothing more is written before the page reloads
 };
 
 Module& module()
@@ -73,6 +80,16 @@ std::string textArgument(std::size_t length)
 {
     auto& text = module().text;
     return std::string(text.data(), std::min(length, text.size()));
+}
+
+// Two words: the address and the byte size of `text`, kept until the next answer.
+std::uint32_t* answerWith(std::string text)
+{
+    Module& m = module();
+    m.answer = std::move(text);
+    m.answerHeader[0] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m.answer.data()));
+    m.answerHeader[1] = static_cast<std::uint32_t>(m.answer.size());
+    return m.answerHeader;
 }
 
 }  // namespace
@@ -126,7 +143,10 @@ PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)
 }
 
 // One frame of `seconds`. Returns 1 when the draw list changed (read it with mh_draw_list), else 0.
-PAGE_EXPORT(mh_frame) int mhFrame(double seconds) { return module().game && module().game->frame(seconds) ? 1 : 0; }
+PAGE_EXPORT(mh_frame) int mhFrame(double seconds)
+{
+    return module().game && !module().restored && module().game->frame(seconds) ? 1 : 0;
+}
 
 // After a frame: real seconds until the next one is due (infinite when only input can change the
 // screen). The page may sleep until then; any event of the player's wakes it sooner.
@@ -195,4 +215,72 @@ PAGE_EXPORT(mh_sound) std::uint32_t* mhSound(std::size_t length)
     m.soundHeader[1] = static_cast<std::uint32_t>(clip->samples.size());
     m.soundHeader[2] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(clip->samples.data()));
     return m.soundHeader;
+}
+
+// The name of the scene on the screen ("Title", "Records", ...), as mh_backup answers.
+PAGE_EXPORT(mh_scene) std::uint32_t* mhScene()
+{
+    return answerWith(module().game ? module().game->session().tree().sceneName() : std::string());
+}
+
+// How many finished runs the records hold.
+PAGE_EXPORT(mh_finished_runs) int mhFinishedRuns()
+{
+    return module().game ? static_cast<int>(module().game->session().records().finishedRuns()) : 0;
+}
+
+// Writes what changed since the last frame, before another tab takes over the storage. Returns 1
+// when both stores hold everything.
+PAGE_EXPORT(mh_flush) int mhFlush()
+{
+    Module& m = module();
+    if (!m.game || m.restored) return 1;
+    GameSession& session = m.game->session();
+    const bool records = !session.records().dirty() || session.records().flush();
+    const bool prefs = !session.prefs().dirty() || session.prefs().flush();
+    return records && prefs ? 1 : 0;
+}
+
+// The player's history as one backup file: two words, its address and size.
+PAGE_EXPORT(mh_backup) std::uint32_t* mhBackup()
+{
+    Module& m = module();
+    if (!m.game) return nullptr;
+    return answerWith(PageBackup::make(m.game->session().prefs(), m.game->session().records()));
+}
+
+// Reads the backup in the text buffer and says, as one JSON object, what restoring it would replace:
+// {"runs": N, "savedRun": bool, "haveRuns": N, "haveSavedRun": bool}, or {"error": "why"}. A good
+// backup waits for mh_backup_restore.
+PAGE_EXPORT(mh_backup_check) std::uint32_t* mhBackupCheck(std::size_t length)
+{
+    Module& m = module();
+    m.checkedBackup.reset();
+    if (!m.game) return answerWith(R"({"error": "the game is not running"})");
+    BackupContents contents;
+    std::string error;
+    if (!PageBackup::read(textArgument(length), contents, error)) return answerWith(nlohmann::json{{"error", error}}.dump());
+    GameSession& session = m.game->session();
+    const nlohmann::json answer = {
+        {"runs", contents.records.runs.size()},
+        {"savedRun", contents.hasSavedRun()},
+        {"haveRuns", session.records().finishedRuns()},
+        {"haveSavedRun", session.prefs().hasKey("BETA_SaveData")},
+    };
+    m.checkedBackup = std::move(contents);
+    return answerWith(answer.dump());
+}
+
+// Replaces the records and the saved run in the page's storage with the backup checked last.
+// Returns 1 when the storage took it; the page must then reload (the game in memory is the old
+// one, and writes nothing more). 0 when the storage refused it or nothing was checked.
+PAGE_EXPORT(mh_backup_restore) int mhBackupRestore()
+{
+    Module& m = module();
+    if (!m.game || !m.checkedBackup || m.restored) return 0;
+    m.game->session().records().flush();  // a run still pending goes where the backup replaces it
+    const bool kept = PageBackup::restore(*m.checkedBackup, m.page, m.game->session().prefs());
+    m.checkedBackup.reset();
+    m.restored = kept;
+    return kept ? 1 : 0;
 }

@@ -110,18 +110,24 @@ std::vector<HostileCase> hostileCases()
              victimUntouched(f);
              storeStillThere(f);
          }},
-        {"LinkWhereTheLastGoodCopyIsMade",
+        {"LinkWhereTheLastGoodCopyLies",
          [](Fixture& f) {
-             f.link(f.victim, f.dir / "preferences.json.last-good.tmp");
+             f.link(f.victim, f.dir / "preferences.json.last-good");
              return kPlay;
          },
          true, "", victimUntouched},
-        {"FolderWhereTheLastGoodCopyIsMade",
+        // The last good copy is made under a name of its own each time, so nothing can be planted
+        // there; a folder where the copy itself lies is refused like any special file.
+        {"FolderWhereTheLastGoodCopyLies",
          [](Fixture& f) {
-             f.dir.write("preferences.json.last-good.tmp/keep.txt", "mine");
+             f.dir.write("preferences.json.last-good/keep.txt", "mine");
              return kPlay;
          },
-         true, "cannot keep the last good copy", storeStillThere},
+         false, "is a folder, not a regular file; nothing was read or moved",
+         [](Fixture& f) {
+             EXPECT_EQ(test::TempDir::read(f.dir / "preferences.json.last-good/keep.txt"), "mine");
+             EXPECT_NE(test::TempDir::read(f.store).find("BETA_Highscore"), std::string::npos) << "the store was moved";
+         }},
         {"LinkWhereTheLockGoes",
          [](Fixture& f) {
              f.link(f.victim, f.dir / "preferences.json.lock");

@@ -1,14 +1,17 @@
 // The page: loads the module, the assets and the fonts, owns the frame loop, hands the module the
 // frame time, the pointers and the keys, and paints what it draws.
 
+import { RecordsBackup, sayIfRestored } from './backup.js';
 import { pageImports } from './page-imports.js';
+import { FrameScheduler } from './frame-scheduler.js';
 import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
+import { StorageKeeping } from './storage-keeping.js';
+import { TabLock } from './tab-lock.js';
+import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
-// With nothing due for longer than about a frame, the page asks for no frames until then.
-const SLEEP_AFTER_SECONDS = 0.02;
 
 async function fetchBytes(path) {
   const response = await fetch(path);
@@ -56,9 +59,12 @@ class Game {
     this.list = null;
     this.last = null;
     this.sized = false;
-    this.frameAsked = false;  // a requestAnimationFrame is on its way
-    this.timer = null;        // the wake-up of a sleep, when something is due later
-    this.stats = { frames: 0, painted: 0, sleeps: 0, buzzes: 0, firstFrameAt: null, frameMs: [] };
+    this.scheduler = new FrameScheduler((now) => this.tick(now));
+    this.stopped = false;     // another tab took over: no more frames, input or writes
+    this.keeping = new StorageKeeping(navigator.storage);
+    this.backup = new RecordsBackup(this, this.keeping);
+    this.newVersion = new NewVersion();
+    this.stats = { frames: 0, painted: 0, buzzes: 0, firstFrameAt: null, frameMs: [] };
     this.wakeLock = null;    // the screen kept on while a fight waits
     this.wakeAsked = false;
   }
@@ -72,6 +78,22 @@ class Game {
 
   words(address, count) {
     return new Uint32Array(this.exports.memory.buffer, address, count);
+  }
+
+  // A string the module hands out as two words, its address and size.
+  readAnswer(header) {
+    if (!header) return '';
+    const [address, size] = this.words(header, 2);
+    return new TextDecoder().decode(new Uint8Array(this.exports.memory.buffer, address, size));
+  }
+
+  // Another tab plays now: what changed is written, and this tab does nothing more.
+  stop() {
+    this.exports.mh_flush();
+    this.stopped = true;
+    this.scheduler.stop();
+    this.wakeLock?.release().catch(() => {});
+    this.wakeLock = null;
   }
 
   image(name) {
@@ -117,26 +139,8 @@ class Game {
             (event.clientY - box.top) * (this.canvas.height / box.height)];
   }
 
-  // Anything the player or the browser does is looked at on the next frame, however long the game
-  // said it could sleep.
   wake() {
-    if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
-    if (this.frameAsked) return;
-    this.frameAsked = true;
-    requestAnimationFrame((t) => this.tick(t));
-  }
-
-  // After a frame: the next one at once, or, while nothing is due, none until it is (or until an
-  // event wakes the page). A hidden page gets no frames; being shown again wakes it.
-  sleepOrContinue() {
-    const idle = this.exports.mh_idle_seconds();
-    if (idle <= SLEEP_AFTER_SECONDS) {
-      this.wake();
-      return;
-    }
-    this.stats.sleeps++;
-    if (Number.isFinite(idle)) this.timer = setTimeout(() => this.wake(), Math.ceil(idle * 1000));
+    this.scheduler.wake();
   }
 
   listen() {
@@ -147,6 +151,7 @@ class Game {
     for (const type of ['keydown', 'resize', 'storage']) window.addEventListener(type, () => this.wake());
     c.addEventListener('pointerdown', (e) => {
       e.preventDefault();
+      if (this.stopped) return;
       this.sound.unlock();
       if (e.pointerType === 'mouse' && e.button !== 0) return;
       c.setPointerCapture?.(e.pointerId);
@@ -154,27 +159,33 @@ class Game {
       this.exports.mh_pointer_down(e.pointerId, ...this.at(e));
     });
     c.addEventListener('pointermove', (e) => {
+      if (this.stopped) return;
       // A mouse hovers; a finger or a pen only counts while it touches.
       if (e.pointerType !== 'mouse' && !pressed.has(e.pointerId)) return;
       this.exports.mh_pointer_move(e.pointerId, ...this.at(e));
     });
     c.addEventListener('pointerup', (e) => {
+      if (this.stopped) return;
       this.sound.unlock();
       if (!pressed.delete(e.pointerId)) return;
       this.exports.mh_pointer_up(e.pointerId, ...this.at(e), e.pointerType === 'mouse' ? 0 : 1);
     });
     c.addEventListener('pointercancel', (e) => {
+      if (this.stopped) return;
       pressed.delete(e.pointerId);
       this.exports.mh_pointer_cancel(e.pointerId);
     });
     // A mouse that leaves the canvas leaves the game (a point off every screen says so).
     c.addEventListener('pointerleave', (e) => {
+      if (this.stopped) return;
       if (e.pointerType === 'mouse' && !pressed.has(e.pointerId)) this.exports.mh_pointer_move(e.pointerId, -1, -1);
     });
     c.addEventListener('contextmenu', (e) => e.preventDefault());
     // A canvas whose picture the browser dropped (memory pressure, a lost GPU) is painted whole again.
     c.addEventListener('contextrestored', () => this.exports.mh_resize(c.width, c.height));
+    this.backup.listen();
     window.addEventListener('keydown', (e) => {
+      if (this.stopped) return;
       if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
       const name = keyName(e);
       if (!name) return;
@@ -195,8 +206,8 @@ class Game {
     });
   }
 
+  // One frame; answers the seconds until the next is due.
   tick(now) {
-    this.frameAsked = false;
     const started = performance.now();
     const seconds = this.last === null ? 1 / 60 : (now - this.last) / 1000;
     this.last = now;
@@ -207,12 +218,16 @@ class Game {
       this.painter.paint(this.list);
       this.stats.painted++;
       if (this.stats.firstFrameAt === null) this.stats.firstFrameAt = performance.now();
+      const scene = this.readAnswer(this.exports.mh_scene());
+      this.backup.screenShown(scene);
+      this.newVersion.screenShown(scene);
+      this.keeping.askAfterFirstRun(this.exports.mh_finished_runs());
     }
     this.feel();
     this.stats.frames++;
-    this.sleepOrContinue();
     this.stats.frameMs.push(performance.now() - started);
     if (this.stats.frameMs.length > 600) this.stats.frameMs.shift();
+    return this.exports.mh_idle_seconds();
   }
 
   // A hit or a death buzzes the phone; the screen is kept on while a fight waits for the player
@@ -271,6 +286,18 @@ class Game {
   }
 }
 
+// This tab does not hold the game: it says so and offers to play here, which starts afresh from
+// what the other tab wrote.
+function otherTabPlays(lock, said) {
+  document.getElementById('tab-said').textContent = said;
+  document.getElementById('tab-notice').hidden = false;
+  document.getElementById('tab-play-here').onclick = async () => {
+    document.getElementById('tab-play-here').disabled = true;
+    await lock.askToPlay();
+    location.reload();
+  };
+}
+
 function fail(error) {
   console.error(`murkhollow: ${error.message ?? error}`);
   const message = document.getElementById('message');
@@ -279,11 +306,22 @@ function fail(error) {
 }
 
 async function start() {
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`murkhollow: no offline copy (${e.message})`));
+  const registered = 'serviceWorker' in navigator
+    ? navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`murkhollow: no offline copy (${e.message})`))
+    : Promise.resolve(null);
+  const lock = new TabLock();
+  let game = null;
+  let handedOver = false;
+  const lost = () => {
+    handedOver = true;
+    game?.stop();
+    otherTabPlays(lock, 'Murkhollow is now open in another tab.');
+  };
+  if (!(await lock.take(lost))) {
+    otherTabPlays(lock, 'Murkhollow is open in another tab.');
+    return;
   }
-  // Asks the browser not to clear the saved run when space runs short; it may say no.
-  navigator.storage?.persist?.().catch(() => {});
+  lock.whenAsked(lost);
 
   const [wasm, assets, regular, bold] = await Promise.all([
     fetchBytes('murkhollow.wasm'), fetchAssets(), fetchBytes(FONTS.regular), fetchBytes(FONTS.bold),
@@ -295,7 +333,6 @@ async function start() {
     tree,
     log: (stream, line) => (stream === 2 ? console.error(line) : console.log(line)),
   });
-  let game = null;
   const sound = new PageSound((name) => game.clip(name));
   const instance = await WebAssembly.instantiate(module, {
     wasi_snapshot_preview1: wasi.imports(module),
@@ -303,6 +340,7 @@ async function start() {
   });
   wasi.bind(instance);
   instance.exports._initialize?.();
+  if (handedOver) return;  // asked to hand over while loading: nothing was read or written
   const canvas = document.getElementById('screen');
   game = new Game(instance, wasi, canvas, sound);
   // ?seed=N replays a run exactly (the phone test uses it); otherwise every run is new.
@@ -314,6 +352,13 @@ async function start() {
   game.listen();
   game.resize();
   globalThis.murkhollow = game;
+  sayIfRestored((text) => {
+    const message = document.getElementById('message');
+    message.textContent = text;
+    message.hidden = false;
+    setTimeout(() => (message.hidden = true), 4000);
+  });
+  registered.then((registration) => registration && game.newVersion.watch(registration));
   game.wake();
 }
 

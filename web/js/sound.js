@@ -12,28 +12,33 @@ export class PageSound {
   constructor(clip) {
     this.clip = clip;
     this.context = null;
-    this.waking = null;  // the resume under way, if any
+    this.waking = null;  // the latest resume under way, if any
     this.buffers = new Map();
     this.voices = [];
     this.played = 0;  // clips started, for the phone test
+    this.asked = 0;   // resumes asked for, the same
   }
 
   // Called from every touch, click and key: the moments a browser lets sound start. Safari counts
   // only the end of a touch, and may stop the sound again ("interrupted": a call, the tab hidden).
+  // Every gesture asks again until the sound runs: a resume asked at the wrong moment may never
+  // settle, and only a later gesture's own resume can start it.
   unlock() {
     const Context = globalThis.AudioContext ?? globalThis.webkitAudioContext;
     if (!Context) return;
     if (!this.context) this.context = new Context();
-    if (this.context.state !== 'running' && this.context.state !== 'closed') this.waking ??= this.wake();
-  }
-
-  async wake() {
+    if (this.context.state === 'running' || this.context.state === 'closed') return;
+    let asked;
+    this.asked++;
     try {
-      await this.context.resume();
+      asked = this.context.resume();
     } catch {
-      // Refused outside a touch: the next one tries again.
+      asked = Promise.resolve();  // refused outside a touch: the next one tries again
     }
-    this.waking = null;
+    const attempt = Promise.resolve(asked).catch(() => {}).then(() => {
+      if (this.waking === attempt) this.waking = null;
+    });
+    this.waking = attempt;
   }
 
   buffer(name) {

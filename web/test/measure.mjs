@@ -1,15 +1,15 @@
 // Measures the web build (figures for docs/performance.md, not a test):
-//   - the module's size gzipped,
+//   - the sizes of the module, the fonts and the whole site, raw and gzipped,
 //   - the first frame after a load from the service worker's cache (ms from navigation start),
 //   - the page's work per frame (the module's frame plus painting, mean and worst) on the title and
 //     in a fight, in Chromium on a phone at 1x and at 4x CPU slowdown,
 //   - on screens where the player does nothing (the title, a fight waiting for the player, the
 //     settings over it, the tutorial's opening screen): the module's frames a second and the main
-//     thread's busy milliseconds a second.
+//     thread's busy milliseconds a second, beside an empty page that only runs requestAnimationFrame.
 //
 //   node web/test/measure.mjs [--site build-web/site] [--seconds 5]
 
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -26,8 +26,21 @@ const { values: options } = parseArgs({
 });
 const seconds = Number(options.seconds);
 
-const wasm = readFileSync(join(options.site, 'murkhollow.wasm'));
-console.log(`module: ${(wasm.length / 1024).toFixed(0)} KiB, ${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB gzipped`);
+// Raw and gzip -9 bytes of the site's files under `dir` (all of them when `dir` is the site).
+function sizes(dir) {
+  let raw = 0, gzipped = 0;
+  const walk = (path) => {
+    if (statSync(path).isDirectory()) return readdirSync(path).forEach((name) => walk(join(path, name)));
+    const bytes = readFileSync(path);
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+  };
+  walk(dir);
+  return `${(raw / 1000).toFixed(0)} kB, ${(gzipped / 1000).toFixed(0)} kB gzipped`;
+}
+console.log(`module: ${sizes(join(options.site, 'murkhollow.wasm'))}`);
+console.log(`fonts: ${sizes(join(options.site, 'fonts'))}`);
+console.log(`site: ${sizes(options.site)}`);
 
 const server = await serveSite(options.site);
 const browser = await launchChromium();
@@ -134,8 +147,22 @@ await idle('settings over the fight');
 await titleWithoutAdvert();
 const tutorial = await waitForText('Tutorial');
 await page.touchscreen.tap(tutorial.x, tutorial.y);
-await waitForText('Tap or press Enter to begin.');
+await waitForText('Tap to begin.');  // a touch screen is told to tap
 await idle("still screen (the tutorial's opening)");
+
+// The same count for a page with nothing but a requestAnimationFrame loop, in the same browser.
+await page.goto(`${server.url}manifest.webmanifest`);
+await page.setContent('<!doctype html><title>empty</title>');
+await page.evaluate(() => {
+  const stats = { frames: 0 };
+  globalThis.murkhollow = { stats };
+  const frame = () => {
+    stats.frames++;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+});
+await idle('an empty page running only requestAnimationFrame');
 
 await browser.close();
 await server.close();

@@ -1,14 +1,17 @@
-// Builds the site a phone plays from: the page, the module, the assets in one file, the two DejaVu
-// faces, icons drawn from the game's own sprites, a manifest, and a service worker whose cache is
-// named after a hash of everything else, so every new build replaces the last one's cache.
+// Builds the site a phone plays from: the page, the module (names stripped, optimised for size), the
+// assets in one file, the two DejaVu faces cut to the characters the game draws, icons drawn from
+// the game's own sprites, a checked manifest with the tour's screens, and a service worker whose
+// cache is named after a hash of everything else, so every new build replaces the last one's cache.
 //
 //   node web/tools/build-site.mjs --wasm build-web/module/murkhollow_web.wasm --out build-web/site
 
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { manifestFaults, pngSize } from './check-manifest.mjs';
 import { startModule } from './module-in-node.mjs';
 import { encodePng } from './png.mjs';
 
@@ -21,11 +24,15 @@ const { values: options } = parseArgs({
     out: { type: 'string', default: join(root, 'build-web', 'site') },
     assets: { type: 'string', default: join(root, 'assets') },
     fonts: { type: 'string', default: process.env.MURKHOLLOW_FONT_DIR ?? '/usr/share/fonts/truetype/dejavu' },
+    screenshots: { type: 'string', default: join(root, 'docs', 'screenshots') },
   },
 });
 if (!options.wasm) throw new Error('build-site: --wasm PATH is needed');
 
 const FONT_FILES = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'];
+// The characters the faces keep: the game's own texts are ASCII; Latin-1 and a little punctuation
+// cover what a store may hold. Anything else is drawn by the browser's fallback font.
+const FONT_CHARACTERS = 'U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2022,U+2026';
 const ICON_SPRITE = 'Enemies/Slime';  // the window's icon on the desktop too
 const SCREEN = [14, 11, 18];          // the dark behind the scene
 
@@ -37,9 +44,28 @@ mkdirSync(join(out, 'fonts'), { recursive: true });
 // The page.
 for (const name of ['index.html', 'style.css']) copyFileSync(join(web, name), join(out, name));
 for (const name of readdirSync(join(web, 'js'))) copyFileSync(join(web, 'js', name), join(out, 'js', name));
-copyFileSync(options.wasm, join(out, 'murkhollow.wasm'));
-const fontPaths = Object.fromEntries(FONT_FILES.map((name) => [name, join(options.fonts, name)]));
-for (const [name, path] of Object.entries(fontPaths)) copyFileSync(path, join(out, 'fonts', name));
+
+// Runs one of the build's tools, saying which package brings it when it is missing.
+function run(program, args, packageName) {
+  try {
+    execFileSync(program, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    const why = error.code === 'ENOENT' ? `not installed (Debian's ${packageName} has it)` : String(error.stderr ?? error.message).trim();
+    throw new Error(`build-site: ${program}: ${why}`);
+  }
+}
+
+// The module as the page downloads it: without its function names (the named one stays in
+// build-web/core for debugging), then optimised for size by binaryen's wasm-opt.
+const module = join(out, 'murkhollow.wasm');
+run('llvm-objcopy-19', ['--remove-section=name', options.wasm, module], 'llvm-19');
+run('wasm-opt', ['-Oz', module, '-o', module], 'binaryen');
+
+// The faces cut to FONT_CHARACTERS by fonttools, under their own names: the module measures text
+// with the same files the page draws it with.
+const fontPaths = Object.fromEntries(FONT_FILES.map((name) => [name, join(out, 'fonts', name)]));
+for (const name of FONT_FILES)
+  run('pyftsubset', [join(options.fonts, name), `--unicodes=${FONT_CHARACTERS}`, `--output-file=${fontPaths[name]}`], 'fonttools');
 
 // Every asset is text; one file of them all is one request and one cache entry.
 function textFiles(dir, files = {}) {
@@ -54,7 +80,7 @@ writeFileSync(join(out, 'assets.json'), JSON.stringify(textFiles(options.assets)
 
 // Icons: the sprite, scaled by whole pixels, on the screen's dark. A maskable icon keeps the
 // picture inside the middle the launcher never crops.
-const game = await startModule({ wasmPath: options.wasm, assetsDir: options.assets, fonts: fontPaths });
+const game = await startModule({ wasmPath: module, assetsDir: options.assets, fonts: fontPaths });
 const sprite = game.sprite(ICON_SPRITE);
 function icon(size, share) {
   const scale = Math.max(1, Math.floor((size * share) / Math.max(sprite.width, sprite.height)));
@@ -81,11 +107,24 @@ writeFileSync(join(out, 'icon-192.png'), icon(192, 0.75));
 writeFileSync(join(out, 'icon-512.png'), icon(512, 0.75));
 writeFileSync(join(out, 'icon-maskable-512.png'), icon(512, 0.5));
 
+// The install dialog's pictures: the tour's portrait screens at the logical size, as the README shows them.
+mkdirSync(join(out, 'screenshots'), { recursive: true });
+const screenshots = readdirSync(options.screenshots).sort().filter((name) => {
+  const size = name.endsWith('.png') ? pngSize(readFileSync(join(options.screenshots, name))) : null;
+  return size && size.width === 720 && size.height === 1280;
+}).slice(0, 4).map((name) => {
+  copyFileSync(join(options.screenshots, name), join(out, 'screenshots', name));
+  return { src: `screenshots/${name}`, sizes: '720x1280', type: 'image/png', form_factor: 'narrow' };
+});
+
 const background = `#${SCREEN.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
-writeFileSync(join(out, 'manifest.webmanifest'), JSON.stringify({
+const manifest = {
+  id: './',
   name: 'Murkhollow',
   short_name: 'Murkhollow',
-  description: 'A turn-based dungeon card game.',
+  lang: 'en',
+  description: 'A turn-based dungeon card game: play a hand of cards against the enemies of each floor, and see how deep you go.',
+  categories: ['games', 'entertainment'],
   start_url: './',
   scope: './',
   display: 'fullscreen',
@@ -97,7 +136,14 @@ writeFileSync(join(out, 'manifest.webmanifest'), JSON.stringify({
     { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
     { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
   ],
-}, null, 2));
+  screenshots,
+};
+const faults = manifestFaults(manifest, out);
+if (faults.length) {
+  console.error(`build-site: the manifest is not whole: ${faults.join('; ')}`);
+  process.exit(1);
+}
+writeFileSync(join(out, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2));
 
 // The service worker last: it lists, and is named after, everything above.
 function siteFiles(dir, list = []) {
@@ -108,7 +154,9 @@ function siteFiles(dir, list = []) {
   }
   return list;
 }
-const files = siteFiles(out);
+// The install dialog's screenshots are fetched by the browser when it offers to install, not by the
+// game: they stay out of the offline copy.
+const files = siteFiles(out).filter((file) => !file.startsWith('screenshots/'));
 const hash = createHash('sha256');
 for (const file of files) hash.update(file).update('\0').update(readFileSync(join(out, file)));
 const template = readFileSync(join(web, 'sw.js'), 'utf8');

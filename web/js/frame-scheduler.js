@@ -1,0 +1,55 @@
+// The page's frame loop: the next animation frame at once while something is due every frame, a timer
+// and then an animation frame while the next step is due later, none at all while only an event can
+// change the picture; an event wakes it at once.
+
+// With nothing due for longer than about a frame, no frames are asked for until then.
+export const SLEEP_AFTER_SECONDS = 0.02;
+
+export class FrameScheduler {
+  // `frame(now)` runs one frame and answers the seconds until the next is due (Infinity when only
+  // the player or the browser can change anything). The clock functions are the page's own unless
+  // handed in.
+  constructor(frame, {
+    requestFrame = (callback) => requestAnimationFrame(callback),
+    setTimer = (callback, ms) => setTimeout(callback, ms),
+    clearTimer = (timer) => clearTimeout(timer),
+  } = {}) {
+    this.frame = frame;
+    this.requestFrame = requestFrame;
+    this.setTimer = setTimer;
+    this.clearTimer = clearTimer;
+    this.frameAsked = false;  // an animation frame is on its way
+    this.timer = null;        // the wake-up of a sleep, when something is due later
+    this.stopped = false;
+  }
+
+  // Anything the player or the browser does is looked at on the next animation frame, however long
+  // the game said it could sleep.
+  wake() {
+    if (this.stopped) return;
+    if (this.timer !== null) this.clearTimer(this.timer);
+    this.timer = null;
+    if (this.frameAsked) return;
+    this.frameAsked = true;
+    this.requestFrame((now) => this.run(now));
+  }
+
+  // No frame from now on, not even one already asked for (another tab plays the game).
+  stop() {
+    this.stopped = true;
+    if (this.timer !== null) this.clearTimer(this.timer);
+    this.timer = null;
+  }
+
+  run(now) {
+    this.frameAsked = false;
+    if (this.stopped) return;
+    const idle = this.frame(now);
+    if (idle <= SLEEP_AFTER_SECONDS) {
+      this.wake();
+      return;
+    }
+    // A hidden page gets no animation frames; a timer that ends while it is hidden waits for it.
+    if (Number.isFinite(idle)) this.timer = this.setTimer(() => this.wake(), Math.ceil(idle * 1000));
+  }
+}
