@@ -330,6 +330,15 @@ TEST(RecordsFile, AKilledWriterNeverLeavesAHalfWrittenRun)
     test::TempDir dir;
     const auto file = dir / "murkhollow/preferences.records.json";
     std::filesystem::create_directories(file.parent_path());
+    // While the writer runs, only the count is read (the summary and the journal's tail); once it is
+    // killed, every run is read back and compared.
+    auto countIn = [&file]() -> int {
+        FileRecords records(file);
+        testing::internal::CaptureStderr();
+        records.load();
+        if (!testing::internal::GetCapturedStderr().empty()) return -1;
+        return static_cast<int>(records.finishedRuns());
+    };
     auto runsIn = [&file]() -> int {
         FileRecords records(file);
         testing::internal::CaptureStderr();
@@ -354,7 +363,7 @@ TEST(RecordsFile, AKilledWriterNeverLeavesAHalfWrittenRun)
                 else records.flush();
             }
         }
-        for (int waited = 0; waited < 5000 && runsIn() <= last; ++waited) ::usleep(1000);
+        for (int waited = 0; waited < 5000 && countIn() <= last; ++waited) ::usleep(1000);
         ::usleep(static_cast<useconds_t>(rng() % 3000));
         ::kill(child, SIGKILL);
         int status = 0;
