@@ -1,12 +1,17 @@
 #include "app/Motion.h"
 
+#include "content/CardKind.h"
+
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "scene/RectMath.h"
 #include "scene/SceneTree.h"
+#include "state/AttackScript.h"
 #include "state/EnemyStats.h"
 #include "state/FightManager.h"
 #include "state/PlayerStats.h"
+#include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +28,9 @@ constexpr double kFloat = 0.9;       // a change floating up
 constexpr double kDissolve = 0.5;    // a killed card
 constexpr double kEase = 0.4;        // a bar to its new value
 constexpr double kScreenShake = 0.3;
+constexpr double kTravel = 0.35;  // a played card to its target
+constexpr double kLunge = 0.4;    // an acting enemy out towards the player and back
+constexpr float kLungeDepth = 44;
 constexpr int kHeavyHit = 3;  // HP lost at once that shakes the screen
 constexpr float kTextSize = 30;
 
@@ -33,6 +41,7 @@ const Color kFire = Color::fromBytes(255, 138, 31);
 const Color kShield = Color::fromBytes(200, 208, 218);
 
 float easeOut(double t) { return static_cast<float>(1 - (1 - t) * (1 - t)); }
+float easeInOut(double t) { return static_cast<float>(t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)); }
 
 void moveBy(DrawItem& item, float dx, float dy)
 {
@@ -47,13 +56,31 @@ const Node* cardOf(const DrawItem& item, const Node* row)
     return nullptr;
 }
 
+// The middle of the player's HP bar, where what a card does to the player shows.
+Vec2 healthBarOf(const Node* player)
+{
+    const auto* stats = player ? player->get<PlayerStats>() : nullptr;
+    const Node* bar = stats && stats->HealthText.node ? stats->HealthText.node->parent() : nullptr;
+    return bar ? boxOf(*bar).centre() : Vec2{120, 500};
+}
+
+// The row index of the enemy whose turn is being played out, or -1.
+int actingEnemy(const FightManager* fight)
+{
+    if (!fight || !fight->TurnInPlay) return -1;
+    for (std::size_t k = 0; k < turn::Enemy.size(); ++k)
+        if (fight->CurrentTurn == turn::Enemy[k]) return static_cast<int>(k);
+    return -1;
+}
+
 }  // namespace
 
 struct Motion::Card {
     NodeRef node;
     int health = 0, poisoned = 0, onFire = 0;
-    double struckAt = -1e9, dealtAt = -1e9;
+    double struckAt = -1e9, dealtAt = -1e9, lungedAt = -1e9;
     bool present = false;
+    bool hasTurn = true;  // as it stood last frame: a card that skips its move does not lunge
     std::vector<DrawItem> last;  // what it drew last frame: a killed card dissolves from it
     std::size_t drawn = 0;
 };
@@ -69,6 +96,20 @@ struct Motion::Floating {
 
 struct Motion::Fading {
     std::vector<DrawItem> items;
+    double start = 0;
+};
+
+// A card of the hand, followed so that when it is played its last picture can travel on.
+struct Motion::HandCard {
+    NodeRef node;
+    bool present = false;
+    std::vector<DrawItem> last;
+    std::size_t drawn = 0;
+};
+
+struct Motion::Travel {
+    std::vector<DrawItem> items;
+    Vec2 from, to;
     double start = 0;
 };
 
@@ -105,6 +146,10 @@ void Motion::apply(SceneTree& tree, TextFitCache& texts, AssetCache<SpritePixels
         floating_.clear();
         fading_.clear();
         bars_.clear();
+        hand_.clear();
+        travel_.clear();
+        acting_ = -1;
+        working_ = false;
         while (labels_.childCount() > 0) labels_.child(labels_.childCount() - 1)->detach();
         seen_ = false;
         return;
@@ -112,11 +157,16 @@ void Motion::apply(SceneTree& tree, TextFitCache& texts, AssetCache<SpritePixels
     const double now = tree.time();
     const auto* fight = player ? player->get<FightManager>() : nullptr;
     Node* row = fight && fight->Enemies ? fight->Enemies.get() : nullptr;
-    watchEnemies(row, now);
+    Node* hand = fight && fight->HUD ? fight->HUD->child("ActionCards") : nullptr;
+    const int acting = actingEnemy(fight);
+    watchEnemies(row, acting != acting_ ? acting : -1, now);
+    acting_ = acting;
     watchPlayer(player, now);
     moveCards(items, row, now);
+    watchHand(items, hand, fight, now);
     easeBars(items, now);
     drawFading(items, now);
+    drawTravel(items, now);
     drawFloating(items, texts, sprites, now);
     shakeScreen(items, now);
     seen_ = true;
@@ -145,8 +195,9 @@ void Motion::floatUp(const std::string& text, Color colour, const std::string& i
     floating_.push_back(std::move(f));
 }
 
-void Motion::watchEnemies(Node* row, double now)
+void Motion::watchEnemies(Node* row, int acting, double now)
 {
+    strikes_.clear();
     for (auto& card : cards_) card->present = false;
     for (std::size_t i = 0; row && i < row->childCount(); ++i) {
         Node* node = row->child(i);
@@ -159,6 +210,7 @@ void Motion::watchEnemies(Node* row, double now)
             card->health = enemy->Health;
             card->poisoned = enemy->Poisoned;
             card->onFire = enemy->OnFire;
+            card->hasTurn = enemy->HasTurn;
             if (seen_) card->dealtAt = now + kDealtStep * static_cast<double>(i);
             card->present = true;
             cards_.push_back(std::move(card));
@@ -169,6 +221,9 @@ void Motion::watchEnemies(Node* row, double now)
         const bool changed =
             enemy->Health != card.health || enemy->Poisoned > card.poisoned || enemy->OnFire > card.onFire;
         const Vec2 over = changed ? boxOf(*node).corner(0.5f, 0.55f) : Vec2{};
+        if (changed) strikes_.push_back(over);
+        if (static_cast<int>(i) == acting && card.hasTurn && seen_) card.lungedAt = now;
+        card.hasTurn = enemy->HasTurn;
         if (enemy->Health < card.health) {
             card.struckAt = now;
             floatUp("-" + std::to_string(card.health - enemy->Health), kLoss, "", over, now);
@@ -203,6 +258,7 @@ void Motion::watchEnemies(Node* row, double now)
             const auto& face = fading->items.front().corners;
             const Vec2 over{(face[0].x + face[2].x) / 2, face[0].y + (face[2].y - face[0].y) * 0.55f};
             if (card.health > 0) floatUp("-" + std::to_string(card.health), kLoss, "", over, now);
+            strikes_.push_back(over);
             fading_.push_back(std::move(fading));
         }
         it = cards_.erase(it);
@@ -258,6 +314,13 @@ void Motion::moveCards(std::vector<DrawItem>& items, Node* row, double now)
             moveBy(item, static_cast<float>(10 * fade * std::sin(2 * std::numbers::pi * 14 * struck)), 0);
             busy_ = true;
         }
+        if (const double lunge = now - card.lungedAt; full && lunge >= 0 && lunge < kLunge) {
+            // Out towards the player fast, back to its place slower.
+            const double u = lunge / kLunge;
+            const float out = u < 0.3 ? easeOut(u / 0.3) : 1 - easeInOut((u - 0.3) / 0.7);
+            moveBy(item, 0, -kLungeDepth * out);
+            busy_ = true;
+        }
         if (dealt < kDealt) {
             const float t = dealt < 0 ? 0.0f : easeOut(dealt / kDealt);
             if (full) moveBy(item, 0, 90 * (1 - t));
@@ -268,6 +331,104 @@ void Motion::moveCards(std::vector<DrawItem>& items, Node* row, double now)
         if (card.drawn < card.last.size()) card.last[card.drawn] = item;
         else card.last.push_back(item);
         ++card.drawn;
+    }
+}
+
+void Motion::watchHand(std::vector<DrawItem>& items, Node* hand, const FightManager* fight, double now)
+{
+    // A play begins the frame the turn turns to playing out; the card played leaves the hand then.
+    const bool working = fight && fight->CurrentTurn == turn::PlayerWorking;
+    const bool played = working && !working_ && seen_ && level_ == MotionLevel::Full;
+    working_ = working;
+    for (auto& card : hand_) card->present = false;
+    for (std::size_t i = 0; hand && i < hand->childCount(); ++i) {
+        Node* node = hand->child(i);
+        if (node->destroyRequested() || !node->get<UseActionCard>()) continue;
+        auto it = std::find_if(hand_.begin(), hand_.end(), [&](const auto& c) { return c->node == node; });
+        if (it != hand_.end()) {
+            (*it)->present = true;
+            continue;
+        }
+        auto card = std::make_unique<HandCard>();
+        card->node = node;
+        card->present = true;
+        hand_.push_back(std::move(card));
+    }
+    bool left = false;
+    for (auto it = hand_.begin(); it != hand_.end();) {
+        HandCard& card = **it;
+        if (card.present) {
+            ++it;
+            continue;
+        }
+        if (played && card.drawn > 0) {
+            auto travel = std::make_unique<Travel>();
+            travel->items.assign(card.last.begin(), card.last.begin() + static_cast<std::ptrdiff_t>(card.drawn));
+            Vec2 lo = travel->items.front().corners[0], hi = lo;
+            for (DrawItem& item : travel->items) {
+                item.node = nullptr;  // the card is gone from the hand
+                item.passing = true;
+                for (const Vec2& c : item.corners) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+            }
+            travel->from = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+            // To what it changed: the enemies it struck, or the player's bar for a card played on the player.
+            const auto* attack = fight->node()->get<AttackScript>();
+            const CardKind* kind = attack && card.node ? attack->kindOf(card.node.get()) : nullptr;
+            if (!strikes_.empty() && !(kind && kind->target == CardTarget::Self)) {
+                Vec2 sum{0, 0};
+                for (const Vec2& p : strikes_) sum = {sum.x + p.x, sum.y + p.y};
+                const float n = static_cast<float>(strikes_.size());
+                travel->to = {sum.x / n, sum.y / n};
+            } else {
+                travel->to = healthBarOf(fight->node());
+            }
+            travel->start = now;
+            travel_.push_back(std::move(travel));
+            left = true;
+        }
+        it = hand_.erase(it);
+    }
+    // The played card is still in the tree this frame; it is drawn travelling, not in its slot.
+    if (left)
+        std::erase_if(items, [hand](const DrawItem& item) {
+            const Node* card = cardOf(item, hand);
+            return card && card->destroyRequested();
+        });
+    for (auto& card : hand_) card->drawn = 0;
+    if (!hand || hand_.empty()) return;
+    for (const DrawItem& item : items) {
+        const Node* node = cardOf(item, hand);
+        if (!node) continue;
+        auto it = std::find_if(hand_.begin(), hand_.end(), [&](const auto& c) { return c->node == node; });
+        if (it == hand_.end()) continue;
+        HandCard& card = **it;
+        // Kept in place like an enemy card's, so following the hand costs no allocation.
+        if (card.drawn < card.last.size()) card.last[card.drawn] = item;
+        else card.last.push_back(item);
+        ++card.drawn;
+    }
+}
+
+void Motion::drawTravel(std::vector<DrawItem>& items, double now)
+{
+    std::erase_if(travel_, [&](const auto& t) { return now - t->start >= kTravel; });
+    for (const auto& travel : travel_) {
+        const double t = (now - travel->start) / kTravel;
+        const float e = easeInOut(std::max(0.0, t));
+        const Vec2 at{travel->from.x + (travel->to.x - travel->from.x) * e,
+                      travel->from.y + (travel->to.y - travel->from.y) * e};
+        const float scale = 1 - 0.55f * e;
+        const float alpha = t < 0.7 ? 1.0f : static_cast<float>(1 - (t - 0.7) / 0.3);
+        for (DrawItem item : travel->items) {
+            for (Vec2& c : item.corners)
+                c = {at.x + (c.x - travel->from.x) * scale, at.y + (c.y - travel->from.y) * scale};
+            item.color.a *= alpha;
+            items.push_back(std::move(item));
+        }
+        busy_ = true;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mh::test {
 namespace {
@@ -60,7 +61,22 @@ struct DrawnFight {
             if (item.node == card && item.kind == DrawItem::Kind::Sprite) return item.corners[0];
         return {-1, -1};
     }
+    // The first picture drawn for the card or its parts this frame.
+    const DrawItem* pictureOf(const Node* card) const
+    {
+        for (const DrawItem& item : items)
+            for (const Node* n = item.node; n && item.kind == DrawItem::Kind::Sprite; n = n->parent())
+                if (n == card) return &item;
+        return nullptr;
+    }
 };
+
+Vec2 centreOf(const DrawItem& item)
+{
+    return {(item.corners[0].x + item.corners[2].x) / 2, (item.corners[0].y + item.corners[2].y) / 2};
+}
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 TEST(Motion, TheSameSeededPlayGivesTheSameFeedAndStoreAtEveryLevel)
 {
@@ -112,6 +128,98 @@ TEST(Motion, AHitShakesTheCardAndItsLossFloatsUpAtFullMotionOnly)
         EXPECT_EQ(drawn.faceOf(card).x, still.x) << "back in its place";
         EXPECT_TRUE(drawn.passing().empty()) << "and nothing left floating";
         EXPECT_EQ(drawn.motion.secondsUntilDue(), std::numeric_limits<double>::infinity());
+    }
+}
+
+// The played card's picture leaves its slot and runs to what it changes: the struck enemy, or the
+// player's HP bar for a card played on the player. Less motion plays the card where it lies.
+TEST(Motion, APlayedCardTravelsToItsTargetAtFullMotionOnly)
+{
+    struct Case {
+        const char* what;
+        const char* card;
+        MotionLevel level;
+        bool travels;
+    } cases[] = {
+        {"an attack, to the struck enemy", "Slash", MotionLevel::Full, true},
+        {"a heal, to the player's bar", "Heal", MotionLevel::Full, true},
+        {"reduced", "Slash", MotionLevel::Reduced, false},
+        {"off", "Slash", MotionLevel::Off, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnFight drawn(c.level);
+        Fight& game = drawn.game;
+        game.begin({"Troll"});
+        game.stats().Health = 5;
+        game.stats().Willpower = 20;
+        Node* card = game.give(0, c.card);
+        game.frames(2);
+        ASSERT_NE(drawn.pictureOf(card), nullptr);
+        const DrawItem face = *drawn.pictureOf(card);
+        const bool onPlayer = std::string(c.card) == "Heal";
+        const Vec2 goal = onPlayer ? boxOf(*game.stats().HealthText.node->parent()).centre()
+                                   : boxOf(*game.enemyNode(0)).centre();
+        game.random().pushInt(2);
+        game.attack().ActiveCard = card;
+        if (!onPlayer) game.attack().Target = game.enemyNode(0);
+        game.frames(1);
+        ASSERT_EQ(game.fm().CurrentTurn, "PlayerWorking") << "the card was played";
+        game.seconds(0.15);
+        auto travelling = [&]() -> const DrawItem* {
+            for (const DrawItem* item : drawn.passing())
+                if (item->name == face.name && item->kind == DrawItem::Kind::Sprite) return item;
+            return nullptr;
+        };
+        ASSERT_EQ(travelling() != nullptr, c.travels);
+        if (c.travels) {
+            EXPECT_LT(distance(centreOf(*travelling()), goal), distance(centreOf(face), goal) - 20)
+                << "on its way";
+        }
+        game.seconds(0.3);
+        EXPECT_EQ(travelling(), nullptr) << "arrived and gone";
+    }
+}
+
+// On its turn an enemy's card lunges down towards the player and comes back to its place; one
+// that skips its move stays put, as does every card with less motion.
+TEST(Motion, AnActingEnemyLungesAtFullMotionOnly)
+{
+    struct Case {
+        const char* what;
+        MotionLevel level;
+        bool hasTurn, lunges;
+    } cases[] = {
+        {"full", MotionLevel::Full, true, true},
+        {"full, but it skips its move", MotionLevel::Full, false, false},
+        {"reduced", MotionLevel::Reduced, true, false},
+        {"off", MotionLevel::Off, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnFight drawn(c.level);
+        Fight& game = drawn.game;
+        game.begin({"Troll"});
+        game.stats().Health = 30;
+        game.stats().MaxHealth = 30;
+        Node* card = game.enemyNode(0);
+        game.enemy(0).HasTurn = c.hasTurn;
+        game.seconds(1);  // dealt in and settled
+        const Vec2 still = centreOf(*drawn.pictureOf(card));
+        game.fm().CurrentTurn = "Enemy1";
+        float furthest = 0, lowest = still.y;
+        for (int frame = 0; frame < 30; ++frame) {
+            game.frames(1);
+            const Vec2 at = centreOf(*drawn.pictureOf(card));
+            furthest = std::max(furthest, distance(at, still));
+            lowest = std::min(lowest, at.y);
+        }
+        EXPECT_EQ(furthest > 20, c.lunges) << furthest;
+        if (c.lunges) {
+            EXPECT_LT(lowest, still.y - 20) << "towards the player, below";
+        }
+        game.seconds(1);
+        EXPECT_LT(distance(centreOf(*drawn.pictureOf(card)), still), 0.5f) << "back in its place";
     }
 }
 
