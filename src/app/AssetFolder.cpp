@@ -1,5 +1,7 @@
 #include "app/AssetFolder.h"
 
+#include "platform/RunningBinary.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -7,10 +9,10 @@ namespace mh {
 
 std::optional<std::filesystem::path> installedDataFolder()
 {
+    const auto binary = runningBinary();
+    if (!binary) return std::nullopt;
     std::error_code ec;
-    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || binary.empty()) return std::nullopt;
-    std::filesystem::path data = binary.parent_path().parent_path() / "share" / "murkhollow";
+    std::filesystem::path data = binary->parent_path().parent_path() / "share" / "murkhollow";
     if (!std::filesystem::is_directory(data / "assets" / "scenes", ec)) return std::nullopt;
     return data;
 }
