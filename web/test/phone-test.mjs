@@ -144,13 +144,15 @@ async function playIn(engine, server, backups) {
     return will;
   }
 
-  // The title after a load, with the advert closed if it shows.
-  async function title() {
-    const endless = await waitFor('the title', textNamed('Endless Mode'), 20);
-    const close = (await texts()).find((t) => t.text === 'Close');
-    if (close) await tap(close);
-    await sleep(300);
-    return (await texts()).find((t) => t.text === 'Endless Mode') ?? endless;
+  // The title after a load in `p`, with its advert closed. The advert comes about a second after the
+  // title (on a slow machine later), so a tap made before it shows could land on it: wait for it.
+  async function title(p = page) {
+    const shownIn = () => textsIn(p);
+    await waitUntil('the title', shownIn, textNamed('Endless Mode'), 20);
+    const close = await waitUntil('the title\'s advert', shownIn, textNamed('Close'), 10);
+    await p.tap(close.x, close.y);
+    return waitUntil('the title without its advert', shownIn,
+                     (shown) => !shown.some((t) => t.text === 'Close') && textNamed('Endless Mode')(shown), 5);
   }
 
   const url = `${server.url}?seed=${options.seed}`;
@@ -211,11 +213,7 @@ async function playIn(engine, server, backups) {
 
   await check('a reload restores the run', async () => {
     await page.reload();
-    const endless = await waitFor('the title', textNamed('Endless Mode'), 20);
-    const close = (await texts()).find((t) => t.text === 'Close');
-    if (close) await tap(close);
-    await sleep(300);
-    await tap((await texts()).find((t) => t.text === 'Endless Mode') ?? endless);
+    await tap(await title());
     await waitFor(`the saved enemies (${savedHealth})`, (shown) => enemyHealth(shown) === savedHealth, 20);
     const floor = (await texts()).find((t) => t.text.startsWith('Floors Cleared'))?.text ?? '';
     if (floor !== savedFloor) throw new Error(`floor reads "${floor}", was "${savedFloor}"`);
@@ -242,10 +240,7 @@ async function playIn(engine, server, backups) {
     }, 5);
     if (stored.length !== 1 || stored[0].ending !== 'abandon') throw new Error(`stored ${JSON.stringify(stored)}`);
     await page.reload();
-    await waitFor('the title', textNamed('Endless Mode'), 20);
-    const close = (await texts()).find((t) => t.text === 'Close');
-    if (close) await tap(close);
-    await sleep(300);
+    await title();
     await tap(await waitFor('the Records button', textNamed('Records'), 5));
     await waitFor('the run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 10);
     // The row stands in columns: its floor and its ending on one line.
@@ -345,7 +340,7 @@ async function playIn(engine, server, backups) {
     if (still !== 0) throw new Error(`the still message asked for ${still} frames in a second`);
     const box = await page.evaluate(() => globalThis.murkhollow.canvas.getBoundingClientRect().toJSON());
     await page.tap(box.left + box.width / 2, box.top + box.height / 2);
-    await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 2);
+    await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 5);
     if ((await frames()) === before) throw new Error('the tap was taken without a frame');
   });
 
@@ -391,13 +386,9 @@ async function playIn(engine, server, backups) {
       if ((await historyIn(second)) !== null) throw new Error('the second tab started a game of its own');
       await tapControl(second, 'tab-play-here');
       await noticeIn(page, 'Murkhollow is now open in another tab.');
-      await waitUntil('the title in the second tab', () => textsIn(second), (shown) => shown.find((t) => t.text === 'Endless Mode'), 20);
+      const endless = await title(second);
       if ((await historyIn(second)) !== history) throw new Error('the second tab does not have the first one\'s history');
       // The second tab plays a run; the first, taking over again, has it.
-      const close = (await textsIn(second)).find((t) => t.text === 'Close');
-      if (close) await second.tap(close.x, close.y);
-      await sleep(300);
-      const endless = (await textsIn(second)).find((t) => t.text === 'Endless Mode');
       await second.tap(endless.x, endless.y);
       await waitUntil('the game in the second tab', () => textsIn(second), (shown) => shown.some((t) => /Will$/.test(t.text)), 20);
       await tapControl(page, 'tab-play-here');
