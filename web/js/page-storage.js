@@ -120,6 +120,7 @@ export class PageStorage {
     this.open = new Batch();     // this turn's writes
     this.flight = null;          // the batch being stored
     this.held = null;            // a batch the browser refused, tried again at the next write
+    this.scheduled = false;      // a pump is due at the end of this turn
     this.pumping = false;
     this.waiting = [];           // settled() calls to answer
     this.refusalReported = false;
@@ -158,9 +159,7 @@ export class PageStorage {
 
   change(key, value) {
     if (!this.database) {
-      if (!this.local) throw new Refused('no storage');
-      if (value === null) this.local.removeItem(key);
-      else this.local.setItem(key, value);
+      this.writeLocal(key, value);
       return;
     }
     if (this.held) {
@@ -174,9 +173,7 @@ export class PageStorage {
       this.schedule();
     } else if (!this.flight && this.open.empty) {
       // Nothing is waiting ahead of it: written now, and a refusal is told now.
-      if (!this.local) throw new Refused('no storage');
-      if (value === null) this.local.removeItem(key);
-      else this.local.setItem(key, value);
+      this.writeLocal(key, value);
     } else {
       this.open.local.set(key, value);
     }
@@ -234,11 +231,15 @@ export class PageStorage {
       batch.database.clear();
     }
     for (const [key, value] of batch.local) {
-      if (!this.local) throw new Refused('no storage');
-      if (value === null) this.local.removeItem(key);
-      else this.local.setItem(key, value);
+      this.writeLocal(key, value);
       batch.local.delete(key);
     }
+  }
+
+  writeLocal(key, value) {
+    if (!this.local) throw new Refused('no storage');
+    if (value === null) this.local.removeItem(key);
+    else this.local.setItem(key, value);
   }
 
   async readHistory() {
