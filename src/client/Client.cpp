@@ -22,6 +22,7 @@
 #include "draw/IconPicture.h"
 #include "draw/Letterbox.h"
 #include "draw/Letters.h"
+#include "frontend/TextSizeSetting.h"
 #include "platform/Clock.h"
 #include "platform/ErrorLine.h"
 #include "platform/desktop/SystemLinkOpener.h"
@@ -383,7 +384,8 @@ private:
         if (cl_.script) script_.beforeFrame(session_->tree());
         pointer_.update(dt);
         session_->tree().setScreenSize({kScreenWidth, window_.letterbox().height});  // a resize changes the shape
-        session_->frame(dt);
+        session_->tree().setOutputScale(window_.letterbox().scale);
+        pacer_.play(session_->tree(), dt, [this](double part) { session_->frame(part); });
         if (cl_.script) script_.afterFrame(dt);
     }
 
@@ -391,6 +393,7 @@ private:
     // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
     void buildItems()
     {
+        texts_.useScale(typeScaleOf(storedTextSize(session_->prefs())));
         buildDrawList(*session_->tree().root(), texts_, &sprites_, items_);
         motion_.apply(session_->tree(), texts_, &sprites_, items_);
         if (auto ring = focus_.ringCorners(*session_->tree().root())) appendFocusRing(items_, *ring);
