@@ -1,5 +1,6 @@
 #include "run/RunJournal.h"
 
+#include "content/KindLibrary.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/RecordsText.h"
@@ -14,6 +15,7 @@
 #include "state/PlayerStats.h"
 #include "state/StoreKeys.h"
 #include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,10 +41,12 @@ std::string localTimestamp()
     return buf;
 }
 
-std::string cardName(const Node& card)
+// A played card is counted by its kind's name, as its record gives it.
+std::string cardName(const Node& card, const KindLibrary* kinds)
 {
-    const Node* label = card.child("CardName");
-    return label && label->text() ? label->text()->text : card.name();
+    const auto* use = card.get<UseActionCard>();
+    const CardKind* kind = use && kinds ? kinds->card(use->Kind) : nullptr;
+    return kind ? kind->name : card.name();
 }
 
 // Counts stop at the most the records keep instead of wrapping.
@@ -68,11 +72,14 @@ void keepFinished(Records& records, const RecordedRun& run)
 }
 }  // namespace
 
+// Floor 1 too: runs after a death began there before every run began on floor 0.
+bool runUnplayed(const RecordedRun& run, int floor) { return floor <= 1 && !played(run); }
+
 bool savedRunUnplayed(const Preferences& prefs, const Records* records)
 {
     if (!records) return false;
     const std::optional<RecordedRun>& inPlay = records->inPlay();
-    return inPlay && prefs.getInt(storekeys::LastFloorOn) <= 1 && !played(*inPlay);
+    return inPlay && runUnplayed(*inPlay, prefs.getInt(storekeys::LastFloorOn));
 }
 
 void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
@@ -117,7 +124,7 @@ void RunJournal::take(const RecordedRun& run)
     Current = run;
     counted_.clear();
     lastTurn_.clear();
-    lastBolts_ = -1;
+    lastBoltsShot_ = -1;
     lastFloor_ = -1;
     unsavedSeconds_ = 0;
 }
@@ -157,7 +164,8 @@ RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
         run.coins = readField<int>(fm->Shop->behaviourByType("ShopManager"), "Coins").value_or(0);
     run.easyMode = run.easyMode || easyModeOn(services());
     run.gameSpeed = static_cast<float>(tree().timeScale());
-    if (Records* records = services().records) keepFinished(*records, run);
+    const bool recorded = run.ending != "abandon" || !runUnplayed(run, run.floor);
+    if (Records* records = services().records; records && recorded) keepFinished(*records, run);
     return withinBounds(std::move(run));
 }
 
@@ -174,16 +182,15 @@ void RunJournal::update()
     if (turn == turn::PlayerWorking && lastTurn_ != turn::PlayerWorking) {
         countOne(Current.turns);
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
-            countOne(Current.cardsPlayed[cardName(*card)]);
+            countOne(Current.cardsPlayed[cardName(*card, services().kinds)]);
     }
     lastTurn_ = turn;
-    // Bolts only ever go down by a shot.
-    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
+    if (lastBoltsShot_ >= 0 && attack->BoltsShot > lastBoltsShot_) {
         int& shots = Current.cardsPlayed["Crossbow"];
-        shots = static_cast<int>(
-            std::min<long long>(static_cast<long long>(shots) + lastBolts_ - attack->Bolts, kMostRecordedCount));
+        shots = static_cast<int>(std::min<long long>(
+            static_cast<long long>(shots) + attack->BoltsShot - lastBoltsShot_, kMostRecordedCount));
     }
-    lastBolts_ = attack->Bolts;
+    lastBoltsShot_ = attack->BoltsShot;
 
     // An enemy below 1 health removes itself at the end of this frame: it is counted once now.
     std::erase_if(counted_, [](const NodeRef& r) { return !r; });
@@ -206,19 +213,27 @@ void RunJournal::update()
     lastFloor_ = stats->FloorCount;
     // The first move is kept at once: the title gives up a run it believes unplayed without asking.
     keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps || played(Current) != playedBefore);
-    tellRefusedRun();
+    tellRefusedWrites();
 }
 
-void RunJournal::tellRefusedRun()
+void RunJournal::tellRefusedWrites()
 {
     const Records* records = services().records;
     const bool refused = records && records->finishedRunRefused();
-    // Said once each time it starts; the run is kept and written as soon as the disk takes it.
+    // Each said once each time it starts; the stores keep what they hold and write it as soon as
+    // the disk takes it.
     if (refused && !refusalTold_)
         startSequence(
             PlayerStats::Action(&tree(), "Your last run is not saved yet: the disk is full or read-only", feed::Red));
     refusalTold_ = refused;
+    const bool gameRefused = prefsRefused();
+    if (gameRefused && !prefsRefusalTold_)
+        startSequence(
+            PlayerStats::Action(&tree(), "Your game is not saved yet: the disk is full or read-only", feed::Red));
+    prefsRefusalTold_ = gameRefused;
 }
+
+bool RunJournal::prefsRefused() const { return services().prefs && services().prefs->writeRefused(); }
 
 bool RunJournal::uncounted(const Node& enemy) const
 {
@@ -233,8 +248,9 @@ double RunJournal::secondsUntilDue()
     const auto* attack = Player ? Player->get<AttackScript>() : nullptr;
     const auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return kNeverDue;
-    if (fm->CurrentTurn != lastTurn_ || attack->Bolts != lastBolts_ || stats->FloorCount != lastFloor_) return 0;
+    if (fm->CurrentTurn != lastTurn_ || attack->BoltsShot != lastBoltsShot_ || stats->FloorCount != lastFloor_) return 0;
     if (services().records && services().records->finishedRunRefused() != refusalTold_) return 0;
+    if (prefsRefused() != prefsRefusalTold_) return 0;
     if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||
         (easyModeOn(services()) && !Current.easyMode))
         return 0;
