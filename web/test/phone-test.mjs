@@ -110,7 +110,26 @@ async function playIn(engine, server, backups) {
   const historyIn = (p) => p.evaluate(() => globalThis.murkhollow?.readAnswer(globalThis.murkhollow.exports.mh_backup()) ?? null);
   const textNamed = (text) => (shown) => shown.find((t) => t.text === text);
   const sprites = () => page.evaluate(() => globalThis.murkhollow?.sprites() ?? []);
-  const storedItem = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+  // The page's history as its next start finds it, in its IndexedDB: `ask` is {get: key}, {put: [key,
+  // text]}, {aside: true} (the texts kept aside as damaged) or {size: true} (items and characters).
+  const database = (ask) => page.evaluate((q) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('murkhollow');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('items', q.put ? 'readwrite' : 'readonly');
+      const items = transaction.objectStore('items');
+      const answer = (request, make) => (request.onsuccess = () => resolve(make(request.result)));
+      transaction.oncomplete = () => open.result.close();
+      if (q.get) answer(items.get(q.get), (value) => value ?? null);
+      if (q.put) answer(items.put(q.put[1], q.put[0]), () => true);
+      if (q.size) answer(items.getAll(), (all) => ({ items: all.length, chars: all.reduce((n, v) => n + v.length, 0) }));
+      if (q.aside) {
+        const keys = items.getAllKeys();
+        answer(items.getAll(), (all) => all.filter((_, i) => keys.result[i].includes('.damaged-')));
+      }
+    };
+  }), ask);
+  const storedItem = (key) => database({ get: key });
   const tap = (item) => page.tap(item.x, item.y);
   const enemyHealth = (shown) => shown.filter((t) => ENEMY_HEALTH.test(t.text)).map((t) => t.text).join(', ');
 
@@ -421,6 +440,39 @@ async function playIn(engine, server, backups) {
     if (await shownControl(page, 'update')) throw new Error('the offer still stands after the update');
   });
 
+  await check('a history of 20,000 runs, past localStorage\'s 5 MB, is restored through the page and a reload keeps it', async () => {
+    const own = backups.find((b) => b.engine === engine.name);
+    if (!own) throw new Error('no backup of this engine\'s to grow');
+    const backup = JSON.parse(own.text);
+    const run = backup.records.runs[0];
+    backup.records.runs = Array.from({ length: 20000 }, (_, i) => ({ ...run, seed: i + 1, floor: i % 40 }));
+    const file = join(options.shots, `${engine.name}-backup-20000.json`);
+    writeFileSync(file, JSON.stringify(backup));
+    await title();
+    await tap(await waitFor('the Records button', textNamed('Records'), 5));
+    await tapControl(page, 'backup-open');
+    await page.setFiles('#backup-file', file);
+    await waitUntil('the question', () => saidIn(page, 'backup-said'), (text) => / with the backup's 20000 finished runs\b/.test(text), 60);
+    await page.evaluate(() => (globalThis.beforeRestore = true));
+    await tapControl(page, 'backup-yes');
+    await waitUntil('the game started again', () => page.evaluate(() => !globalThis.beforeRestore && globalThis.murkhollow !== undefined),
+                    (started) => started, 60);
+    const said = await waitUntil('the restore said', () => saidIn(page, 'message'), (text) => text, 10);
+    if (said !== 'Your backup was restored.') throw new Error(`it says "${said}"`);
+    for (const when of ['after the restore', 'after a reload']) {
+      if (when === 'after a reload') await page.reload();
+      await title();
+      await tap(await waitFor('the Records button', textNamed('Records'), 5));
+      await waitFor(`the 20,000 runs in the totals ${when}`, (shown) => shown.find((t) => /^Runs: 20,?000 /.test(t.text)), 60);
+    }
+    const stored = await database({ size: true });
+    if (stored.chars < 5e6) throw new Error(`the database holds ${stored.chars} characters`);
+    const local = await page.evaluate(() => Object.values(localStorage).reduce((n, v) => n + v.length, 0));
+    if (local > 1e5) throw new Error(`localStorage holds ${local} characters`);
+    const newest = runsIn(await storedItem(`murkhollow/records/runs-${String(19999 / 8 | 0).padStart(6, '0')}`)).at(-1);
+    if (newest?.seed !== 20000) throw new Error(`the last runs item ends on ${JSON.stringify(newest)}`);
+  });
+
   if (consoleErrors() !== null) {
     await check('no console error', async () => {
       if (consoleErrors().length) throw new Error(consoleErrors().join(' / '));
@@ -430,7 +482,7 @@ async function playIn(engine, server, backups) {
   // Last, as the report it checks is itself a console error.
   await check('a damaged records value is reported in one line, kept aside, and the game starts', async () => {
     const damaged = (await storedItem(SUMMARY_ITEM)).slice(0, 40);
-    await page.evaluate((k, v) => localStorage.setItem(k, v), SUMMARY_ITEM, damaged);
+    await database({ put: [SUMMARY_ITEM, damaged] });
     page.consoleErrors?.splice(0);
     await page.reload();
     await waitFor('the title', textNamed('Endless Mode'), 20);
@@ -439,8 +491,7 @@ async function playIn(engine, server, backups) {
       if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\/summary\.json\.damaged-/.test(reports[0]))
         throw new Error(`reported: ${JSON.stringify(consoleErrors())}`);
     }
-    const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.damaged-'))
-      .map((k) => localStorage.getItem(k)));
+    const kept = await database({ aside: true });
     if (!kept.includes(damaged)) throw new Error(`the damaged value was not kept (${kept.length} kept)`);
   });
 
