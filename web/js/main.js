@@ -11,6 +11,9 @@ import { TabLock } from './tab-lock.js';
 import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
+// The canvas draws with the WOFF2 faces; the module measures with the .ttf files, the same faces
+// without outlines (the build makes both from one cut and checks they give the same advances).
+const FACES = { regular: 'fonts/DejaVuSans.woff2', bold: 'fonts/DejaVuSans-Bold.woff2' };
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
 
 async function fetchBytes(path) {
@@ -324,10 +327,11 @@ async function start() {
   }
   lock.whenAsked(lost);
 
-  const [wasm, assets, regular, bold] = await Promise.all([
+  const [wasm, assets, regular, bold, drawnRegular, drawnBold] = await Promise.all([
     fetchBytes('murkhollow.wasm'), fetchAssets(), fetchBytes(FONTS.regular), fetchBytes(FONTS.bold),
+    fetchBytes(FACES.regular), fetchBytes(FACES.bold),
   ]);
-  await loadFaces(regular, bold);
+  await loadFaces(drawnRegular, drawnBold);
   const module = await WebAssembly.compile(wasm);
   const tree = new MemoryTree({ ...assets, [FONTS.regular]: regular, [FONTS.bold]: bold });
   const wasi = new Wasi({
