@@ -3,6 +3,7 @@
 #include "app/KindDresser.h"
 #include "frontend/GameSpeedSetting.h"
 #include "frontend/SoundSettings.h"
+#include "frontend/TextSizeSetting.h"
 #include "scene/FileSceneLoading.h"
 #include "scene/HouseAdService.h"
 
@@ -42,6 +43,7 @@ GameSession::GameSession(SessionConfig config)
     if (config.speed) tree_->setTimeScale(*config.speed);
     else applyGameSpeed(*tree_);
     applySoundSettings(*prefs_, *audio_);
+    tellDamagedTextSize(*prefs_);
 }
 
 GameSession::~GameSession() = default;

@@ -22,6 +22,7 @@
 #include "draw/IconPicture.h"
 #include "draw/Letterbox.h"
 #include "draw/Letters.h"
+#include "frontend/TextSizeSetting.h"
 #include "platform/Clock.h"
 #include "platform/ErrorLine.h"
 #include "platform/desktop/SystemLinkOpener.h"
@@ -391,6 +392,7 @@ private:
     // the last frame's items so that a steady frame allocates nothing (bench/WindowFrameBench.cpp).
     void buildItems()
     {
+        texts_.useScale(typeScaleOf(storedTextSize(session_->prefs())));
         buildDrawList(*session_->tree().root(), texts_, &sprites_, items_);
         motion_.apply(session_->tree(), texts_, &sprites_, items_);
         if (auto ring = focus_.ringCorners(*session_->tree().root())) appendFocusRing(items_, *ring);

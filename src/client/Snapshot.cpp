@@ -2,8 +2,11 @@
 
 #include "client/PngWriter.h"
 #include "draw/LayoutCheck.h"
+#include "frontend/TextSizeSetting.h"
+#include "platform/Services.h"
 #include "scene/Node.h"
 #include "scene/RectMath.h"
+#include "scene/SceneTree.h"
 
 #include <algorithm>
 #include <iostream>
@@ -55,6 +58,8 @@ OffscreenFrame::~OffscreenFrame()
 
 void OffscreenFrame::draw(Node& root)
 {
+    if (root.tree() && root.tree()->services().prefs)
+        texts_->useScale(typeScaleOf(storedTextSize(*root.tree()->services().prefs)));
     drawn_ = buildDrawList(root, *texts_, &sprites_);
     if (root.tree()) motion_.apply(*root.tree(), *texts_, &sprites_, drawn_);
     screen_ = screenBoxOf(root).size;
@@ -93,7 +98,7 @@ std::vector<std::string> OffscreenFrame::layoutFaults()
     frames.withoutText = picture();
     painter_->paint(drawn_, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
-    return checkLayout(drawn_, screen_, &sprites_, &frames);
+    return checkLayout(drawn_, screen_, &sprites_, &frames, texts_->scale());
 }
 
 bool OffscreenFrame::save(const std::string& path) { return saveRendererPng(renderer_, path); }

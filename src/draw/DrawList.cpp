@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace mh {
 
@@ -293,6 +294,20 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The size a label starts from in `scale`: its own size's step, or with none, the step of the
+// normal scale its rect holds, so that large text grows a label of no size of its own too.
+float startingSize(float preferred, float height, const TypeScale& scale)
+{
+    if (preferred > 0) return onScale(preferred, scale);
+    if (scale == kTypeScale) return 0;
+    auto held = std::upper_bound(kTypeScale.begin(), kTypeScale.end(), std::min(height, kMaxAutoTextSize));
+    return held == kTypeScale.begin() ? 0 : onScale(*std::prev(held), scale);
+}
+
+}  // namespace
+
 const FittedText& TextFitCache::fit(const std::string& text, float width, float height, float preferred, bool bold)
 {
     if (auto it = fitted_.find(std::make_tuple(std::string_view(text), width, height, preferred, bold));
@@ -301,8 +316,15 @@ const FittedText& TextFitCache::fit(const std::string& text, float width, float 
     if (fitted_.size() > 4096) fitted_.clear();  // texts that change every frame must not pile up
     return fitted_
         .emplace(Key{text, width, height, preferred, bold},
-                 fitText(text, width, height, preferred, bold, measure_, kTypeScale))
+                 fitText(text, width, height, startingSize(preferred, height, scale_), bold, measure_, scale_))
         .first->second;
+}
+
+void TextFitCache::useScale(const TypeScale& scale)
+{
+    if (scale == scale_) return;
+    scale_ = scale;
+    fitted_.clear();
 }
 
 void buildDrawList(Node& root, TextFitCache& texts, AssetCache<SpritePixels>* sprites, std::vector<DrawItem>& items)

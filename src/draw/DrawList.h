@@ -42,18 +42,23 @@ struct DrawItem {
 // How large one pixel of a frame's border is drawn, in logical pixels.
 inline constexpr float kFramePixel = 4;
 
-// Remembers how each label was fitted, since the same texts are fitted every frame.
+// Remembers how each label was fitted, since the same texts are fitted every frame. Labels are
+// sized in the normal type scale and drawn in the one in use: the settings' large text takes
+// each of them a step of the large scale up, live, from the next list built.
 class TextFitCache {
 public:
     explicit TextFitCache(const TextMeasure& measure) : measure_(measure) {}
     const FittedText& fit(const std::string& text, float width, float height, float preferred, bool bold);
     const TextMeasure& measure() const { return measure_; }
+    void useScale(const TypeScale& scale);
+    const TypeScale& scale() const { return scale_; }
 
 private:
     // Looked up by the text as it stands, without copying it (std::less<> compares a tuple of a
     // string with one of a string_view).
     using Key = std::tuple<std::string, float, float, float, bool>;
     const TextMeasure& measure_;
+    TypeScale scale_ = kTypeScale;
     std::map<Key, FittedText, std::less<>> fitted_;
 };
 

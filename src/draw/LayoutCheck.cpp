@@ -112,11 +112,12 @@ std::optional<std::pair<int, int>> pixelAt(const DrawItem& item, const SpritePix
 class Checker {
 public:
     Checker(const std::vector<DrawItem>& items, Vec2 screen, AssetCache<SpritePixels>* sprites,
-            const DrawnFrames* frames)
+            const DrawnFrames* frames, const TypeScale& typeScale)
         : items_(items),
           screen_(screen),
           sprites_(sprites),
-          frames_(frames)
+          frames_(frames),
+          typeScale_(typeScale)
     {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (hides(items[i]) && coversScreen(items[i]) && hidesAt(items[i], {screen.x / 2, screen.y / 2}))
@@ -235,7 +236,7 @@ private:
             fault("text below " + std::to_string(static_cast<int>(kMinReadableTextSize)) + " px", item.node,
                   size.str() + " px " + quoted(item));
         }
-        if (item.fitted > 0 && !onTypeScale(item.fitted)) {
+        if (item.fitted > 0 && !onTypeScale(item.fitted, typeScale_)) {
             std::ostringstream size;
             size << std::lround(item.fitted * 10) / 10.0;
             fault("text size off the type scale", item.node, size.str() + " px " + quoted(item));
@@ -334,6 +335,7 @@ private:
     Vec2 screen_;
     AssetCache<SpritePixels>* sprites_;
     const DrawnFrames* frames_;
+    TypeScale typeScale_;
     std::vector<std::size_t> backdrops_;
     std::vector<std::size_t> modalCovers_;
     std::vector<std::size_t> shownPictures_;
@@ -367,9 +369,10 @@ std::string nodePath(const Node* node)
 }
 
 std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize,
-                                     AssetCache<SpritePixels>* sprites, const DrawnFrames* frames)
+                                     AssetCache<SpritePixels>* sprites, const DrawnFrames* frames,
+                                     const TypeScale& typeScale)
 {
-    return Checker(items, screenSize, sprites, frames).run();
+    return Checker(items, screenSize, sprites, frames, typeScale).run();
 }
 
 }  // namespace mh

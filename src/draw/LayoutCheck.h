@@ -21,10 +21,10 @@ inline constexpr float kMinTapSize = 88;
 // fault is one line naming the nodes; none: the screen is readable. With the sprites given, a picture hides only where
 // its own pixels are opaque (a frame's middle, the air around a crossbow hide nothing); without them, its whole rect
 // does. With the frame as it was painted, each label's letters must also stand out from what is drawn beneath them
-// (LayoutContrast.h).
+// (LayoutContrast.h). The type scale is the one the list was fitted in (TextFitCache::scale()).
 std::vector<std::string> checkLayout(const std::vector<DrawItem>& items, Vec2 screenSize,
                                      AssetCache<SpritePixels>* sprites = nullptr,
-                                     const DrawnFrames* frames = nullptr);
+                                     const DrawnFrames* frames = nullptr, const TypeScale& typeScale = kTypeScale);
 
 // "HUD/ActionCards/Slash/CardName": the names from under the root down to the node.
 std::string nodePath(const Node* node);

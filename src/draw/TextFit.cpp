@@ -62,9 +62,16 @@ std::vector<std::string> wrapText(std::string_view text, float width, float size
     return lines;
 }
 
-bool onTypeScale(float size)
+bool onTypeScale(float size, const TypeScale& scale)
 {
-    return std::any_of(kTypeScale.begin(), kTypeScale.end(), [&](float step) { return std::abs(size - step) < 0.05f; });
+    return std::any_of(scale.begin(), scale.end(), [&](float step) { return std::abs(size - step) < 0.05f; });
+}
+
+float onScale(float size, const TypeScale& scale)
+{
+    for (std::size_t i = 0; i < kTypeScale.size(); ++i)
+        if (std::abs(size - kTypeScale[i]) < 0.05f) return scale[i];
+    return size;
 }
 
 FittedText fitText(std::string_view text, float width, float height, float preferred, bool bold, const TextMeasure& m,

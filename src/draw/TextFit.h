@@ -29,9 +29,15 @@ struct FittedText {
 
 inline constexpr float kMinTextSize = 10;
 
-// The type scale: the only sizes a screen uses (small print, body, headings, display).
-inline constexpr std::array<float, 4> kTypeScale = {22, 30, 40, 60};
-bool onTypeScale(float size);
+// A type scale: the only sizes a screen uses (small print, body, headings, display), ascending.
+using TypeScale = std::array<float, 4>;
+// The normal one, which the scenes' texts are sized in.
+inline constexpr TypeScale kTypeScale = {22, 30, 40, 60};
+// The settings' large text: each step of the normal scale drawn larger.
+inline constexpr TypeScale kLargeTypeScale = {26, 36, 48, 72};
+bool onTypeScale(float size, const TypeScale& scale = kTypeScale);
+// A size of the normal scale as `scale` draws it: the same step of it. Any other size stays.
+float onScale(float size, const TypeScale& scale);
 // A label with no size of its own grows no bigger than this, however large its rect.
 inline constexpr float kMaxAutoTextSize = 96;
 

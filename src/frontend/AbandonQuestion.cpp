@@ -49,10 +49,9 @@ void AbandonQuestion::Offer(Records::SeedChoice choice, const std::string& purpo
 void AbandonQuestion::Yes()
 {
     if (!asked_) return;
-    const Records::SeedChoice choice = *asked_;
+    Records::SeedChoice choice = *asked_;
     asked_.reset();
-    if (services().prefs && services().records)
-        recordSavedRunAbandoned(*services().prefs, *services().records, static_cast<float>(tree().timeScale()));
+    choice.abandonsSavedRun = true;
     begin(choice);
 }
 

@@ -10,7 +10,8 @@ namespace mh {
 
 // The title's way into a chosen run (a typed seed, the daily dungeon) while a run is saved: a run
 // dealt and never played gives way without a word; a run in progress is given up only when the
-// player says Yes to "Abandon your run on floor N to ...?", and is then recorded as abandoned.
+// player says Yes to "Abandon your run on floor N to ...?", and is recorded as abandoned once the
+// chosen run has taken its place in the game.
 // The panel holds the question, Yes and No (the button "Close", so Esc says No).
 class AbandonQuestion : public BehaviourOf<AbandonQuestion> {
 public:

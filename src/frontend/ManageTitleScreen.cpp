@@ -2,6 +2,7 @@
 
 #include "platform/AdService.h"
 #include "platform/Preferences.h"
+#include "platform/Records.h"
 #include "platform/SceneLoading.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
@@ -93,9 +94,11 @@ Sequence ManageTitleScreen::PlayGame()
     co_await ShowProgress(beginLoad(kGameScene, EndlessMode), EndlessMode);
     // A finished load swaps the scene in at the end of this frame and this sequence ends with the
     // title. Still here a frame later, the load failed or a later load took its place: without
-    // this the button would stay dead.
+    // this the button would stay dead. A run chosen for this load is dropped with it, so the saved
+    // run stays as it was and the next press goes on with it.
     co_await nextFrame();
     Loading = false;
+    if (Records* records = services().records) records->takeNextSeed();
 }
 
 Sequence ManageTitleScreen::PlayTutorial() { co_await ShowProgress(beginLoad(kTutorialScene, StoryMode), StoryMode); }

@@ -50,6 +50,9 @@ public:
     // waiting for the disk where the store can write in the background (a later flush() waits for
     // it); anywhere else the same as flush().
     bool flushSoon();
+    // The last write could not be made durable (a full or read-only disk): the game tells the
+    // player so, and the store tries again.
+    virtual bool writeRefused() const { return false; }
 
 protected:
     virtual bool write() = 0;

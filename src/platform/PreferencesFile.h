@@ -37,6 +37,8 @@ public:
     // $XDG_DATA_HOME/murkhollow/preferences.json, else ~/.local/share/murkhollow/preferences.json.
     static std::filesystem::path defaultLocation();
 
+    bool writeRefused() const override { return store_.writeRefused(); }
+
 protected:
     bool write() override;
     bool writeSoon() override;

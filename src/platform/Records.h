@@ -52,6 +52,9 @@ public:
         // The saved run gives way (the player abandoned it, or it was dealt and never played): the
         // game starts this run in its place instead of going on with the saved one.
         bool replacesSavedRun = false;
+        // The player gave up a run in progress for this one: it is recorded as abandoned when this
+        // run really takes its place, not before.
+        bool abandonsSavedRun = false;
     };
     void chooseNextSeed(SeedChoice choice) { nextSeed_ = std::move(choice); }
     const std::optional<SeedChoice>& nextSeed() const { return nextSeed_; }

@@ -236,6 +236,7 @@ bool StoreFile::writeText(const std::string& data)
         sayLine("cannot keep the last good copy of " + file_.string() + " (" + lastGoodFault + "); the older one stays");
     lastGoodFailureReported_ = !lastGoodFault.empty();
     writeFailureReported_ = false;
+    writeRefused_ = false;
     return true;
 }
 
@@ -244,6 +245,7 @@ bool StoreFile::writeFailed(const std::string& reason)
     // The store retries at the end of every frame that changed it; one line is enough until it works.
     if (!writeFailureReported_) sayLine(reason);
     writeFailureReported_ = true;
+    writeRefused_ = true;
     return false;
 }
 

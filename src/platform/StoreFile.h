@@ -5,6 +5,7 @@
 #include "platform/StoreCopies.h"
 #include "platform/StoreLock.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     void writeSoon(std::string data);
     // The same, with the text made on the writer thread too, for a store whose text takes long to make.
     void writeSoonFrom(std::function<std::string()> makeText);
+    // The last write could not be made (a full or read-only disk); the next one that works clears
+    // it. Read on any thread, while the writer thread tries again.
+    bool writeRefused() const { return writeRefused_.load(); }
 
     // Keeps the store's lock for as long as the store lives (its last write included), and clears
     // away the temporary files that a killed game left: with the lock held nobody is writing them.
@@ -76,6 +80,7 @@ private:
     std::optional<StoreLock> lock_;         // before writer_: released only once the last write is done
     bool writeFailureReported_ = false;     // touched only by the one write that runs at a time
     bool lastGoodFailureReported_ = false;  // the same, for the last good copy
+    std::atomic<bool> writeRefused_{false};
     LatestWriter writer_;                   // last: its thread ends before the members it writes with
 };
 

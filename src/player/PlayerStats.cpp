@@ -3,6 +3,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
+#include "scene/RectMath.h"
 #include "scene/SceneTree.h"
 #include "scene/Templates.h"
 #include "scene/TextJoin.h"
@@ -165,20 +166,31 @@ Sequence PlayerStats::WaitTurn()
 
 namespace {
 
-constexpr float kLineGap = 0.004f;  // between two feed lines, in the player's anchors
+constexpr float kLineGap = 0.004f;     // between two feed lines, in the player's anchors
+constexpr float kLineRise = 0.00625f;  // a feed line's step up each hundredth of a second, in bands
 
-// The band the feed stands in, between the enemies and the HUD, in the player's anchors.
-std::pair<float, float> feedBand(const Node& player)
+// The band the feed stands in, between the enemies and the HUD, in the player's anchors. It keeps
+// its place over the HUD, so where it stands in anchors depends on the screen's height.
+struct Band {
+    float bottom, top;
+    float span() const { return top - bottom; }
+    float at(float fraction) const { return bottom + fraction * span(); }
+};
+
+Band feedBand(const Node& player)
 {
-    if (const Node* band = player.child("FeedBand")) return {band->rect.anchorMin.y, band->rect.anchorMax.y};
-    return {0, 1};
+    const Node* band = player.child("FeedBand");
+    const float height = boxOf(player).size.y;
+    if (!band || !(height > 0)) return {0, 1};
+    const RectLayout& r = band->rect;
+    return {r.anchorMin.y + r.offsetMin.y / height, r.anchorMax.y + r.offsetMax.y / height};
 }
 
 // Where a new line's top goes: its template's place, or one row below the lowest line still
 // shown, since lines started close together would be drawn over each other.
-float nextLineTop(const Node& player, const RectLayout& place)
+float nextLineTop(const Node& player, float placeTop)
 {
-    float top = place.anchorMax.y;
+    float top = placeTop;
     for (std::size_t i = 0; i < player.childCount(); ++i) {
         const Node* other = player.child(i);
         if (other->name() != "ActionText" || other->destroyRequested()) continue;
@@ -194,14 +206,17 @@ Sequence PlayerStats::Action(SceneTree* tree, std::string Message, Color TextCol
     if (const auto& log = tree->services().feedLog) log(Message);
     const Node* pattern = tree->services().templates->find("ActionText");
     if (!pattern) throw std::runtime_error("no ActionText template for the feed");
+    // The template's heights are fractions of the band: where a turn's first line shows.
     const RectLayout place = pattern->rect;
-    const float height = place.anchorMax.y - place.anchorMin.y;
+    Band band = feedBand(*playerNode(tree));
+    const float height = (place.anchorMax.y - place.anchorMin.y) * band.span();
     // Lines that come together (a Whirlwind killing a row) wait their turn for room in the band
     // rather than run down over the HP and Will figures; they rise together as older ones go.
-    float top = nextLineTop(*playerNode(tree), place);
-    while (top - height < feedBand(*playerNode(tree)).first - 1e-4f) {
+    float top = nextLineTop(*playerNode(tree), band.at(place.anchorMax.y));
+    while (top - height < band.bottom - 1e-4f) {
         co_await nextFrame();
-        top = nextLineTop(*playerNode(tree), place);
+        band = feedBand(*playerNode(tree));
+        top = nextLineTop(*playerNode(tree), band.at(place.anchorMax.y));
     }
     NodeRef line = tree->services().templates->instantiate("ActionText", playerNode(tree));
     line->rect.offsetMin = line->rect.offsetMax = {0, 0};
@@ -212,10 +227,12 @@ Sequence PlayerStats::Action(SceneTree* tree, std::string Message, Color TextCol
         text->color = TextColor;
         text->fade.fadeTo(0, 2.0, tree->time());
     }
+    // It rises a third of the band over half a second.
+    const float rise = kLineRise * band.span();
     for (int i = 0; i < 50; ++i) {
         if (!line) co_return;
-        line->rect.anchorMin.y += 0.001f;
-        line->rect.anchorMax.y += 0.001f;
+        line->rect.anchorMin.y += rise;
+        line->rect.anchorMax.y += rise;
         line->rect.offsetMin = line->rect.offsetMax = {0, 0};
         co_await seconds(0.01);
     }

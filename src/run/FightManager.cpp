@@ -73,14 +73,18 @@ void FightManager::start()
 {
     if (AdService* ads = services().ads) ads->initialize(services().adGameId, false);
     Preferences& prefs = *services().prefs;
-    const Records* records = services().records;
+    Records* records = services().records;
     const bool replacing = records && records->nextSeed() && records->nextSeed()->replacesSavedRun;
     if (!prefs.hasKey(storekeys::SaveData)) {
         prefs.setFloat(storekeys::EasyModeFactor, 1.0f);
         if (RunJournal* j = journal()) j->BeginRun();
         redrawHand();
     } else if (replacing) {
-        StartOver();  // the seed chosen on the title, in place of the saved run
+        // The seed chosen on the title, in place of the saved run: the abandon the player agreed to
+        // is recorded here, where the game is sure to go on with the new run.
+        if (records->nextSeed()->abandonsSavedRun)
+            recordSavedRunAbandoned(prefs, *records, static_cast<float>(tree().timeScale()));
+        StartOver();
     } else {
         SaveScript::ResumeRun(*this);
         // Killed after this run's end was recorded and before the next run was saved: the run is
@@ -227,7 +231,9 @@ void FightManager::StartOver(bool afterKill)
     auto* player = stats();
     auto* attackScript = attack();
     RunJournal* runJournal = journal();
-    player->FloorCount = 0;
+    // Every run's first floor is floor 0, as a new install's: the deal below counts it. A deal
+    // already under way has counted its floor, which becomes this run's first.
+    player->FloorCount = Spawning ? 0 : -1;
     player->Health = 10;
     player->MaxHealth = 10;
     player->Willpower = 0;

@@ -68,11 +68,14 @@ void keepFinished(Records& records, const RecordedRun& run)
 }
 }  // namespace
 
+// Floor 1 too: runs after a death began there before every run began on floor 0.
+bool runUnplayed(const RecordedRun& run, int floor) { return floor <= 1 && !played(run); }
+
 bool savedRunUnplayed(const Preferences& prefs, const Records* records)
 {
     if (!records) return false;
     const std::optional<RecordedRun>& inPlay = records->inPlay();
-    return inPlay && prefs.getInt(storekeys::LastFloorOn) <= 1 && !played(*inPlay);
+    return inPlay && runUnplayed(*inPlay, prefs.getInt(storekeys::LastFloorOn));
 }
 
 void recordSavedRunAbandoned(const Preferences& prefs, Records& records, float gameSpeed)
@@ -157,7 +160,8 @@ RecordedRun RunJournal::EndRun(std::string ending, std::string killedBy)
         run.coins = readField<int>(fm->Shop->behaviourByType("ShopManager"), "Coins").value_or(0);
     run.easyMode = run.easyMode || easyModeOn(services());
     run.gameSpeed = static_cast<float>(tree().timeScale());
-    if (Records* records = services().records) keepFinished(*records, run);
+    const bool recorded = run.ending != "abandon" || !runUnplayed(run, run.floor);
+    if (Records* records = services().records; records && recorded) keepFinished(*records, run);
     return withinBounds(std::move(run));
 }
 
@@ -206,19 +210,27 @@ void RunJournal::update()
     lastFloor_ = stats->FloorCount;
     // The first move is kept at once: the title gives up a run it believes unplayed without asking.
     keepInPlay(newFloor || unsavedSeconds_ >= kSecondsBetweenKeeps || played(Current) != playedBefore);
-    tellRefusedRun();
+    tellRefusedWrites();
 }
 
-void RunJournal::tellRefusedRun()
+void RunJournal::tellRefusedWrites()
 {
     const Records* records = services().records;
     const bool refused = records && records->finishedRunRefused();
-    // Said once each time it starts; the run is kept and written as soon as the disk takes it.
+    // Each said once each time it starts; the stores keep what they hold and write it as soon as
+    // the disk takes it.
     if (refused && !refusalTold_)
         startSequence(
             PlayerStats::Action(&tree(), "Your last run is not saved yet: the disk is full or read-only", feed::Red));
     refusalTold_ = refused;
+    const bool gameRefused = prefsRefused();
+    if (gameRefused && !prefsRefusalTold_)
+        startSequence(
+            PlayerStats::Action(&tree(), "Your game is not saved yet: the disk is full or read-only", feed::Red));
+    prefsRefusalTold_ = gameRefused;
 }
+
+bool RunJournal::prefsRefused() const { return services().prefs && services().prefs->writeRefused(); }
 
 bool RunJournal::uncounted(const Node& enemy) const
 {
@@ -235,6 +247,7 @@ double RunJournal::secondsUntilDue()
     if (!fm || !attack || !stats) return kNeverDue;
     if (fm->CurrentTurn != lastTurn_ || attack->Bolts != lastBolts_ || stats->FloorCount != lastFloor_) return 0;
     if (services().records && services().records->finishedRunRefused() != refusalTold_) return 0;
+    if (prefsRefused() != prefsRefusalTold_) return 0;
     if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||
         (easyModeOn(services()) && !Current.easyMode))
         return 0;

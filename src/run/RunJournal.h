@@ -11,8 +11,10 @@ namespace mh {
 class FightManager;
 class Preferences;
 
-// Whether the saved run was dealt and never played: nothing cleared, no card, wait or shot. Such a
-// run is given up without a word; without records to tell, a run counts as played.
+// Whether a run on `floor` was dealt and never played: nothing cleared, no card, wait or shot. Such a
+// run is given up without a word and leaves no record, whether from the title or the settings.
+bool runUnplayed(const RecordedRun& run, int floor);
+// The same for the saved run; without records to tell, a run counts as played.
 bool savedRunUnplayed(const Preferences& prefs, const Records* records);
 // The saved run, abandoned from the title where no game scene runs: its record (the counts as last
 // kept, the floor, level and coins as last saved) goes into the records.
@@ -43,15 +45,18 @@ public:
     // The saved run was recorded as over already: the game was killed after its end was recorded
     // and before the run after it was saved.
     bool SavedRunRecorded() const;
-    // The run is over ("death" or "abandon"): its record goes into the store, and is returned.
+    // The run is over ("death" or "abandon"): its record goes into the store, and is returned. An
+    // abandoned run that was never played goes without a record.
     RecordedRun EndRun(std::string ending, std::string killedBy);
 
 private:
     FightManager* fight() const;
     void take(const RecordedRun& run);
     void keepInPlay(bool now);
-    // Tells the player when the records cannot take a finished run (a full or read-only disk).
-    void tellRefusedRun();
+    // Tells the player when the records cannot take a finished run, or the preferences the saved
+    // run (a full or read-only disk).
+    void tellRefusedWrites();
+    bool prefsRefused() const;
     // An enemy below 1 health, counted once as killed on the frame it is seen.
     bool uncounted(const Node& enemy) const;
 
@@ -62,6 +67,7 @@ private:
     std::vector<NodeRef> counted_;  // enemies already counted as killed
     double unsavedSeconds_ = 0;
     bool refusalTold_ = false;
+    bool prefsRefusalTold_ = false;
 };
 
 }  // namespace mh

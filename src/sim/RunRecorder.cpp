@@ -45,7 +45,7 @@ bool RunRecorder::afterFrame(const GameView& view)
     const PlayerStats& p = view.stats();
     const std::string& turn = view.turn();
     // A status tick at the start of the player's damage can kill and be reset within one frame, and
-    // a death on floor 1 deals floor 1 again: the death screen counts every death the reset saw.
+    // a death on a run's first floor deals floor 0 again: the death screen counts every death the reset saw.
     const auto* screen = view.fight().DeathPanel ? view.fight().DeathPanel->get<DeathScreen>() : nullptr;
     const int deathsShown = screen ? screen->Deaths : 0;
     const bool shownNow = deathsShown > deathsShown_;

@@ -2,6 +2,7 @@
 
 #include "app/KeyMap.h"
 #include "app/PressSound.h"
+#include "frontend/TextSizeSetting.h"
 #include "web/PageAudio.h"
 #include "web/PageLinkOpener.h"
 #include "web/PageRecords.h"
@@ -43,6 +44,7 @@ bool WebGame::frame(double seconds)
     session_->frame(step);
     vibration_ = haptics_.watch(session_->tree());
     if (!session_->tree().root()) return false;
+    texts_.useScale(typeScaleOf(storedTextSize(session_->prefs())));
     auto items = buildDrawList(*session_->tree().root(), texts_, &sprites_);
     motion_.apply(session_->tree(), texts_, &sprites_, items);
     if (redraw_) shown_.forget();

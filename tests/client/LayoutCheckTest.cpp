@@ -208,6 +208,26 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
     }
 }
 
+// The list is held to the scale it was fitted in: with large text on, a label drawn at a normal
+// step (a list fitted without the setting) is off it, and the large steps pass.
+TEST(LayoutCheck, TheTypeScaleRuleFollowsTheScaleInUse)
+{
+    EvenMeasure measure;
+    Screen screen;
+    screen.label("Turn", "Your turn", {100, 600}, {600, 700}, 30);
+    screen.label("Effect", "1-3 damage", {100, 300}, {600, 400}, 22);
+    TextFitCache texts(measure);
+    const auto normal = buildDrawList(screen.root, texts);
+    EXPECT_TRUE(checkLayout(normal, {kScreenWidth, kScreenHeight}).empty());
+    const auto offLarge = checkLayout(normal, {kScreenWidth, kScreenHeight}, nullptr, nullptr, kLargeTypeScale);
+    ASSERT_EQ(offLarge.size(), 2u);
+    EXPECT_NE(offLarge[0].find("text size off the type scale: 30 px 'Your turn'"), std::string::npos) << offLarge[0];
+    texts.useScale(kLargeTypeScale);
+    const auto large = buildDrawList(screen.root, texts);
+    EXPECT_TRUE(checkLayout(large, {kScreenWidth, kScreenHeight}, nullptr, nullptr, kLargeTypeScale).empty());
+    EXPECT_EQ(checkLayout(large, {kScreenWidth, kScreenHeight}).size(), 2u);
+}
+
 
 // A word painted as strokes on a plain ground, and the same ground without it: the two pictures the
 // contrast rule reads. A tint laid over the whole screen after the text shows in both.

@@ -1,3 +1,4 @@
+#include "draw/DrawList.h"
 #include "draw/TextFit.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,43 @@ TEST(TextFit, OnTheTypeScaleASizeShrinksStepByStep)
     }
     EXPECT_TRUE(onTypeScale(30));
     EXPECT_FALSE(onTypeScale(26));
+}
+
+// Labels are sized in the normal scale; with the large one in use each takes the same step of it,
+// steps down only through it, and with the normal scale back it is fitted as before.
+TEST(TextFit, TheCacheDrawsEachLabelAtItsStepOfTheScaleInUse)
+{
+    EvenMeasure m;
+    const TypeScale& large = kLargeTypeScale;
+    struct Case {
+        const char* what;
+        float w, h, preferred;
+        float normal, enlarged;
+    } cases[] = {
+        // "Murkhollow" is 5 times its size wide.
+        {"small print", 1000, 200, 22, 22, large[0]},
+        {"body text", 1000, 200, 30, 30, large[1]},
+        {"a display line", 1000, 200, 60, 60, large[3]},
+        {"too narrow for the large body: the large step below", 5 * (large[0] + large[1]) / 2, 200, 30, 30,
+         large[0]},
+        {"no size of its own: the step its rect holds, enlarged", 1000, large[2] + 1, 0, 40, large[2]},
+        {"no size and a rect that holds no step", 1000, 18, 0, 18, 18},
+    };
+    TextFitCache texts(m);
+    for (bool again : {false, true}) {
+        for (const Case& c : cases) {
+            texts.useScale(kTypeScale);
+            EXPECT_FLOAT_EQ(texts.fit("Murkhollow", c.w, c.h, c.preferred, false).size, c.normal) << c.what;
+            texts.useScale(large);
+            EXPECT_FLOAT_EQ(texts.fit("Murkhollow", c.w, c.h, c.preferred, false).size, c.enlarged)
+                << c.what << (again ? ", fitted again" : "");
+        }
+    }
+    for (std::size_t i = 0; i < kTypeScale.size(); ++i) {
+        EXPECT_GT(large[i], kTypeScale[i]) << i;
+        EXPECT_FLOAT_EQ(onScale(kTypeScale[i], large), large[i]);
+    }
+    EXPECT_FLOAT_EQ(onScale(26, large), 26);  // off the normal scale: left as it is
 }
 
 TEST(TextFit, AWordTooLongForTheBoxOverflowsAtTheSmallestSizeRatherThanSplit)

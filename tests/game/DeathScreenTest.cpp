@@ -60,7 +60,7 @@ void playDeath(Fight& game, const DeathCase& c, bool screen)
     if (!screen) game.fm().DeathPanel = {};
     c.blow(game);
     game.tap(kWillBar);
-    while (game.stats().FloorCount == 0) game.frames(1);
+    for (int i = 0; i < 1000 && game.stats().Health < 10; ++i) game.frames(1);  // until the reset
 }
 
 TEST_P(DeathScreenShows, WhatKilledThePlayerAndLeavesTheStoreAsWithoutIt)
@@ -114,6 +114,28 @@ TEST(DeathScreen, TellsANewHighscoreFromAnOldOne)
         EXPECT_EQ(game.node("DeathScreen/Level")->text()->text, "Level: 3");
         EXPECT_EQ(screen.KilledBy, "") << "no blow was dealt";
         EXPECT_EQ(game.node("DeathScreen/Cause")->text()->text, "Killed by: unknown");
+    }
+}
+
+// A first run and the runs after a death count their floors alike, and the death screen, the HUD
+// beneath it and the saved run the title asks about all say the same floor.
+TEST(DeathScreen, EveryRunCountsItsFloorsAsTheFirstDoes)
+{
+    Fight game;
+    game.begin({"HugeRat"});
+    auto& screen = *game.node("DeathScreen")->get<DeathScreen>();
+    for (const char* run : {"a new install's first run", "the run after a death", "the run after two"}) {
+        SCOPED_TRACE(run);
+        const int deaths = screen.Deaths;
+        game.stats().Health = 0;  // killed on the run's first floor
+        game.seconds(3);          // the next run is dealt and saved beneath the screen
+        ASSERT_EQ(screen.Deaths, deaths + 1);
+        EXPECT_EQ(game.node("DeathScreen/Floor")->text()->text, "Floor reached: 0");
+        EXPECT_EQ(game.node("DeathScreen/Highscore")->text()->text, "Highscore: 0");
+        EXPECT_EQ(game.node("Player/FloorCount")->text()->text, "Floors Cleared : 0");
+        EXPECT_EQ(game.fm().HighscoreText->text, "Highscore: 0");
+        EXPECT_EQ(game.prefs().getInt("LastFloorOn"), 0) << "the floor the title's question names";
+        EXPECT_EQ(game.prefs().getInt("BETA_Highscore"), 0) << "no floor past the first was reached";
     }
 }
 

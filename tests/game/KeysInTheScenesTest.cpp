@@ -139,7 +139,7 @@ TEST(KeysInTheScenes, DigitsPressTheOpenPanelsButtonsInReadingOrder)
          {"Settings/Game/Speed", "Settings/Game/Sound/Vibration", "Settings/Game/Sound/Volume",
           "Settings/Game/Sound/MusicVolume", "Settings/Game/Sound/Mute", "Settings/Game/Sound/MusicMute",
           "Settings/Options/TiledCards", "Settings/Options/EasyMode", "Settings/Options/Motion",
-          "Settings/Options/Links/SDL"}},  // the ten digits reach no further
+          "Settings/Options/TextSize"}},  // the ten digits reach no further
     };
     for (const auto& c : cases) {
         Fight game;

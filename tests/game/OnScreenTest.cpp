@@ -239,5 +239,36 @@ TEST(OnScreen, ATallScreenKeepsTheHandAtTheBottomTheTopBarAtTheTopAndTapsWhereTh
     }
 }
 
+// From the HUD up: the feed's band, then the enemy row standing on it, with nothing empty between
+// them on any phone; what a taller screen adds goes to the cards (1558 is a 1170 x 2532 phone).
+TEST(OnScreen, ATallScreenGivesItsHeightToTheEnemyRowNotToAnEmptyBand)
+{
+    float shortCard = 0;
+    for (float height : {kScreenHeight, 1558.0f, kTallestScreenHeight}) {
+        SCOPED_TRACE(height);
+        Fight game;
+        game.tree().setScreenSize({kScreenWidth, height});
+        game.begin({"Slime", "Skeleton", "Ghost"});
+        float hudTop = 0;
+        for (const char* part : {"Player/HUD/Health/ShieldPoints", "Player/HUD/Willpower/Card"})
+            hudTop = std::max(hudTop, boxOf(*game.node(part)).corner(0, 1).y);
+        const NodeBox band = boxOf(*game.node("Player/FeedBand"));
+        const float bandHeight = band.corner(0, 1).y - band.corner(0, 0).y;
+        EXPECT_GE(band.corner(0, 0).y, hudTop) << "the band never reaches the HUD";
+        EXPECT_LE(band.corner(0, 0).y - hudTop, 16) << "nothing empty between the HUD and the band";
+        EXPECT_GE(bandHeight, 0.16f * height - 0.5f) << "the band keeps its share of the screen";
+        for (std::size_t i = 0; i < 3; ++i) {
+            const NodeBox card = boxOf(*game.enemyNode(i));
+            EXPECT_GE(card.corner(0, 0).y, band.corner(0, 1).y) << i;
+            EXPECT_LE(card.corner(0, 0).y - band.corner(0, 1).y, 16) << i << ": nothing empty under the row";
+        }
+        const NodeBox card = boxOf(*game.enemyNode(0));
+        const float cardHeight = card.corner(0, 1).y - card.corner(0, 0).y;
+        if (height == kScreenHeight) shortCard = cardHeight;
+        else EXPECT_GT(cardHeight, shortCard + 0.5f * (height - kScreenHeight)) << "the cards take the height";
+        EXPECT_EQ(faultsNaming(game, ""), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 }  // namespace mh::test

@@ -3,12 +3,17 @@
 #include "game/RunBot.h"
 #include "run/DeathScreen.h"
 #include "run/SeedCode.h"
+#include "platform/PreferencesFile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mh::test {
@@ -218,6 +223,54 @@ TEST(RunJournal, AFinishedRunTheDiskRefusesIsKeptAndTheSavedRunWaitsForIt)
     EXPECT_GT(savedPrefs.flushCount, flushesBefore);
     EXPECT_EQ(savedPrefs.getString("RunsRecordedBefore"), "1");
     EXPECT_FALSE(game.records().holdsFinishedRun());
+}
+
+// Mid-run, the folder of the preferences file stops taking writes: the player is told once in the
+// feed, the game goes on, and the store writes the run by itself once the folder takes it again.
+TEST(RunJournal, APreferencesFileTheDiskRefusesIsToldOnceAndWrittenOnceItCan)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "refused-preferences";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "store");
+    const fs::path file = dir / "store" / "preferences.json";
+    auto store = std::make_unique<FilePreferences>(file);
+    store->load();
+    FilePreferences& prefs = *store;
+    Fight game(std::move(store));
+    game.begin({"Slime", "Troll"});
+    game.seconds(2);
+    const std::string line = "Your game is not saved yet: the disk is full or read-only";
+    auto told = [&game, &line] { return std::count(game.feed.begin(), game.feed.end(), line); };
+    ASSERT_EQ(told(), 0);
+
+    // A plain file where the folder was: every write fails as on a full disk.
+    fs::rename(dir / "store", dir / "away");
+    std::ofstream(dir / "store") << "";
+    testing::internal::CaptureStderr();
+    game.random().pushInt(4);
+    game.tap(kWillBar);  // the wait and the turns after it save the run
+    for (int i = 0; i < 2000 && told() == 0; ++i) {
+        game.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    game.seconds(6);  // more saves fail while it lasts
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told(), 1) << err;
+    EXPECT_TRUE(prefs.writeRefused());
+    EXPECT_EQ(game.fm().CurrentTurn, "Player") << "the game goes on";
+
+    fs::remove(dir / "store");
+    fs::rename(dir / "away", dir / "store");
+    const int health = game.stats().Health;
+    for (int i = 0; i < 3000 && prefs.writeRefused(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(prefs.writeRefused()) << "tried again without a new change";
+    FilePreferences reread(file);
+    reread.load(StoreAccess::ReadOnly);
+    EXPECT_EQ(reread.getInt("PlayerHealth"), health) << "the run as it stands";
+    game.frames(1);
+    EXPECT_EQ(told(), 1);
+    fs::remove_all(dir);
 }
 
 // The same seed code and the same presses give the same game, line for line; another code another.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace mh::test {
@@ -164,6 +165,49 @@ TEST(SeedAndDaily, StartTheChosenRunFromEveryStoreAskingOnlyBeforeARunInProgress
             EXPECT_EQ(last.turns, 1);
         }
     }
+}
+
+// Yes to the question, and then the game cannot be loaded: the run in progress is neither recorded
+// nor replaced, and once the game loads again it goes on with that run, recorded once at its end.
+TEST(SeedAndDaily, AFailedLoadAfterYesKeepsTheRunInProgressUnrecorded)
+{
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(testing::TempDir()) / "failed-load-assets";
+    fs::remove_all(assets);
+    fs::copy(MURKHOLLOW_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path scene = assets / "scenes" / "Game.json";
+    fs::rename(scene, assets / "Game.json.kept");
+
+    Stores stores = storesFor(StoreState::MidRun);
+    const std::size_t runsBefore = stores.records->finishedRuns();
+    const std::uint64_t seedInPlay = stores.records->inPlay()->seed;
+    Headless title(std::move(stores.prefs), std::move(stores.records), assets);
+    title.start("Title");
+    title.frames(2);
+    title.tap("Gate/Daily");
+    ASSERT_TRUE(title.node("AbandonPanel")->activeSelf());
+    testing::internal::CaptureStderr();
+    title.tap("AbandonPanel/Yes");
+    // Until the title has seen the load fail and let the choice go (or gives up waiting).
+    for (int i = 0; i < 3000 && title.records().nextSeed() && title.tree().sceneName() == "Title"; ++i) {
+        title.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot load scene 'Game'"), std::string::npos) << err;
+    EXPECT_EQ(title.tree().sceneName(), "Title");
+    EXPECT_EQ(title.records().finishedRuns(), runsBefore) << "no abandon recorded";
+    EXPECT_FALSE(title.records().nextSeed()) << "the choice went with the load";
+    ASSERT_TRUE(title.records().inPlay());
+    EXPECT_EQ(title.records().inPlay()->seed, seedInPlay);
+
+    fs::rename(assets / "Game.json.kept", scene);
+    title.tap("Gate/EndlessMode");
+    ASSERT_TRUE(waitForScene(title, "Game"));
+    title.frames(2);
+    EXPECT_EQ(title.node("Journal")->get<RunJournal>()->Current.seed, seedInPlay) << "the run in progress goes on";
+    EXPECT_EQ(title.records().finishedRuns(), runsBefore);
+    fs::remove_all(assets);
 }
 
 TEST(DailyDungeon, StartsTodaysSeedAndTellsTodaysBest)

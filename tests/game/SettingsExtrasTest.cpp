@@ -2,6 +2,7 @@
 
 #include "app/KeyMap.h"
 #include "run/DeathScreen.h"
+#include "run/RunJournal.h"
 #include "scene/Templates.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(RunControls, AbandoningAsksAgainThenEndsTheRunAsADeath)
     ASSERT_TRUE(game.node("DeathScreen")->activeSelf());
     EXPECT_EQ(label(game, "DeathScreen/Cause"), "You abandoned the run");
     EXPECT_EQ(label(game, "DeathScreen/Floor"), "Floor reached: 7");
-    EXPECT_EQ(game.stats().FloorCount, 1) << "the new run deals its first floor";
+    EXPECT_EQ(game.stats().FloorCount, 0) << "the new run deals its first floor";
     EXPECT_EQ(game.prefs().getInt("BETA_Highscore"), 7);
 
     // A second tap that comes too late only asks again.
@@ -131,6 +132,36 @@ TEST(RunControls, AbandoningAsksAgainThenEndsTheRunAsADeath)
     slow.frames(1);
     EXPECT_FALSE(slow.node("DeathScreen")->activeSelf());
     EXPECT_EQ(label(slow, "Settings/Run/Abandon/Label"), "Tap again to abandon the run");
+}
+
+// After a death the new run is dealt and saved; abandoning it before any move leaves no record,
+// as Seed and Daily give such a run up, while one wait makes it a run that counts.
+TEST(RunControls, AbandoningARunNeverPlayedLeavesNoRecord)
+{
+    for (bool waited : {false, true}) {
+        SCOPED_TRACE(waited ? "after one wait" : "never played");
+        Fight game;
+        game.begin({"HugeRat"});
+        game.stats().Health = 0;
+        game.seconds(3);
+        game.tap("DeathScreen");
+        const std::size_t runsBefore = game.records().finishedRuns();
+        const std::uint64_t seedBefore = game.node("Journal")->get<RunJournal>()->Current.seed;
+        if (waited) {
+            game.tap("Player/HUD/Willpower/Card");
+            game.seconds(3);
+        }
+        openSettings(game);
+        game.tap("Settings/Run/Abandon");
+        game.tap("Settings/Run/Abandon");
+        game.frames(1);
+        EXPECT_EQ(label(game, "DeathScreen/Cause"), "You abandoned the run");
+        EXPECT_EQ(game.records().finishedRuns(), runsBefore + (waited ? 1 : 0));
+        if (waited) {
+            EXPECT_EQ(game.records().newest(0, 1).at(0).ending, "abandon");
+        }
+        EXPECT_NE(game.node("Journal")->get<RunJournal>()->Current.seed, seedBefore) << "a new run is dealt";
+    }
 }
 
 TEST(RunControls, QuitToTheTitleOrTheTutorial)

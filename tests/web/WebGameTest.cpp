@@ -234,6 +234,17 @@ TEST_F(WebGameFixture, AnAbandonedRunIsKeptInThePagesStorageAndShownAfterAReload
 {
     ASSERT_TRUE(tapWhenShown(game, "Endless Mode"));
     ASSERT_TRUE(runUntilScene(game.session().scenes().nameOf(1), 600));
+    // One wait first: a run with no move in it is given up without a record.
+    std::optional<Vec2> willBar;
+    for (int i = 0; i < 600 && !willBar; ++i) {
+        game.frame(kFrame);
+        if (centreOf("Your turn"))
+            for (const auto& item : test::readItems(game.drawList()))
+                if (item.kind == kText && item.name.ends_with(" Will")) willBar = centreOf(item.name);
+    }
+    ASSERT_TRUE(willBar);
+    game.pointerDown(1, *willBar);
+    game.pointerUp(1, *willBar, true);
     ASSERT_TRUE(tapWhenShown(game, "HUD/Gear", kSprite));
     ASSERT_TRUE(tapWhenShown(game, "Abandon the run"));
     ASSERT_TRUE(tapWhenShown(game, "Tap again to abandon the run"));
