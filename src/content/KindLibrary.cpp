@@ -287,6 +287,77 @@ ItemKind readItem(const std::filesystem::path& file)
     return k;
 }
 
+// An item a table names must have its record, so a misspelt id stops the load instead of a find or
+// a sale that silently does nothing.
+std::string itemOf(const Fields& f, std::string_view key, const std::vector<ItemKind>& items)
+{
+    std::string id = f.text(key);
+    if (std::none_of(items.begin(), items.end(), [&id](const ItemKind& k) { return k.id == id; }))
+        f.fail(f.field(key), "says \"" + id + "\", which has no record in items/");
+    return id;
+}
+
+// A table file that is not there holds nothing, as a kinds folder that is not there does.
+bool tableThere(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+LootTable readLoot(const std::filesystem::path& file, const std::vector<ItemKind>& items)
+{
+    LootTable table;
+    if (!tableThere(file)) return table;
+    const json record = readJson(file);
+    const Fields f(record, file.string(), "", {"one in", "finds"});
+    table.oneIn = f.number("one in", 1);
+    const json& finds = f.at("finds");
+    if (!finds.is_array() || finds.empty()) f.fail("finds", "must be a list of at least one find");
+    int next = 1;
+    for (std::size_t i = 0; i < finds.size(); ++i) {
+        const std::string path = "finds[" + std::to_string(i) + "]";
+        const Fields probe(finds[i], f.file(), path, {"draw", "find", "roll", "item"});
+        LootRow row;
+        row.find = probe.word<LootFind>("find", {{"coins", LootFind::Coins},
+                                                 {"bolts", LootFind::Bolts},
+                                                 {"item", LootFind::Item}});
+        // Each find takes exactly what it gives: a roll for coins and bolts, an item's id for an item.
+        const bool isItem = row.find == LootFind::Item;
+        const Fields r(finds[i], f.file(), path,
+                       isItem ? std::vector<std::string_view>{"draw", "find", "item"}
+                              : std::vector<std::string_view>{"draw", "find", "roll"},
+                       isItem ? "is not a figure of an item find" : "is not a figure of a coins or bolts find");
+        const Roll draw = r.roll("draw");
+        // The rows share out the draws 1, 2, ... with no gap and no overlap.
+        if (draw.from != next) r.fail(r.field("draw"), "must start at " + std::to_string(next));
+        next = draw.to + 1;
+        row.from = draw.from;
+        row.to = draw.to;
+        if (isItem) row.item = itemOf(r, "item", items);
+        else row.roll = r.roll("roll");
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::vector<Restorative> readShop(const std::filesystem::path& file, const std::vector<ItemKind>& items)
+{
+    std::vector<Restorative> sold;
+    if (!tableThere(file)) return sold;
+    const json record = readJson(file);
+    const Fields f(record, file.string(), "", {"restoratives"});
+    const json& list = f.at("restoratives");
+    if (!list.is_array()) f.fail("restoratives", "must be a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Fields r(list[i], f.file(), "restoratives[" + std::to_string(i) + "]", {"type", "item"});
+        Restorative one{r.text("type"), itemOf(r, "item", items)};
+        for (const Restorative& before : sold)
+            if (before.type == one.type) r.fail(r.field("type"), "says \"" + one.type + "\" a second time");
+        sold.push_back(std::move(one));
+    }
+    return sold;
+}
+
 template <typename Kind>
 std::vector<Kind> readFolder(const std::filesystem::path& folder, Kind (*read)(const std::filesystem::path&))
 {
@@ -304,6 +375,8 @@ std::shared_ptr<const KindLibrary> KindLibrary::load(const std::filesystem::path
     library->enemies_ = readFolder<EnemyKind>(directory / "enemies", readEnemy);
     library->crossbows_ = readFolder<CrossbowKind>(directory / "crossbows", readCrossbow);
     library->items_ = readFolder<ItemKind>(directory / "items", readItem);
+    library->loot_ = readLoot(directory / "loot.json", library->items_);
+    library->restoratives_ = readShop(directory / "shop.json", library->items_);
 
     // The spawn ranges share out the draws 1 to N, so every draw places exactly one kind.
     std::vector<const EnemyKind*> spawned;
@@ -346,6 +419,13 @@ const ItemKind* KindLibrary::item(std::string_view id) const
 {
     for (const ItemKind& k : items_)
         if (k.id == id) return &k;
+    return nullptr;
+}
+
+const Restorative* KindLibrary::restorative(std::string_view type) const
+{
+    for (const Restorative& r : restoratives_)
+        if (r.type == type) return &r;
     return nullptr;
 }
 

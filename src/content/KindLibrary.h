@@ -4,6 +4,7 @@
 #include "content/CrossbowKind.h"
 #include "content/EnemyKind.h"
 #include "content/ItemKind.h"
+#include "content/LootTable.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,8 +15,9 @@ namespace mh {
 
 // Every kind of card, enemy, crossbow and item the game knows, read from their records:
 // assets/kinds/cards/*.json, enemies/*.json, crossbows/*.json and items/*.json, one record a file,
-// named by its id. The rules play the records'
-// vocabulary; they never look at a shown name.
+// named by its id; and the tables that name items: what enemies leave (loot.json) and what the
+// shop's restoratives are (shop.json). The rules play the records' vocabulary; they never look at
+// a shown name.
 class KindLibrary {
 public:
     // Reads every record under `directory`. A record the game cannot play (a missing or unknown
@@ -37,12 +39,18 @@ public:
     // The kind a boss floor places.
     const EnemyKind* boss() const;
 
+    const LootTable& loot() const { return loot_; }
+    // The restorative the shop sells under `type`; none for a type it does not sell.
+    const Restorative* restorative(std::string_view type) const;
+
 private:
     std::vector<CardKind> cards_;
     std::vector<EnemyKind> enemies_;
     std::vector<CrossbowKind> crossbows_;
     std::vector<ItemKind> items_;
     int spawnDraws_ = 0;
+    LootTable loot_;
+    std::vector<Restorative> restoratives_;
 };
 
 }  // namespace mh

@@ -42,31 +42,30 @@ void announce(const Purse& p, std::string message, std::string item)
 const std::string kFound = "Item Found:           ";
 
 // Too small a share of coins on an easy floor is no find at all.
-void findCoins(const Purse& p)
+void findCoins(const Purse& p, const Roll& roll)
 {
-    const int c = truncateToInt(static_cast<float>(p.roll(1, 2)) * p.fight.FloorDifficulty);
+    const int c = truncateToInt(static_cast<float>(p.roll(roll.from, roll.to)) * p.fight.FloorDifficulty);
     if (c < 1) return;
     if (auto* shop = p.fight.Shop ? p.fight.Shop->get<ShopManager>() : nullptr) shop->Coins += c;
     announce(p, kFound + std::to_string(c) + " Coins", "Coins");
 }
 
 // The notice tells what was found even when the quiver was already full.
-void findBolts(const Purse& p)
+void findBolts(const Purse& p, const Roll& roll)
 {
-    const int b = truncateToInt(p.fight.FloorDifficulty * static_cast<float>(p.roll(1, 3)));
+    const int b = truncateToInt(p.fight.FloorDifficulty * static_cast<float>(p.roll(roll.from, roll.to)));
     p.attack.Bolts += b;
     if (p.attack.Bolts > p.attack.MaxBolts) p.attack.Bolts = p.attack.MaxBolts;
     announce(p, kFound + std::to_string(b) + " Bolts", "Bolts");
 }
 
-// Item slot k of the item page: 1 health potions, 2 will potions, 3 neutralizers, 4 leather straps.
-// The notice names the item as its record does; `id` is also the notice's picture.
-void findItem(const Purse& p, int slot, const std::string& id)
+// The item's slot on the item page is named by its id. The notice names the item as its record
+// does; `id` is also the notice's picture.
+void findItem(const Purse& p, const KindLibrary& kinds, const std::string& id)
 {
-    const KindLibrary* kinds = p.card.services().kinds;
-    const ItemKind* kind = kinds ? kinds->item(id) : nullptr;
+    const ItemKind* kind = kinds.item(id);
     Node* page = p.inventory ? p.inventory->ItemInventory.get() : nullptr;
-    Node* holder = page && static_cast<std::size_t>(slot) < page->childCount() ? page->child(slot) : nullptr;
+    Node* holder = page ? page->child(id) : nullptr;
     Node* item = holder ? holder->child("Item") : nullptr;
     if (auto* stack = item ? item->get<BasicItemScript>() : nullptr) {
         stack->Amount += 1;
@@ -75,17 +74,20 @@ void findItem(const Purse& p, int slot, const std::string& id)
     announce(p, kFound + (kind ? kind->name : id), id);
 }
 
-// One draw in two finds something; a second draw of 1 to 19 says what.
+// One draw decides whether anything is found, a second which row of the table.
 void findLoot(const Purse& p)
 {
-    if (p.roll(1, 2) != 2) return;
-    const int a = p.roll(1, 19);
-    if (a <= 10) findCoins(p);
-    else if (a <= 12) findBolts(p);
-    else if (a <= 14) findItem(p, 1, "HealthPotion");
-    else if (a <= 16) findItem(p, 2, "WillPotion");
-    else if (a <= 18) findItem(p, 3, "Neutralizer");
-    else findItem(p, 4, "LeatherStraps");
+    const KindLibrary* kinds = p.card.services().kinds;
+    if (!kinds || kinds->loot().rows.empty()) return;
+    const LootTable& table = kinds->loot();
+    if (p.roll(1, table.oneIn) != table.oneIn) return;
+    const LootRow* row = table.drawn(p.roll(1, table.draws()));
+    if (!row) return;
+    switch (row->find) {
+    case LootFind::Coins: findCoins(p, row->roll); break;
+    case LootFind::Bolts: findBolts(p, row->roll); break;
+    case LootFind::Item: findItem(p, *kinds, row->item); break;
+    }
 }
 
 // At most one level per death; what is left over counts toward the next one.

@@ -1,6 +1,8 @@
 #include "state/ShopManager.h"
 
+#include "content/KindLibrary.h"
 #include "platform/NumberText.h"
+#include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
 #include "state/AttackScript.h"
 #include "state/BasicItemScript.h"
@@ -85,15 +87,10 @@ void ShopManager::start()
 
 void ShopManager::PurchaseRestoritive(std::string Type)
 {
-    struct Restorative {
-        const char* type;
-        const char* slot;
-    };
-    static const Restorative kItems[] = {
-        {"Health", "HealthPotion"}, {"Will", "WillPotion"}, {"Neutral", "Neutralizer"}};
-    for (const Restorative& r : kItems) {
-        if (Type != r.type) continue;
-        Node* slot = ItemInventory ? ItemInventory->child(r.slot) : nullptr;
+    // Which item each restorative is comes from the shop's table; its slot is named by the item.
+    const KindLibrary* kinds = services().kinds;
+    if (const Restorative* sold = kinds ? kinds->restorative(Type) : nullptr) {
+        Node* slot = ItemInventory ? ItemInventory->child(sold->item) : nullptr;
         Node* item = slot ? slot->child("Item") : nullptr;
         auto* counter = item ? item->get<BasicItemScript>() : nullptr;
         if (Coins >= 2 && counter && counter->Amount < counter->MaxAmount) {

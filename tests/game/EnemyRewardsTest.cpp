@@ -3,8 +3,10 @@
 #include "state/BasicItemScript.h"
 #include "state/ShopManager.h"
 #include "state/StatsManagerScript.h"
+#include "support/TempDir.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +123,56 @@ const LootCase kLoot[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Finds, Loot, testing::ValuesIn(kLoot), [](const auto& i) { return i.param.name; });
+
+// The finds and the shop's restoratives are the tables' in assets/kinds: changed there alone, a
+// death finds what the new loot table says and the shop's Health Potion button fills the slot the
+// new shop table names.
+TEST(LootAndShopTables, ChangedInTheDataAloneChangeWhatIsFoundAndSold)
+{
+    TempDir dir;
+    const auto assets = dir / "assets";
+    std::filesystem::copy(MURKHOLLOW_ASSETS, assets, std::filesystem::copy_options::recursive);
+    dir.write("assets/kinds/loot.json",
+              R"({"one in": 1, "finds": [{"draw": [1, 3], "find": "item", "item": "Neutralizer"},
+                  {"draw": [4, 4], "find": "bolts", "roll": [2, 2]}]})");
+    dir.write("assets/kinds/shop.json", R"({"restoratives": [{"type": "Health", "item": "LeatherStraps"}]})");
+    Fight game(nullptr, nullptr, assets);
+    game.begin({"HugeRat", "HugeRat"});
+    game.enemy(0).BaseXP = 0;
+    game.enemy(1).BaseXP = 0;
+    auto amount = [&game](const std::string& slot) {
+        return game.node("Inventory/ItemInventory/" + slot + "/Item")->get<BasicItemScript>()->Amount;
+    };
+    const float neutralizers = amount("Neutralizer");
+    const float straps = amount("LeatherStraps");
+    const float potions = amount("HealthPotion");
+    game.attack().Bolts = 5;
+
+    game.enemy(0).Health = 0;
+    game.random().pushInt(100);  // the death sound's pitch
+    game.random().pushInt(1);    // one in one: always a find
+    game.random().pushInt(2);    // of 1 to 4: the Neutralizer
+    RangeLog& asked = game.logRanges();
+    game.frames(1);
+    EXPECT_EQ(asked.ints, (std::vector<std::pair<int, int>>{{75, 124}, {1, 1}, {1, 4}}));
+    EXPECT_EQ(amount("Neutralizer"), neutralizers + 1);
+    game.enemy(0).Health = 0;  // the second rat, now first in the row
+    game.random().pushInt(100);
+    game.random().pushInt(1);
+    game.random().pushInt(4);  // the bolts
+    game.random().pushInt(2);
+    game.frames(2);
+    EXPECT_EQ(game.attack().Bolts, 7);
+
+    ShopManager& shop = *game.node("Shop")->get<ShopManager>();
+    shop.Coins = 10;
+    shop.PurchaseRestoritive("Health");
+    EXPECT_EQ(amount("LeatherStraps"), straps + 1);
+    EXPECT_EQ(amount("HealthPotion"), potions) << "the table no longer sells it";
+    EXPECT_EQ(shop.Coins, 8);
+    shop.PurchaseRestoritive("Will");
+    EXPECT_EQ(shop.Coins, 8) << "a type the table does not sell";
+}
 
 struct LevelCase {
     const char* name;

@@ -152,6 +152,23 @@ TEST(KindRecords, ARecordTheGameCannotPlayIsRefusedWithItsFileAndField)
          "amount", "is missing"},
         {"spawn ranges that leave a gap", "enemies/Imp.json", replaced(kEnemy, "[1, 4]", "[2, 4]"), "spawn",
          "must start at 1"},
+        {"a find of an item with no record", "loot.json",
+         R"({"one in": 2, "finds": [{"draw": [1, 1], "find": "item", "item": "Elixir"}]})", "finds[0].item",
+         "\"Elixir\", which has no record in items/"},
+        {"a find outside the vocabulary", "loot.json",
+         R"({"one in": 2, "finds": [{"draw": [1, 1], "find": "gems", "roll": [1, 2]}]})", "finds[0].find",
+         "\"gems\", which the game cannot play"},
+        {"coins found without their roll", "loot.json", R"({"one in": 2, "finds": [{"draw": [1, 1], "find": "coins"}]})",
+         "finds[0].roll", "is missing"},
+        {"an item find with a roll", "loot.json",
+         R"({"one in": 2, "finds": [{"draw": [1, 1], "find": "item", "item": "X", "roll": [1, 1]}]})", "finds[0].roll",
+         "is not a figure of an item find"},
+        {"finds that leave a gap", "loot.json",
+         R"({"one in": 2, "finds": [{"draw": [1, 2], "find": "coins", "roll": [1, 2]},
+             {"draw": [4, 4], "find": "bolts", "roll": [1, 3]}]})",
+         "finds[1].draw", "must start at 3"},
+        {"a restorative of an item with no record", "shop.json", R"({"restoratives": [{"type": "Will", "item": "Tea"}]})",
+         "restoratives[0].item", "\"Tea\", which has no record in items/"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -32,6 +32,17 @@ const SUMMARY_ITEM = 'murkhollow/records/summary.json';
 const runsIn = (text) => (text ?? '').split('\n').slice(1).filter((line) => line).map((line) => JSON.parse(line));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Where two backups differ, for a failure's message: the preference keys and records that changed.
+function historyDifference(expected, actual) {
+  const [a, b] = [JSON.parse(expected), JSON.parse(actual ?? 'null') ?? {}];
+  const keysA = a.preferences?.keys ?? {}, keysB = b.preferences?.keys ?? {};
+  const keys = [...new Set([...Object.keys(keysA), ...Object.keys(keysB)])]
+    .filter((k) => JSON.stringify(keysA[k]) !== JSON.stringify(keysB[k]))
+    .map((k) => `${k}: ${JSON.stringify(keysA[k])} -> ${JSON.stringify(keysB[k])}`);
+  const records = JSON.stringify(a.records) === JSON.stringify(b.records) ? [] : ['the records'];
+  return [...keys, ...records].join('; ').slice(0, 400) || 'no key differs';
+}
+
 // One engine's run of the scenario: its checks, counted. `backups` holds what each engine before
 // it saved, so each restores the last one's.
 async function playIn(engine, server, backups) {
@@ -68,6 +79,21 @@ async function playIn(engine, server, backups) {
     }
   }
   const waitFor = (what, test, seconds = 10) => waitUntil(what, texts, test, seconds);
+  // Taps what `target` finds until `test` holds: a tap that lands while a screen is still coming in
+  // (a panel fading out, a slow machine's late frame) is not taken, and a player would tap again.
+  async function tapUntil(what, target, test, seconds) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const shown = await texts().catch(() => null);
+      const found = shown !== null && test(shown);
+      if (found) return found;
+      const item = shown && target(shown);
+      if (item) await tap(item);
+      if (Date.now() > until) throw new Error(`${what} did not show within ${seconds} s (${JSON.stringify(shown).slice(0, 300)})`);
+      await waitUntil(what, texts, (now) => test(now) || !target(now), 2).catch(() => null);
+      await sleep(100);
+    }
+  }
 
   // The page's own controls (the backup, the other-tab notice), tapped where they stand.
   const shownControl = (p, id) => p.evaluate((name) => {
@@ -301,10 +327,10 @@ async function playIn(engine, server, backups) {
     await waitFor('the title', textNamed('Tutorial'), 20);
     const close = await waitFor('the advert', textNamed('Close'), 10);
     await tap(close);
-    await tap(await waitFor('the title without the advert', textNamed('Tutorial'), 5));
+    await waitFor('the title without the advert', (shown) => !shown.some((t) => t.text === 'Close'), 5);
     // A touch screen is told to tap; WebKitGTK's driver touches as a mouse, and is told of Enter too.
-    await waitFor('the tutorial\'s opening screen',
-                  (shown) => shown.find((t) => t.text === 'Tap to begin.' || t.text === 'Tap or press Enter to begin.'), 10);
+    await tapUntil('the tutorial\'s opening screen', textNamed('Tutorial'),
+                   (shown) => shown.find((t) => t.text === 'Tap to begin.' || t.text === 'Tap or press Enter to begin.'), 10);
     const frames = () => page.evaluate(() => globalThis.murkhollow.stats.frames);
     // Come to rest first (what the tap started, the browser's own late layout), then stay there.
     let before = await frames();
@@ -374,13 +400,14 @@ async function playIn(engine, server, backups) {
       const endless = (await textsIn(second)).find((t) => t.text === 'Endless Mode');
       await second.tap(endless.x, endless.y);
       await waitUntil('the game in the second tab', () => textsIn(second), (shown) => shown.some((t) => /Will$/.test(t.text)), 20);
-      await sleep(500);
-      const played = await historyIn(second);
-      if (!JSON.parse(played).preferences.keys.BETA_SaveData) throw new Error('no saved run in the second tab');
       await tapControl(page, 'tab-play-here');
       await noticeIn(second, 'Murkhollow is now open in another tab.');
+      // What the second tab held when it stopped (its run in play moves on with the clock until then).
+      const played = await historyIn(second);
+      if (!JSON.parse(played).preferences.keys.BETA_SaveData) throw new Error('no saved run in the second tab');
       await waitFor('the title in the first tab again', textNamed('Endless Mode'), 20);
-      if ((await historyIn(page)) !== played) throw new Error('the first tab does not have the run the second played');
+      const taken = await historyIn(page);
+      if (taken !== played) throw new Error(`the first tab does not have the run the second played (${historyDifference(played, taken)})`);
     } finally {
       await second.close().catch(() => {});
     }
