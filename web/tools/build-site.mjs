@@ -61,9 +61,11 @@ function run(program, args, packageName) {
 
 // The module as the page downloads it: optimised for size by binaryen's wasm-opt, which writes no
 // names and no debug sections. The function names of this very module (a browser's stack shows
-// wasm-function[N]) go to --names, one "N:name" a line, outside the site.
+// wasm-function[N]) go to --names, one "N:name" a line, outside the site. The module's first bytes
+// are the far end of its 8 MiB stack (linked stack first) and hold no data, so wasm-opt may fold
+// constant offsets into loads and stores (--low-memory-unused).
 const module = join(out, 'murkhollow.wasm');
-run('wasm-opt', ['-Oz', options.wasm, '-o', module, `--symbolmap=${options.names}`], 'binaryen');
+run('wasm-opt', ['--low-memory-unused', '-Oz', options.wasm, '-o', module, `--symbolmap=${options.names}`], 'binaryen');
 
 // Each face cut to FONT_CHARACTERS by fonttools (web/tools/cut-face.py), in two files from one
 // subset: NAME.woff2, which the page draws with, and NAME.ttf, the same advances without outlines,
