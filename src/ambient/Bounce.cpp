@@ -31,8 +31,9 @@ double Bounce::secondsUntilDue()
     };
     farthest(box);
     for (std::size_t i = 0; i < node()->childCount(); ++i) farthest(boxOf(*node()->child(i)));
-    constexpr float kStepPixels = 0.25f;
-    const float pixelsPerSecond = reach * std::abs(Speed) * std::numbers::pi_v<float> / 180.0f;
+    constexpr float kStepPixels = 3;
+    const float pixelsPerSecond =
+        reach * tree().outputScale() * std::abs(Speed) * std::numbers::pi_v<float> / 180.0f;
     return pixelsPerSecond > 0 ? kStepPixels / pixelsPerSecond : kNeverDue;
 }
 

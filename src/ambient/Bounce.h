@@ -14,8 +14,9 @@ public:
     float MaxRotation = 10;
 
     void update() override;
-    // The rock is continuous: due when its farthest corner has moved a quarter of a pixel, which
-    // is under half an output pixel on screens up to twice the design size.
+    // The rock is continuous and slow: due when its farthest corner has moved three output
+    // pixels. Steps that small at that speed look no different from finer ones, and on the title
+    // and in a fight the torches' flames, which step more often, draw the rock between.
     double secondsUntilDue() override;
     void fields(FieldVisitor& visitor) override;
 

@@ -13,6 +13,7 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(TorchAnimate)
 
 namespace {
+constexpr double kStepSeconds = 0.15;
 constexpr Color kShown{1, 1, 1, 1};
 constexpr Color kHidden{1, 1, 1, 0};
 constexpr std::array<std::pair<const char*, const char*>, 4> kHandOvers = {{
@@ -32,7 +33,9 @@ void TorchAnimate::fixedUpdate()
 
 double TorchAnimate::secondsUntilDue()
 {
-    return Currently || ambientRests(tree()) ? kNeverDue : tree().secondsUntilFixedStep();
+    if (ambientRests(tree())) return kNeverDue;
+    if (!Currently) return tree().secondsUntilFixedStep();
+    return tree().secondsUntilFixedStepAfter(tree().realSecondsUntil(StepEndsAt));
 }
 
 Image& TorchAnimate::flame(const char* name) const
@@ -52,7 +55,8 @@ Sequence TorchAnimate::UpdateTexture()
             break;
         }
     }
-    co_await seconds(0.15);
+    StepEndsAt = tree().time() + kStepSeconds;
+    co_await seconds(kStepSeconds);
     Currently = false;
 }
 

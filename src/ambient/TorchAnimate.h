@@ -11,14 +11,17 @@ public:
     static constexpr const char* TypeName = "TorchAnimate";
 
     void fixedUpdate() override;
-    // While a flame step runs its wait says when; between steps the next fixed step starts one.
+    // The next flame shows at the first fixed step after the running step's wait, or at the next
+    // fixed step between steps; the end of the wait itself shows nothing.
     double secondsUntilDue() override;
+    bool waitsUnseen() const override { return true; }
 
 private:
     Sequence UpdateTexture();
     Image& flame(const char* name) const;
 
     bool Currently = false;
+    double StepEndsAt = 0;  // the tree's time at which the running step's wait ends
 };
 
 }  // namespace mh

@@ -36,7 +36,7 @@ constexpr float kTextSize = 30;
 
 const Color kLoss = Color::fromBytes(255, 120, 110);
 const Color kGain = Color::fromBytes(140, 230, 130);
-const Color kPoison = Color::fromBytes(76, 175, 80);
+const Color kPoison = Color::fromBytes(38, 166, 154);
 const Color kFire = Color::fromBytes(255, 138, 31);
 const Color kShield = Color::fromBytes(200, 208, 218);
 

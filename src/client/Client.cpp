@@ -384,7 +384,8 @@ private:
         if (cl_.script) script_.beforeFrame(session_->tree());
         pointer_.update(dt);
         session_->tree().setScreenSize({kScreenWidth, window_.letterbox().height});  // a resize changes the shape
-        session_->frame(dt);
+        session_->tree().setOutputScale(window_.letterbox().scale);
+        pacer_.play(session_->tree(), dt, [this](double part) { session_->frame(part); });
         if (cl_.script) script_.afterFrame(dt);
     }
 

@@ -99,11 +99,20 @@ private:
         return inner;
     }
 
+    // The button an image shows: its node's own, or its parent's where the parent names it as its face.
+    static const Button* shownButton(const Node& n)
+    {
+        if (n.button()) return n.button();
+        const Button* parent = n.parent() ? n.parent()->button() : nullptr;
+        return parent && !parent->face.empty() && parent->face.str() == n.name() ? parent : nullptr;
+    }
+
     void image(const Node& n, const NodeBox& rectBox)
     {
         const Image& img = *n.image();
         const NodeBox box = pictureBox(img, rectBox);
-        Color colour = n.button() ? times(img.color, n.button()->tint()) : img.color;
+        const Button* button = shownButton(n);
+        Color colour = button ? times(img.color, button->tint()) : img.color;
         float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
         float u1 = 1, v1 = 1;
         if (img.fillMethod == FillMethod::Horizontal) u1 = fill;
@@ -114,7 +123,7 @@ private:
         item.corners = cornersOf(box, 0, 0, u1, v1);
         item.color = faded(colour, img.fade);
         item.name = img.sprite.str();
-        if (n.button()) item.name = buttonLook(*n.button(), item.name);
+        if (button) item.name = buttonLook(*button, item.name);
         // Texture rows run from the top: a vertical fill shows the bottom part of the picture.
         item.uv = {0, 1 - v1, u1, 1};
         item.node = &n;

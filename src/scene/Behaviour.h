@@ -180,6 +180,10 @@ public:
     // change anything. 0 asks for the next frame, which is what any per-frame work gets unless its
     // behaviour knows better.
     virtual double secondsUntilDue() { return noUpdate_ && noFixedUpdate_ ? kNeverDue : 0.0; }
+    // True when the end of a wait in this behaviour's sequences shows nothing by itself: its
+    // secondsUntilDue() then answers for when it next changes the screen, and a sleeping loop may
+    // play such ends inside the frame that shows (SceneTree::secondsUntilShown).
+    virtual bool waitsUnseen() const { return false; }
     // Called when the application quits, before the store's last flush.
     virtual void onQuit() {}
 

@@ -150,6 +150,9 @@ struct Button : PoolAllocated {
     ButtonColors colors;
     bool interactable = true;
     PressState state = PressState::Normal;  // set by the pointer, read by the renderer
+    // A child drawn as the button: its image takes the button's tint and pressed and disabled
+    // looks, for a button whose tap area is larger than what it shows. Empty: its own image.
+    PooledName face;
 
     Color tint() const
     {

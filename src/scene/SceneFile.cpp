@@ -314,8 +314,9 @@ private:
 
     void parseButton(const json& j, Button& button, const std::string& path)
     {
-        checkKeys(j, {"colors", "interactable", "onClick"}, path, "button");
+        checkKeys(j, {"colors", "interactable", "face", "onClick"}, path, "button");
         if (j.contains("interactable")) button.interactable = boolean(j["interactable"], path, "button.interactable");
+        if (j.contains("face")) button.face = string(j["face"], path, "button.face");
         if (j.contains("colors")) {
             const json& c = j["colors"];
             checkKeys(c, {"normal", "highlighted", "pressed"}, path, "button.colors");

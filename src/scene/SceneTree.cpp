@@ -6,6 +6,7 @@
 #include "scene/SceneFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace mh {
@@ -237,11 +238,24 @@ bool SceneTree::fadeRunsUnder(const Node& node) const
     return false;
 }
 
-double SceneTree::secondsUntilDue()
+double SceneTree::secondsUntilDue() { return secondsUntil(false); }
+
+double SceneTree::secondsUntilShown() { return secondsUntil(true); }
+
+double SceneTree::secondsUntilFixedStepAfter(double seconds) const
+{
+    const double first = secondsUntilFixedStep();
+    if (seconds < first) return first;
+    // A step that falls on the split itself is taken in the frame that ends there.
+    const double stepsPast = std::floor((seconds - first) / kFixedStep + 1e-6) + 1;
+    return first + stepsPast * kFixedStep;
+}
+
+double SceneTree::secondsUntil(bool seenOnly)
 {
     if (!root_ || !pendingInput_.empty() || pendingLoad_ || rootRequested_) return 0;
     if (walkVersion_ != structureVersion_) rebuildWalk();
-    double due = scheduler_.secondsUntilDue() / timeScale_;
+    double due = scheduler_.secondsUntilDue(seenOnly) / timeScale_;
     for (const PendingDestroy& p : pendingDestroy_) due = std::min(due, realSecondsUntil(p.at));
     for (Behaviour* b : walk_) {
         if (due <= 0) return 0;

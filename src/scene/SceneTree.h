@@ -54,6 +54,10 @@ public:
     // The logical screen the root is laid out in (RectMath.h): 720 wide, 1280 to 1680 high.
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size) { screenSize_ = size; }
+    // How many output pixels one logical unit covers, as the window or the page last laid the
+    // screen out (1 until one says): what a continuous motion counts its visible steps in.
+    float outputScale() const { return outputScale_; }
+    void setOutputScale(float scale) { outputScale_ = scale > 0 ? scale : 1.0f; }
     void setSceneName(std::string name) { sceneName_ = std::move(name); }
 
     void runFrame(double deltaSeconds);
@@ -70,10 +74,17 @@ public:
     // behaviour's own answer, infinite when only input can change the screen. Until then frames may
     // be left out: one frame of all the time that passed plays the same.
     double secondsUntilDue();
+    // The same, but the end of a wait whose owner says it shows nothing (Behaviour::waitsUnseen)
+    // is left to that owner's own answer: how long a loop may sleep before the screen could
+    // change, if the frame it then plays is split at the ends left out (FramePacer::play).
+    double secondsUntilShown();
     // Real seconds until the tree's clock reaches `treeTime` (never negative).
     double realSecondsUntil(double treeTime) const;
     // Real seconds of frames until the next fixed step is taken.
     double secondsUntilFixedStep() const { return std::max(0.0, kFixedStep - fixedAccumulator_ - 1e-9); }
+    // Real seconds of frames until the first fixed step taken in a frame that starts `seconds`
+    // from now, when frames are split there: the step a sequence resumed at that moment meets next.
+    double secondsUntilFixedStepAfter(double seconds) const;
 
     // Queued for the input phase of the next frame. Inactive or non-interactable targets are ignored.
     void click(Node* node);
@@ -106,6 +117,8 @@ public:
     void onDeactivated(const Node* node) { scheduler_.cancelUnder(node); }
 
 private:
+    double secondsUntil(bool seenOnly);
+
     struct PendingDestroy {
         NodeRef node;
         double at;
@@ -131,6 +144,7 @@ private:
     std::unique_ptr<Node> root_;
     std::string sceneName_;
     Vec2 screenSize_{kScreenWidth, kScreenHeight};
+    float outputScale_ = 1;
     SequenceScheduler scheduler_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingInput> pendingInput_;

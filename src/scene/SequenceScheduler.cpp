@@ -183,7 +183,7 @@ void SequenceScheduler::sweep()
     }
 }
 
-double SequenceScheduler::secondsUntilDue() const
+double SequenceScheduler::secondsUntilDue(bool seenOnly) const
 {
     double due = kNeverDue;
     for (const auto& entry : entries_) {
@@ -191,6 +191,7 @@ double SequenceScheduler::secondsUntilDue() const
         const Node* node = entry->ownerNode.get();
         // A condition is tested once per frame, and a stopped node's sequence ends on the next one.
         if (entry->keepWaiting || !node || !node->activeInHierarchy()) return 0;
+        if (seenOnly && entry->owner->waitsUnseen()) continue;
         due = std::min(due, std::max(0.0, entry->resumeAt - now_ - kTimeTolerance));
     }
     return due;

@@ -48,7 +48,8 @@ public:
     std::size_t runningCount() const;
     // Seconds of the tree's clock until the next resumeDue() would run a step: 0 for a wait of one
     // frame, a condition, or a sequence whose node has gone; infinite when nothing waits.
-    double secondsUntilDue() const;
+    // With `seenOnly`, the waits of owners whose waits end unseen are left out.
+    double secondsUntilDue(bool seenOnly = false) const;
 
     double now() const { return now_; }
     std::uint64_t frame() const { return frame_; }

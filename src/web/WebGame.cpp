@@ -41,7 +41,7 @@ bool WebGame::frame(double seconds)
     // The page's clock, capped the way the window's is; a finger held still opens the details.
     const double step = pacer_.frameSeconds(seconds);
     pointer_->update(step);
-    session_->frame(step);
+    pacer_.play(session_->tree(), step, [this](double part) { session_->frame(part); });
     vibration_ = haptics_.watch(session_->tree());
     if (!session_->tree().root()) return false;
     texts_.useScale(typeScaleOf(storedTextSize(session_->prefs())));
@@ -67,6 +67,7 @@ void WebGame::resize(float canvasWidth, float canvasHeight)
 {
     box_ = Letterbox::fit(canvasWidth, canvasHeight);
     session_->tree().setScreenSize({kScreenWidth, box_.height});  // a taller phone gets a taller screen
+    session_->tree().setOutputScale(box_.scale);
     redraw_ = true;
 }
 

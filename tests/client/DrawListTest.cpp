@@ -163,6 +163,34 @@ TEST_F(DrawListFixture, AKitButtonShowsItsPressedAndDisabledLooks)
     }
 }
 
+// A button larger than what it shows names a child as its face: that child takes the looks and the
+// tint; a sibling it does not name stays as it is.
+TEST_F(DrawListFixture, AButtonsFaceShowsItsLooksAndNothingElseOfItDoes)
+{
+    Node* area = node("Area", {0, 0}, {100, 100});
+    Button& button = area->addButton();
+    button.face = "Face";
+    button.colors.pressed = Color{0.5f, 0.5f, 0.5f, 1};
+    for (const char* name : {"Face", "Beside"}) {
+        auto child = std::make_unique<Node>(name);
+        child->rect.setAnchors({0, 0}, {1, 1});
+        child->addImage().sprite = "Key";
+        area->addChild(std::move(child));
+    }
+    button.state = PressState::Pressed;
+    auto items = draw();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].name, "KeyDown");
+    EXPECT_EQ(items[0].color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(items[1].name, "Key") << "only the child named as the face";
+    EXPECT_EQ(items[1].color, (Color{1, 1, 1, 1}));
+    button.state = PressState::Normal;
+    items = draw();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].name, "Key");
+    EXPECT_EQ(items[0].color, (Color{1, 1, 1, 1}));
+}
+
 TEST_F(DrawListFixture, TextLinesSitInsideTheirTurnedRectInOrder)
 {
     Node* label = node("Label", {300, 600}, {420, 680});

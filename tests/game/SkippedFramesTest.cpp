@@ -85,7 +85,7 @@ Played skippingFrames(std::uint64_t seed, const std::vector<Press>& presses, dou
     double now = 0, elapsed = kFrame;
     while (now < length) {
         run.pressDue(presses, now);
-        run.frame(pacer.frameSeconds(elapsed));
+        pacer.play(run.session->tree(), pacer.frameSeconds(elapsed), [&run](double part) { run.frame(part); });
         const double idle = pacer.idleSeconds(run.session->tree(), pointer, std::numeric_limits<double>::infinity());
         double wake = now + std::max(idle, kFrame);
         if (run.next < presses.size()) wake = std::min(wake, std::max(presses[run.next].at, now + kFrame));

@@ -13,13 +13,16 @@ export class FrameScheduler {
     requestFrame = (callback) => requestAnimationFrame(callback),
     setTimer = (callback, ms) => setTimeout(callback, ms),
     clearTimer = (timer) => clearTimeout(timer),
+    clock = () => performance.now(),
   } = {}) {
     this.frame = frame;
     this.requestFrame = requestFrame;
     this.setTimer = setTimer;
     this.clearTimer = clearTimer;
+    this.clock = clock;
     this.frameAsked = false;  // an animation frame is on its way
     this.timer = null;        // the wake-up of a sleep, when something is due later
+    this.sleptUntil = null;   // when the last sleep's timer ended, for the frame it asked for
     this.stopped = false;
   }
 
@@ -44,12 +47,22 @@ export class FrameScheduler {
   run(now) {
     this.frameAsked = false;
     if (this.stopped) return;
+    // An animation frame's time is when the browser began it, which can come before the timer
+    // that asked for it ended: the frame after a sleep is given the whole sleep, or it would stop
+    // just short of the step it woke for and ask for another frame at once.
+    if (this.sleptUntil !== null) now = Math.max(now, this.sleptUntil);
+    this.sleptUntil = null;
     const idle = this.frame(now);
     if (idle <= SLEEP_AFTER_SECONDS) {
       this.wake();
       return;
     }
     // A hidden page gets no animation frames; a timer that ends while it is hidden waits for it.
-    if (Number.isFinite(idle)) this.timer = this.setTimer(() => this.wake(), Math.ceil(idle * 1000));
+    if (!Number.isFinite(idle)) return;
+    this.timer = this.setTimer(() => {
+      this.timer = null;
+      this.sleptUntil = this.clock();
+      this.wake();
+    }, Math.ceil(idle * 1000));
   }
 }

@@ -12,9 +12,11 @@ function fakeClock() {
     return clock.nextTimer++;
   };
   clock.clearTimer = (id) => clock.timers.delete(id);
-  clock.flushFrames = () => {
+  clock.clock = () => clock.now;
+  // `begun`: the time the browser gives the frame, when it began before now.
+  clock.flushFrames = (begun = clock.now) => {
     const waiting = clock.frames.splice(0);
-    for (const callback of waiting) callback(clock.now);
+    for (const callback of waiting) callback(begun);
   };
   clock.advance = (ms) => {
     clock.now += ms;
@@ -30,9 +32,10 @@ function fakeClock() {
 // A game whose frames answer `due` seconds until the next one, counting the frames it runs.
 function scheduled(due) {
   const clock = fakeClock();
-  const game = { frames: 0, due };
-  const scheduler = new FrameScheduler(() => {
+  const game = { frames: 0, due, times: [] };
+  const scheduler = new FrameScheduler((now) => {
     game.frames++;
+    game.times.push(now);
     return game.due;
   }, clock);
   return { clock, game, scheduler };
@@ -105,4 +108,19 @@ test('a stopped page runs no more frames: not the one asked for, nor a timer\'s,
     play(clock, 2000);
     assert.equal(game.frames, 1, c.name);
   }
+});
+
+test('the frame after a timed sleep is given all of it, though the browser began that frame earlier', () => {
+  const { clock, game, scheduler } = scheduled(0.15);
+  scheduler.wake();
+  clock.flushFrames();
+  game.due = Infinity;  // after the step it sleeps for
+  clock.advance(150);  // the sleep's timer ends
+  clock.flushFrames(146);  // in a frame the browser had begun 4 ms before
+  assert.deepEqual(game.times, [0, 150]);
+
+  clock.advance(1000);
+  scheduler.wake();  // a tap: its frame keeps the browser's time
+  clock.flushFrames(1140);
+  assert.deepEqual(game.times, [0, 150, 1140]);
 });
