@@ -164,5 +164,77 @@ await page.evaluate(() => {
 });
 await idle('an empty page running only requestAnimationFrame');
 
+// The records at 20,000 runs (a history past localStorage's few megabytes), put in by the module as
+// "Restore a backup" does: the start's read of the page's storage and the first frame, beside the
+// same with no history, and what a run's end writes.
+async function cachedStarts(what) {
+  const reads = [], firsts = [];
+  for (let i = 0; i < 3; i++) {
+    await page.reload();
+    await waitForText('Endless Mode');
+    const seen = await page.evaluate(() => ({ read: globalThis.murkhollow.storage.readMs, first: globalThis.murkhollow.stats.firstFrameAt }));
+    reads.push(seen.read);
+    firsts.push(seen.first);
+  }
+  console.log(`  ${what}: storage read ${Math.min(...reads).toFixed(0)} ms, first frame ${Math.min(...firsts).toFixed(0)} ms (best of 3)`);
+}
+const run = {
+  endedAt: '2026-12-24T18:05:42', ending: 'abandon', floor: 12, killedBy: '', level: 4, coins: 31,
+  cardsPlayed: { Slash: 20, Bash: 9, 'Poison Stab': 4 }, enemiesKilled: { Slime: 6, Zombie: 3 }, turns: 80,
+  playSeconds: 612.5, secondsToFloor10: 480.25, seed: 1, daily: '', easyMode: false, gameSpeed: 1,
+};
+console.log('the records on the page, CPU 1x:');
+await page.goto(`${server.url}?seed=3`);
+await waitForText('Endless Mode');
+await cachedStarts('no finished runs');
+const backup = JSON.parse(await page.evaluate(() => globalThis.murkhollow.readAnswer(globalThis.murkhollow.exports.mh_backup())));
+backup.records.runs = Array.from({ length: 20000 }, (_, i) => ({ ...run, seed: i + 1 }));
+const restored = await page.evaluate(async (text) => {
+  const game = globalThis.murkhollow;
+  const check = JSON.parse(game.readAnswer(game.exports.mh_backup_check(game.writeText(text))));
+  return check.error ?? (game.exports.mh_backup_restore() === 1 && (await game.storage.settled()));
+}, JSON.stringify(backup));
+if (restored !== true) throw new Error(`the 20,000 runs were not stored: ${restored}`);
+await page.reload();
+await waitForText('Endless Mode');
+await page.evaluate(() => globalThis.murkhollow.storage.settled());  // the conversion, stored
+const held = await page.evaluate(() => {
+  const storage = globalThis.murkhollow.storage;
+  let chars = 0;
+  for (const key of storage.history.keys()) if (!key.startsWith('murkhollow/records.json')) chars += storage.history.get(key).length;
+  return { items: storage.history.size, chars, local: Object.values(localStorage).reduce((n, v) => n + v.length, 0) };
+});
+console.log(`  20,000 runs: ${held.items} items in IndexedDB, ${(held.chars / 1e6).toFixed(1)} M characters of records ` +
+            `(besides the backup's own copy), ${held.local} characters in localStorage`);
+await cachedStarts('20,000 finished runs');
+// A run's end: the characters handed to the storage from the abandon's tap until it is stored.
+await page.evaluate(() => {
+  const storage = globalThis.murkhollow.storage;
+  const real = storage.setItem.bind(storage);
+  globalThis.written = 0;
+  storage.setItem = (key, value) => {
+    globalThis.written += key.length + value.length;
+    return real(key, value);
+  };
+});
+const close = (await texts()).find((t) => t.text === 'Close');
+if (close) await page.touchscreen.tap(close.x, close.y);
+await page.waitForTimeout(300);
+const tapText = async (text) => {
+  const found = await waitForText(text);
+  await page.touchscreen.tap(found.x, found.y);
+};
+await tapText('Endless Mode');
+await waitForText('Your turn');
+const gearAt = (await page.evaluate(() => globalThis.murkhollow.sprites())).find((s) => s.text === 'HUD/Gear');
+await page.touchscreen.tap(gearAt.x, gearAt.y);
+await tapText('Abandon the run');
+await page.evaluate(() => (globalThis.written = 0));
+await tapText('Tap again to abandon the run');
+while ((await page.evaluate(() => globalThis.murkhollow.exports.mh_finished_runs())) < 20001) await page.waitForTimeout(100);
+const ended = await page.evaluate(async () => ((await globalThis.murkhollow.storage.settled()) ? globalThis.written : -1));
+console.log(`  a run's end at 20,000 runs: ${ended} characters written (the runs item, the summary, the run in play, ` +
+            'their last good copies, and the preferences)');
+
 await browser.close();
 await server.close();
