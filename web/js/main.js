@@ -9,6 +9,7 @@ import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
 import { StorageKeeping } from './storage-keeping.js';
 import { TabLock } from './tab-lock.js';
+import { prefersLargeText } from './text-size.js';
 import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
@@ -361,6 +362,8 @@ async function start() {
   if (!instance.exports.mh_init(seed)) throw new Error('the game did not start (see above)');
   // A phone set to reduce motion gets reduced motion at the first start; the settings change it.
   if (globalThis.matchMedia?.('(prefers-reduced-motion: reduce)').matches) instance.exports.mh_prefer_reduced_motion();
+  // So does one set to larger text get large text.
+  if (prefersLargeText(document, getComputedStyle)) instance.exports.mh_prefer_large_text();
   game.listen();
   game.resize();
   globalThis.murkhollow = game;
