@@ -1,5 +1,5 @@
 // Measures the web build (figures for docs/performance.md, not a test):
-//   - the sizes of the module, the fonts and the whole site, raw and gzipped,
+//   - the sizes of the module, the fonts, the whole site and a first visit, raw and gzipped,
 //   - the first frame after a load from the service worker's cache (ms from navigation start),
 //   - the page's work per frame (the module's frame plus painting, mean and worst) on the title and
 //     in a fight, in Chromium on a phone at 1x and at 4x CPU slowdown,
@@ -27,11 +27,13 @@ const { values: options } = parseArgs({
 });
 const seconds = Number(options.seconds);
 
-// Raw and gzip -9 bytes of the site's files under `dir` (all of them when `dir` is the site).
-function sizes(dir) {
+// Raw and gzip -9 bytes of the site's files under `dir` (all of them when `dir` is the site), but
+// for the folders named in `leaving`.
+function sizes(dir, leaving = []) {
   let raw = 0, gzipped = 0;
   const walk = (path) => {
-    if (statSync(path).isDirectory()) return readdirSync(path).forEach((name) => walk(join(path, name)));
+    if (statSync(path).isDirectory())
+      return readdirSync(path).filter((name) => !leaving.includes(name)).forEach((name) => walk(join(path, name)));
     const bytes = readFileSync(path);
     raw += bytes.length;
     gzipped += gzipSync(bytes, { level: 9 }).length;
@@ -42,6 +44,8 @@ function sizes(dir) {
 console.log(`module: ${sizes(join(options.site, 'murkhollow.wasm'))}`);
 console.log(`fonts: ${sizes(join(options.site, 'fonts'))}`);
 console.log(`site: ${sizes(options.site)}`);
+// The install dialog's screenshots are fetched only when a browser offers to install.
+console.log(`a first visit (the site without its screenshots): ${sizes(options.site, ['screenshots'])}`);
 
 const server = await serveSite(options.site);
 const browser = await launchChromium();
