@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 # shoot NAME SCRIPT SCENE WINDOW PREFS ADS DIR: one run of a script, its screenshots into DIR.
 shoot() {
     mkdir -p "$7"
-    if (cd "$7" && "$bin" --headless $6 --seed 5 --scene "${3:-Game}" ${4:+--window "$4"} \
+    if (cd "$7" && "$bin" --headless $6 --seed "$seed" --scene "${3:-Game}" ${4:+--window "$4"} \
             --prefs "$5" --script "$2" --frames 0 $shotcheck >/dev/null); then
         echo "tour: $7/$1.png"
     else
@@ -67,6 +67,9 @@ tour() {
         [ "$(header film)" = "yes" ] && shotcheck=
         ads=--no-ads
         [ "$(header adverts)" = "on" ] && ads=
+        # "# seed: N" plays the script from other draws than the rest (a move the screen must show).
+        seed=$(header seed)
+        seed=${seed:-5}
         for size in $(header also); do
             [ -f "$prefs" ] && cp "$prefs" "$prefs.$size"
             rm -f "$work/$1/$name.prefs.records."* "$prefs.$size.records."*

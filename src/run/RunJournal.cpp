@@ -248,7 +248,8 @@ double RunJournal::secondsUntilDue()
     const auto* attack = Player ? Player->get<AttackScript>() : nullptr;
     const auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return kNeverDue;
-    if (fm->CurrentTurn != lastTurn_ || attack->BoltsShot != lastBoltsShot_ || stats->FloorCount != lastFloor_) return 0;
+    if (fm->CurrentTurn != lastTurn_ || attack->BoltsShot != lastBoltsShot_ || stats->FloorCount != lastFloor_)
+        return 0;
     if (services().records && services().records->finishedRunRefused() != refusalTold_) return 0;
     if (prefsRefused() != prefsRefusalTold_) return 0;
     if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||

@@ -9,9 +9,13 @@ import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
 import { StorageKeeping } from './storage-keeping.js';
 import { TabLock } from './tab-lock.js';
+import { prefersLargeText } from './text-size.js';
 import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
+// The canvas draws with the WOFF2 faces; the module measures with the .ttf files, the same faces
+// without outlines (the build makes both from one cut and checks they give the same advances).
+const FACES = { regular: 'fonts/DejaVuSans.woff2', bold: 'fonts/DejaVuSans-Bold.woff2' };
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
 
 async function fetchBytes(path) {
@@ -330,11 +334,12 @@ async function start() {
   lock.whenAsked(lost);
 
   const opening = PageStorage.open();
-  const [wasm, assets, regular, bold] = await Promise.all([
-    fetchBytes('murkhollow.wasm'), fetchAssets(), fetchBytes(FONTS.regular), fetchBytes(FONTS.bold), opening,
+  const [wasm, assets, regular, bold, drawnRegular, drawnBold] = await Promise.all([
+    fetchBytes('murkhollow.wasm'), fetchAssets(), fetchBytes(FONTS.regular), fetchBytes(FONTS.bold),
+    fetchBytes(FACES.regular), fetchBytes(FACES.bold), opening,
   ]);
   storage = await opening;
-  await loadFaces(regular, bold);
+  await loadFaces(drawnRegular, drawnBold);
   const module = await WebAssembly.compile(wasm);
   const tree = new MemoryTree({ ...assets, [FONTS.regular]: regular, [FONTS.bold]: bold });
   const wasi = new Wasi({
@@ -357,6 +362,8 @@ async function start() {
   if (!instance.exports.mh_init(seed)) throw new Error('the game did not start (see above)');
   // A phone set to reduce motion gets reduced motion at the first start; the settings change it.
   if (globalThis.matchMedia?.('(prefers-reduced-motion: reduce)').matches) instance.exports.mh_prefer_reduced_motion();
+  // So does one set to larger text get large text.
+  if (prefersLargeText(document, getComputedStyle)) instance.exports.mh_prefer_large_text();
   game.listen();
   game.resize();
   globalThis.murkhollow = game;
