@@ -350,6 +350,8 @@ async function start() {
   if (!instance.exports.mh_init(seed)) throw new Error('the game did not start (see above)');
   // A phone set to reduce motion gets reduced motion at the first start; the settings change it.
   if (globalThis.matchMedia?.('(prefers-reduced-motion: reduce)').matches) instance.exports.mh_prefer_reduced_motion();
+  // Only a device that can vibrate is offered the Vibration button.
+  if (typeof navigator.vibrate === 'function') instance.exports.mh_device_vibrates();
   game.listen();
   game.resize();
   globalThis.murkhollow = game;
