@@ -264,7 +264,7 @@ private:
                                            : (n->image() ? &n->image()->color : nullptr);
         if (!source || palette::nameOf(*source)) return;
         char hex[8];
-        auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(source->r), byte(source->g), byte(source->b));
         fault("colour off the palette", n, "'" + nodePath(n) + "' " + hex);
     }

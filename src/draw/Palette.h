@@ -3,6 +3,7 @@
 #include "scene/Geometry.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -64,7 +65,7 @@ inline constexpr std::array<Named, 25> kColours = {{
 // The palette's name for `c` (its alpha aside), or none for a colour off the palette.
 inline std::optional<std::string_view> nameOf(Color c)
 {
-    auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    auto byte = [](float v) { return std::lround(v * 255.0f); };
     for (const Named& n : kColours)
         if (byte(n.colour.r) == byte(c.r) && byte(n.colour.g) == byte(c.g) && byte(n.colour.b) == byte(c.b))
             return n.name;
