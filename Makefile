@@ -8,9 +8,9 @@ TIDY_PACKAGES := clang-tidy-19
 LIBCXX_PACKAGES := clang-19 libc++-19-dev libc++abi-19-dev
 # The web build: Debian's clang 19 for wasm32-wasi, wasi-libc and the wasm runtimes (whose libc++ is
 # rebuilt with exceptions from Debian's own source package, see tools/web/build-runtime.sh); the
-# site's module is optimised by binaryen, its fonts cut by fonttools.
+# site's module is optimised by binaryen, its fonts cut by fonttools and written as WOFF2 (brotli).
 WEB_PACKAGES := clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
-                libclang-rt-19-dev-wasm32 xz-utils binaryen fonttools
+                libclang-rt-19-dev-wasm32 xz-utils binaryen python3-fonttools python3-brotli
 # The Debian package and its checks (tools/deb/build-deb.sh).
 DEB_PACKAGES := dpkg-dev lintian appstream desktop-file-utils
 # The phone test: Debian's Chromium (chromedriver), firefox-esr and WebKitGTK's driver under Xvfb, driven

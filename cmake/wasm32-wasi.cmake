@@ -29,6 +29,16 @@ set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -nostdinc++ -isystem ${MURKHOLLOW_WA
 set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions ${WASI_MISSING}")
 # A real stack: the default 64 KiB would overflow silently into the heap; first, so an overflow traps.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ -Wl,--stack-first,-z,stack-size=8388608")
+# The web preset compiles to LLVM bitcode (-flto) and the code is made at the link, as one program.
+# The link leaves out the compile flags: given an optimisation level, clang runs binaryen's wasm-opt on
+# the output, which drops the function names (the site's build runs wasm-opt itself, keeping the names
+# aside). It must be told to keep wasm exceptions: without that it turns every try into a plain call
+# and no catch ever runs.
+set(WASM_LINK_EH "-Wl,-mllvm,-wasm-enable-eh -Wl,-mllvm,-exception-model=wasm")
+set(CMAKE_CXX_LINK_EXECUTABLE "<CMAKE_CXX_COMPILER> ${WASM_LINK_EH} \
+<CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+set(CMAKE_C_LINK_EXECUTABLE "<CMAKE_C_COMPILER> ${WASM_LINK_EH} \
+<CMAKE_C_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 set(CMAKE_CXX_STANDARD_LIBRARIES
     "${MURKHOLLOW_WASM_RUNTIME}/lib/libc++.a ${MURKHOLLOW_WASM_RUNTIME}/lib/libc++abi.a \
 ${MURKHOLLOW_WASM_RUNTIME}/lib/libunwind.a ${MURKHOLLOW_WASM_RUNTIME}/lib/libwasi-stubs.a")

@@ -21,7 +21,7 @@ void Bounce::fields(FieldVisitor& visitor)
 
 double Bounce::secondsUntilDue()
 {
-    if (ambientRests(tree())) return kNeverDue;
+    if (ambientRests(tree(), MotionLevel::Reduced)) return kNeverDue;
     const NodeBox box = boxOf(*node());
     const Vec2 centre = box.centre();
     float reach = 0;
@@ -39,7 +39,7 @@ double Bounce::secondsUntilDue()
 
 void Bounce::update()
 {
-    if (ambientRests(tree())) return;
+    if (ambientRests(tree(), MotionLevel::Reduced)) return;
     RectLayout& rect = node()->rect;
     auto frameTime = static_cast<float>(tree().deltaTime());
     Vec3 angles = rect.eulerAngles();

@@ -27,14 +27,14 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kHandOvers = {{
 
 void TorchAnimate::fixedUpdate()
 {
-    if (Currently || ambientRests(tree())) return;
+    if (Currently || ambientRests(tree(), MotionLevel::Off)) return;
     Currently = true;
     startSequence(UpdateTexture());
 }
 
 double TorchAnimate::secondsUntilDue()
 {
-    if (ambientRests(tree())) return kNeverDue;
+    if (ambientRests(tree(), MotionLevel::Off)) return kNeverDue;
     if (!Currently) return tree().secondsUntilFixedStep();
     return tree().secondsUntilFixedStepAfter(tree().realSecondsUntil(StepEndsAt));
 }

@@ -94,7 +94,7 @@ json readJson(const std::filesystem::path& file)
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        return json::parse(text.str());
+        return json::parse(text.view());
     } catch (const json::parse_error& e) {
         throw SceneError(file.string() + ": not JSON at byte " + std::to_string(e.byte));
     }

@@ -209,13 +209,22 @@ private:
         return !at || (pixels->at(at->first, at->second) & 0xFFu) >= 0xE6u;
     }
 
-    std::vector<Sample> samples(std::size_t i, int across, int up, float v0, float v1) const
+    // Points in rows across an item, the rows spread from `from` to `to` of its height; named
+    // where they are asked for, since the figures all look alike.
+    struct Grid {
+        int across = 1;
+        int rows = 1;
+        float from = 0;
+        float to = 1;
+    };
+    std::vector<Sample> samples(std::size_t i, Grid grid) const
     {
         std::vector<Sample> out;
-        for (int y = 0; y < up; ++y) {
-            for (int x = 0; x < across; ++x) {
-                float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(across);
-                float v = v0 + (v1 - v0) * (static_cast<float>(y) + 0.5f) / static_cast<float>(up);
+        for (int y = 0; y < grid.rows; ++y) {
+            for (int x = 0; x < grid.across; ++x) {
+                float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(grid.across);
+                float v =
+                    grid.from + (grid.to - grid.from) * (static_cast<float>(y) + 0.5f) / static_cast<float>(grid.rows);
                 Vec2 p = at(items_[i], u, v);
                 out.push_back({p, hiderOf(i, p).has_value()});
             }
@@ -245,13 +254,16 @@ private:
             size << std::lround(item.fitted * 10) / 10.0;
             fault("text size off the type scale", item.node, size.str() + " px " + quoted(item));
         }
-        textSamples_[i] = samples(i, 12, 3, 0.2f, 0.8f);
+        textSamples_[i] = samples(i, {.across = 12, .rows = 3, .from = 0.2f, .to = 0.8f});
         if (item.role == DrawItem::Role::Label) {
             const auto& s = textSamples_[i];
-            if (std::all_of(s.begin(), s.end(), [](const Sample& x) { return x.hidden; }))
-                fault("text wholly covered", item.node,
-                      quoted(item) + " under " + quoted(items_[*hiderOf(i, at(item, 0.5f, 0.5f))]));
-            else if (frames_ && !underModalCover(i)) checkContrast(item);
+            if (std::all_of(s.begin(), s.end(), [](const Sample& x) { return x.hidden; })) {
+                // The middle may show through a slit between the samples; a sample is hidden.
+                std::optional<std::size_t> hider = hiderOf(i, at(item, 0.5f, 0.5f));
+                if (!hider) hider = hiderOf(i, s.front().point);
+                const std::string under = hider ? " under " + quoted(items_[*hider]) : std::string();
+                fault("text wholly covered", item.node, quoted(item) + under);
+            } else if (frames_ && !underModalCover(i)) checkContrast(item);
         }
     }
 
@@ -288,7 +300,8 @@ private:
         std::optional<std::size_t> hider;
         for (std::size_t i : parts) {
             off = off || offScreen(items_[i], screen_);
-            for (const Sample& s : samples(i, 8, 8, 0.05f, 0.95f)) wholly = wholly && s.hidden;
+            for (const Sample& s : samples(i, {.across = 8, .rows = 8, .from = 0.05f, .to = 0.95f}))
+                wholly = wholly && s.hidden;
             if (!hider) hider = hiderOf(i, at(items_[i], 0.5f, 0.5f));
         }
         if (wholly && hider) fault("control wholly covered", node, nodePath(node) + " under " + quoted(items_[*hider]));

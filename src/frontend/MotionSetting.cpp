@@ -8,13 +8,6 @@ namespace mh {
 
 MH_REGISTER_BEHAVIOUR(MotionSetting)
 
-MotionLevel motionLevelFrom(int stored)
-{
-    if (stored == 1) return MotionLevel::Reduced;
-    if (stored == 2) return MotionLevel::Off;
-    return MotionLevel::Full;
-}
-
 void MotionSetting::fields(FieldVisitor& v) { v("Label", Label); }
 
 void MotionSetting::methods(MethodVisitor& v)

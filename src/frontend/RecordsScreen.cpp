@@ -41,7 +41,8 @@ struct Column {
     const char* name;
     float from, to;  // across the row
 };
-constexpr Column kColumns[] = {{"When", 0, 0.25f}, {"Floor", 0.26f, 0.43f}, {"End", 0.44f, 0.66f}, {"Seed", 0.67f, 1}};
+// The seed takes the widest: a daily one reads "539-608-082  daily", which large text needs room for.
+constexpr Column kColumns[] = {{"When", 0, 0.24f}, {"Floor", 0.25f, 0.41f}, {"End", 0.42f, 0.61f}, {"Seed", 0.62f, 1}};
 
 // "12-24 18:05", "Floor 9", "Slime", "014-962-352", from "2026-12-24T18:05:42".
 std::array<std::string, 4> rowColumns(const RecordedRun& run)

@@ -311,20 +311,6 @@ bool AttackScript::resolveCard(Node* card)
     return true;
 }
 
-std::string AttackScript::announcement(const CardKind& kind)
-{
-    const CardEffect first = kind.effects.front().effect;
-    switch (first) {
-    case CardEffect::Damage: return kind.name + " damages ";
-    case CardEffect::Fire: return kind.name + " sets ";
-    case CardEffect::Poison: return kind.name + " poisons ";
-    case CardEffect::Shield: return "Shielded from ";
-    case CardEffect::Heal: return "Healed ";
-    case CardEffect::Will: return "Regained ";
-    }
-    return kind.name;
-}
-
 void AttackScript::playOnPlayer(const CardKind& kind, bool sc)
 {
     auto* stats = node()->get<PlayerStats>();
@@ -357,6 +343,7 @@ void AttackScript::shoot(Node* target)
     if (!foe || !bow) return;
     --BoltsShoot;
     --Bolts;
+    ++BoltsShot;
     Random& random = *services().random;
     const std::string name = cardName(target);
     // The draws in the order the bolt is worked out: the second enemy, the status, the damage.

@@ -226,7 +226,7 @@ Sequence PlayerStats::Action(SceneTree* tree, std::string Message, Color TextCol
     if (Text* text = line->text()) {
         text->text = std::move(Message);
         text->color = TextColor;
-        text->fade.fadeTo(0, 2.0, tree->time());
+        text->fade.fadeTo(0, {.now = tree->time(), .seconds = 2.0});
     }
     // It rises a third of the band over half a second.
     const float rise = kLineRise * band.span();
@@ -247,16 +247,16 @@ Sequence PlayerStats::Loot(SceneTree* tree, std::string Message, std::string Ite
     Node* notice = tree->services().templates->instantiate("GainedText", notifications);
     notice->rect.offsetMin = notice->rect.offsetMax = {0, 0};
     double now = tree->time();
-    if (Image* box = notice->image()) box->fade.fadeTo(0, 2.0, now);
+    if (Image* box = notice->image()) box->fade.fadeTo(0, {.now = now, .seconds = 2.0});
     if (Node* text = notice->child("Text"); text && text->text()) {
         text->text()->text = std::move(Message);
-        text->text()->fade.fadeTo(0, 2.0, now);
+        text->text()->fade.fadeTo(0, {.now = now, .seconds = 2.0});
     }
     Node* picture = notice->child("Picture");
     if (Node* shown = picture ? picture->child(Item) : nullptr) {
         shown->rect.scale = {1, 1, 1};
-        if (shown->image()) shown->image()->fade.fadeTo(0, 2.0, now);
-        if (shown->text()) shown->text()->fade.fadeTo(0, 2.0, now);
+        if (shown->image()) shown->image()->fade.fadeTo(0, {.now = now, .seconds = 2.0});
+        if (shown->text()) shown->text()->fade.fadeTo(0, {.now = now, .seconds = 2.0});
     } else {
         throw std::runtime_error("the loot notice has no picture for \"" + Item + "\"");
     }
@@ -271,8 +271,9 @@ Sequence PlayerStats::LevelUp(SceneTree* tree)
     double now = tree->time();
     // A flash, not a notice: the inventory button's mark is what waits to be read.
     constexpr double kShown = 1.0;
-    if (Image* image = banner->image()) image->fade.fadeTo(0, kShown, now);
-    if (Node* text = banner->child("Text"); text && text->text()) text->text()->fade.fadeTo(0, kShown, now);
+    if (Image* image = banner->image()) image->fade.fadeTo(0, {.now = now, .seconds = kShown});
+    if (Node* text = banner->child("Text"); text && text->text())
+        text->text()->fade.fadeTo(0, {.now = now, .seconds = kShown});
     tree->destroy(banner, kShown);
     co_await nextFrame();
 }

@@ -74,7 +74,8 @@ void FightManager::start()
     if (AdService* ads = services().ads) ads->initialize(services().adGameId, false);
     Preferences& prefs = *services().prefs;
     Records* records = services().records;
-    const bool replacing = records && records->nextSeed() && records->nextSeed()->replacesSavedRun;
+    const std::optional<Records::SeedChoice> choice = records ? records->nextSeed() : std::nullopt;
+    const bool replacing = choice && choice->replacesSavedRun;
     if (!prefs.hasKey(storekeys::SaveData)) {
         prefs.setFloat(storekeys::EasyModeFactor, 1.0f);
         if (RunJournal* j = journal()) j->BeginRun();
@@ -82,8 +83,7 @@ void FightManager::start()
     } else if (replacing) {
         // The seed chosen on the title, in place of the saved run: the abandon the player agreed to
         // is recorded here, where the game is sure to go on with the new run.
-        if (records->nextSeed()->abandonsSavedRun)
-            recordSavedRunAbandoned(prefs, *records, static_cast<float>(tree().timeScale()));
+        if (choice->abandonsSavedRun) recordSavedRunAbandoned(prefs, *records, static_cast<float>(tree().timeScale()));
         StartOver();
     } else {
         SaveScript::ResumeRun(*this);

@@ -1,5 +1,6 @@
 #include "run/RunJournal.h"
 
+#include "content/KindLibrary.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/RecordsText.h"
@@ -14,6 +15,7 @@
 #include "state/PlayerStats.h"
 #include "state/StoreKeys.h"
 #include "state/TurnStates.h"
+#include "state/UseActionCard.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,10 +41,12 @@ std::string localTimestamp()
     return buf;
 }
 
-std::string cardName(const Node& card)
+// A played card is counted by its kind's name, as its record gives it.
+std::string cardName(const Node& card, const KindLibrary* kinds)
 {
-    const Node* label = card.child("CardName");
-    return label && label->text() ? label->text()->text : card.name();
+    const auto* use = card.get<UseActionCard>();
+    const CardKind* kind = use && kinds ? kinds->card(use->Kind) : nullptr;
+    return kind ? kind->name : card.name();
 }
 
 // Counts stop at the most the records keep instead of wrapping.
@@ -120,7 +124,7 @@ void RunJournal::take(const RecordedRun& run)
     Current = run;
     counted_.clear();
     lastTurn_.clear();
-    lastBolts_ = -1;
+    lastBoltsShot_ = -1;
     lastFloor_ = -1;
     unsavedSeconds_ = 0;
 }
@@ -178,16 +182,15 @@ void RunJournal::update()
     if (turn == turn::PlayerWorking && lastTurn_ != turn::PlayerWorking) {
         countOne(Current.turns);
         if (Node* card = attack->ActiveCard.get(); card && card->destroyRequested())
-            countOne(Current.cardsPlayed[cardName(*card)]);
+            countOne(Current.cardsPlayed[cardName(*card, services().kinds)]);
     }
     lastTurn_ = turn;
-    // Bolts only ever go down by a shot.
-    if (lastBolts_ >= 0 && attack->Bolts < lastBolts_) {
+    if (lastBoltsShot_ >= 0 && attack->BoltsShot > lastBoltsShot_) {
         int& shots = Current.cardsPlayed["Crossbow"];
-        shots = static_cast<int>(
-            std::min<long long>(static_cast<long long>(shots) + lastBolts_ - attack->Bolts, kMostRecordedCount));
+        shots = static_cast<int>(std::min<long long>(
+            static_cast<long long>(shots) + attack->BoltsShot - lastBoltsShot_, kMostRecordedCount));
     }
-    lastBolts_ = attack->Bolts;
+    lastBoltsShot_ = attack->BoltsShot;
 
     // An enemy below 1 health removes itself at the end of this frame: it is counted once now.
     std::erase_if(counted_, [](const NodeRef& r) { return !r; });
@@ -245,7 +248,8 @@ double RunJournal::secondsUntilDue()
     const auto* attack = Player ? Player->get<AttackScript>() : nullptr;
     const auto* stats = Player ? Player->get<PlayerStats>() : nullptr;
     if (!fm || !attack || !stats) return kNeverDue;
-    if (fm->CurrentTurn != lastTurn_ || attack->Bolts != lastBolts_ || stats->FloorCount != lastFloor_) return 0;
+    if (fm->CurrentTurn != lastTurn_ || attack->BoltsShot != lastBoltsShot_ || stats->FloorCount != lastFloor_)
+        return 0;
     if (services().records && services().records->finishedRunRefused() != refusalTold_) return 0;
     if (prefsRefused() != prefsRefusalTold_) return 0;
     if ((stats->FloorCount >= kTimedFloor && Current.secondsToFloor10 == 0) ||

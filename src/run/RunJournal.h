@@ -62,7 +62,7 @@ private:
 
     bool begun_ = false;
     std::string lastTurn_;
-    int lastBolts_ = -1;
+    int lastBoltsShot_ = -1;
     int lastFloor_ = -1;
     std::vector<NodeRef> counted_;  // enemies already counted as killed
     double unsavedSeconds_ = 0;

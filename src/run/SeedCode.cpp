@@ -43,7 +43,9 @@ CalendarDate today()
 
 std::uint64_t dailySeed(const CalendarDate& date)
 {
-    std::uint64_t z = static_cast<std::uint64_t>(date.year * 10000 + date.month * 100 + date.day);
+    // Widened first: a clock set far ahead must not overflow the sum.
+    std::uint64_t z = static_cast<std::uint64_t>(date.year) * 10000 + static_cast<std::uint64_t>(date.month) * 100 +
+                      static_cast<std::uint64_t>(date.day);
     z += 0x9E3779B97F4A7C15ULL;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;

@@ -104,13 +104,19 @@ struct AlphaFade {
         if (now <= start) return from;
         return from + (to - from) * static_cast<float>((now - start) / duration);
     }
+    // When a fade begins and how long it lasts, named where it is started, for the two are both
+    // seconds: fadeTo(0, {.now = tree.time(), .seconds = 2}).
+    struct Timing {
+        double now = 0;
+        double seconds = 0;
+    };
     // Starts a fade from wherever the current one stands.
-    void fadeTo(float target, double seconds, double now)
+    void fadeTo(float target, Timing when)
     {
-        from = at(now);
+        from = at(when.now);
         to = target;
-        start = now;
-        duration = seconds;
+        start = when.now;
+        duration = when.seconds;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <sstream>
 
 namespace mh {
 
@@ -17,7 +18,9 @@ FileSceneLoading::FileSceneLoading(std::filesystem::path scenesDirectory, Templa
     auto indexFile = directory_ / "index.json";
     std::ifstream in(indexFile);
     if (!in) throw SceneError(indexFile.string() + ": cannot be read");
-    auto index = nlohmann::json::parse(in, nullptr, false);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto index = nlohmann::json::parse(text.view(), nullptr, false);
     if (index.is_discarded() || !index.is_object() || !index.contains("scenes") || !index["scenes"].is_array())
         throw SceneError(indexFile.string() + ": expected {\"scenes\": [names in build order]}");
     for (const auto& name : index["scenes"]) {

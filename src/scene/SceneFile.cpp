@@ -64,7 +64,7 @@ bool parseJson(const std::string& text, json& out, std::string& error)
         return false;
     }
     try {
-        out = json::parse(text);
+        out = json::parse(std::string_view(text));
         return true;
     } catch (const json::exception& e) {  // bad syntax, and numbers beyond a double (1e999)
         std::string what = e.what();

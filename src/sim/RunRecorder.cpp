@@ -1,7 +1,8 @@
 #include "sim/RunRecorder.h"
 
-#include "content/KindLibrary.h"
-#include "state/AttackScript.h"
+#include "platform/Records.h"
+#include "platform/Services.h"
+#include "run/RunJournal.h"
 #include "state/EnemyStats.h"
 #include "state/PlayerStats.h"
 #include "state/ShopManager.h"
@@ -13,29 +14,29 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 
 namespace mh::sim {
 
-RunRecorder::RunRecorder(std::uint64_t seed, const KindLibrary* kinds)
+namespace {
+// The game's own count of a run's moves, by the name of the card's kind, with "Crossbow" for the
+// bolts shot; every turn that played no card was a wait.
+std::map<std::string, int> movesOf(const RecordedRun& run)
 {
-    record_.seed = seed;
-    // How each played card, shot and wait announces itself in the feed.
-    if (kinds)
-        for (const CardKind& kind : kinds->cards())
-            playedLines_.emplace_back(AttackScript::announcement(kind), kind.name);
-    playedLines_.emplace_back("Your crossbow deals ", "Crossbow");
-    playedLines_.emplace_back("You've waited ", "Wait");
+    std::map<std::string, int> moves(run.cardsPlayed.begin(), run.cardsPlayed.end());
+    long long cards = 0;
+    for (const auto& [card, n] : run.cardsPlayed)
+        if (card != "Crossbow") cards += n;
+    if (const long long waits = run.turns - cards; waits > 0) moves["Wait"] = static_cast<int>(waits);
+    return moves;
 }
+}  // namespace
+
+RunRecorder::RunRecorder(std::uint64_t seed) { record_.seed = seed; }
 
 void RunRecorder::feedLine(const std::string& line)
 {
-    for (const auto& [prefix, card] : playedLines_) {
-        if (line.rfind(prefix, 0) == 0) {
-            ++record_.cardsPlayed[card];
-            return;
-        }
-    }
     if (line == "You withered away!") deathLine_ = "Poison";
     else if (line == "You burnt to a crisp!") deathLine_ = "Fire";
 }
@@ -44,6 +45,8 @@ bool RunRecorder::afterFrame(const GameView& view)
 {
     const PlayerStats& p = view.stats();
     const std::string& turn = view.turn();
+    if (const Records* records = view.fight().services().records; records && !runsRecordedBefore_)
+        runsRecordedBefore_ = records->finishedRuns();
     // A status tick at the start of the player's damage can kill and be reset within one frame, and
     // a death on a run's first floor deals floor 0 again: the death screen counts every death the reset saw.
     const auto* screen = view.fight().DeathPanel ? view.fight().DeathPanel->get<DeathScreen>() : nullptr;
@@ -107,6 +110,15 @@ RunRecord RunRecorder::finish(const GameView& view, std::uint64_t frames)
     record_.level = record_.died ? lastLevel_ : view.stats().Level;
     record_.coins = record_.died ? lastCoins_ : view.shop().Coins;
     record_.frames = frames;
+    // The moves as the game counted them: the run's record once the game has ended it, else the
+    // journal's run in play.
+    Records* records = view.fight().services().records;
+    const RunJournal* journal = view.fight().Journal ? view.fight().Journal->get<RunJournal>() : nullptr;
+    const std::uint64_t before = runsRecordedBefore_.value_or(0);
+    if (records && records->finishedRuns() > before)
+        record_.cardsPlayed = movesOf(records->newest(records->finishedRuns() - before - 1, 1).at(0));
+    else if (journal)
+        record_.cardsPlayed = movesOf(journal->Current);
     return record_;
 }
 

@@ -2,24 +2,19 @@
 
 #include "sim/RunRecord.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
-
-namespace mh {
-class KindLibrary;
-}
 
 namespace mh::sim {
 
 class GameView;
 
-// Follows a run from what the screen shows (the feed, the HUD, the row) and fills its record.
+// Follows a run from what the game shows (the HUD, the row, the death screen, the feed's death
+// lines) and fills its record; the cards played are the game's own count of them.
 class RunRecorder {
 public:
-    // Cards played are counted by the name of their kind, told apart by how `kinds`' cards
-    // announce themselves in the feed; without kinds only shots and waits are counted.
-    explicit RunRecorder(std::uint64_t seed, const KindLibrary* kinds = nullptr);
+    explicit RunRecorder(std::uint64_t seed);
 
     void feedLine(const std::string& line);
     // After each frame; true once the player has died.
@@ -41,7 +36,7 @@ private:
     std::string deathLine_;  // "Poison" or "Fire" when a status tick announced the death
     int lastLevel_ = 1;
     int lastCoins_ = 0;
-    std::vector<std::pair<std::string, std::string>> playedLines_;  // a line's start, the card it plays
+    std::optional<std::uint64_t> runsRecordedBefore_;  // the game's finished runs when the run began
 };
 
 }  // namespace mh::sim

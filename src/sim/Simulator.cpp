@@ -45,7 +45,7 @@ public:
            std::shared_ptr<const KindLibrary> kinds, int index, std::uint64_t seed)
         : options_(options), index_(index), seed_(seed),
           session_(startedSession(seed, templates, kinds, scene, prefs_)), view_(session_->tree()),
-          input_(session_->tree()), bot_(makeBot(options.bot)), recorder_(seed, kinds.get()),
+          input_(session_->tree()), bot_(makeBot(options.bot)), recorder_(seed),
           checker_(view_, options.checkSaves ? &scene : nullptr, templates, kinds)
     {
         if (options_.easy) bot_->wantEasyMode();

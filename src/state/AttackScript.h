@@ -21,6 +21,9 @@ public:
     int Bolts = 10;
     int MaxBolts = 20;
     int BoltsShoot = 1;
+    // Bolts shot since the scene started, for the run's record: the bolts held can also rise in the
+    // frame of a shot (the kill's loot), so their fall does not count the shots.
+    int BoltsShot = 0;
 
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
@@ -43,10 +46,6 @@ public:
     // swapped for a fresh draw, so a hand of Heals at full health cannot hold a floor forever.
     // Returns the name of the card swapped out, or "" when the hand had a card to play.
     std::string SwapStuckCard();
-
-    // How the feed line of a played card of `kind` begins ("Slash damages ", "Healed "): what a
-    // reader of the feed (the simulator's count of cards played) knows the play by.
-    static std::string announcement(const CardKind& kind);
 
     // The record of the card in a slot; none for a node that is not a card of a known kind.
     const CardKind* kindOf(const Node* card) const;

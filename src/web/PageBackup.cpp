@@ -40,8 +40,8 @@ std::string PageBackup::make(const Preferences& prefs, Records& records)
     std::reverse(data.runs.begin(), data.runs.end());  // oldest first
     nlohmann::json doc = nlohmann::json::object();
     doc[kFormatKey] = kFormatVersion;
-    doc["preferences"] = nlohmann::json::parse(serializePreferences(prefs.values()));
-    doc["records"] = nlohmann::json::parse(serializeRecords(data));
+    doc["preferences"] = nlohmann::json::parse(std::string_view(serializePreferences(prefs.values())));
+    doc["records"] = nlohmann::json::parse(std::string_view(serializeRecords(data)));
     return doc.dump(1);
 }
 

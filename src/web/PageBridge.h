@@ -5,8 +5,9 @@
 
 namespace mh {
 
-// What the page does for the game: its storage (written at once, no thread to hand it to), its
-// browser for links, its sound. In the module these are the page's imports; tests give a fake.
+// What the page does for the game: its storage (read and written at once, no thread to hand it
+// to; the page never stores a saved run ahead of the records written before it,
+// web/js/page-storage.js), its browser for links, its sound. In the module these are the page's imports; tests give a fake.
 class PageBridge {
 public:
     virtual ~PageBridge() = default;

@@ -5,6 +5,7 @@
 #include "draw/FontMetrics.h"
 #include "draw/Letters.h"
 #include "frontend/MotionSetting.h"
+#include "frontend/TextSizeSetting.h"
 #include "platform/Preferences.h"
 #include "web/PageBackup.h"
 #include "web/WebGame.h"
@@ -147,6 +148,15 @@ PAGE_EXPORT(mh_vibration) int mhVibration() { return module().game ? module().ga
 
 // 1 while a fight waits for the player: the page keeps the screen on then, and lets it go on the title.
 PAGE_EXPORT(mh_keep_awake) int mhKeepAwake() { return module().game && module().game->keepAwake() ? 1 : 0; }
+
+// The phone or browser asks for larger text: on the first start, before the player chose a size,
+// the game takes large text. A choice already stored stands.
+PAGE_EXPORT(mh_prefer_large_text) void mhPreferLargeText()
+{
+    if (!module().game) return;
+    Preferences& prefs = module().game->session().prefs();
+    if (!prefs.hasKey(kTextSizeKey)) prefs.setInt(kTextSizeKey, static_cast<int>(TextSize::Large));
+}
 
 PAGE_EXPORT(mh_resize) void mhResize(float canvasWidth, float canvasHeight)
 {

@@ -14,7 +14,7 @@ namespace mh {
 // summary and the run in play each under an item of their own with a last good copy. A finished
 // run rewrites only the item it goes into, a few kilobytes however long the history. Records of
 // the first format (one item with every run) are converted at the first start and kept. Written
-// at once: the page has no writer thread.
+// at once: the page has no writer thread, and its storage keeps the writes in the order made.
 class PageRecords final : public Records {
 public:
     static constexpr const char* kFirstFormatItem = "murkhollow/records.json";

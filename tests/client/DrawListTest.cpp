@@ -132,7 +132,7 @@ TEST_F(DrawListFixture, ColoursClampAndButtonsTintTheirImage)
     Node* notice = node("Notice", {0, 0}, {100, 100});
     Image& box = notice->addImage();
     box.color = Color{1, 1, 1, 3};
-    box.fade.fadeTo(0, 2.0, -1.0);  // outside a tree the time is 0: one second into the fade
+    box.fade.fadeTo(0, {.now = -1.0, .seconds = 2.0});  // outside a tree the time is 0: one second into the fade
     items = draw();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);

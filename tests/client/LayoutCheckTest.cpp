@@ -82,6 +82,13 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
              s.label("Over", "Heals you", {100, 600}, {500, 640});
          },
          {"text wholly covered: 'Deals damage' (Under) under Card"}},
+        {"two cards that hide a text all but a slit at its middle",
+         [](Screen& s) {
+             s.label("Under", "Deals damage", {100, 600}, {500, 640});
+             s.panel("Left", {80, 580}, {299, 660});
+             s.panel("Right", {301, 580}, {520, 660});
+         },
+         {"text wholly covered: 'Deals damage' (Under) under Left"}},
         {"a text too long for its rect",
          [](Screen& s) {
              s.label("Saying", "Please buy my wares I'm poor and hungry", {100, 600}, {160, 620}, 0);

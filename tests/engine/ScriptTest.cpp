@@ -72,7 +72,7 @@ struct ExpectOnScreen : ::testing::Test {
         map->addChild(std::make_unique<Node>("Saying"))->addText();
         Text& gone = map->addChild(std::make_unique<Node>("Feed"))->addText();
         gone.text = "Slime has died!";
-        gone.fade.fadeTo(0, 0, 0);
+        gone.fade.fadeTo(0, {.now = 0, .seconds = 0});
         tree.setRoot(std::move(root));
         tree.setSceneName("Game");
     }

@@ -165,7 +165,7 @@ TEST_F(DueFixture, DelayedDestructionQueuedInputAndFades)
     tree.runFrame(kFrame);
 
     Node* label = tree.root()->addChild(std::make_unique<Node>("Label"));
-    label->addText().fade.fadeTo(0, 1.0, tree.time());
+    label->addText().fade.fadeTo(0, {.now = tree.time(), .seconds = 1.0});
     EXPECT_EQ(tree.secondsUntilDue(), 0) << "a running fade changes the picture every frame";
     label->setActive(false);
     EXPECT_GT(tree.secondsUntilDue(), 0) << "a hidden fade shows nothing";

@@ -3,6 +3,8 @@
 #include "ambient/Bounce.h"
 #include "ambient/TorchAnimate.h"
 #include "app/KeyMap.h"
+#include "state/MotionLevel.h"
+#include "support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,36 @@ TEST(AmbientRest, TheDecorationsHoldStillUnderTheSettingsAndTheInventory)
         ASSERT_NE(applyKey(game.tree(), "Escape").kind, KeyAction::Kind::None) << "closing " << openKey;
         game.frames(30);
         EXPECT_NE(decorations(*game.tree().root()), held) << "after closing the panel opened by " << openKey;
+    }
+}
+
+// The player's motion setting: at full everything moves, at reduced the rocking stops and the
+// flames still flicker, with motion off nothing moves and nothing is due on the resting title.
+TEST(AmbientRest, TheDecorationsFollowTheMotionSetting)
+{
+    struct Case {
+        MotionLevel level;
+        bool flickers;
+        bool rocks;
+    };
+    const Case cases[] = {{MotionLevel::Full, true, true}, {MotionLevel::Reduced, true, false}, {MotionLevel::Off, false, false}};
+    for (const Case& c : cases) {
+        auto prefs = std::make_unique<MemoryPreferences>();
+        prefs->setInt(kMotionLevelKey, static_cast<int>(c.level));
+        Headless title(std::move(prefs));
+        title.session->services().titleAdvertShown = true;  // as after the advert was closed
+        title.start("Title");
+        title.seconds(2);
+        Node& torch = *title.node("LeftTorch");
+        Node& banner = *title.node("Banner");
+        const std::string flame = decorations(torch), tilt = decorations(banner);
+        title.seconds(1);
+        const auto level = static_cast<int>(c.level);
+        EXPECT_EQ(decorations(torch) != flame, c.flickers) << "motion level " << level;
+        EXPECT_EQ(decorations(banner) != tilt, c.rocks) << "motion level " << level;
+        if (c.level == MotionLevel::Off) {
+            EXPECT_GT(title.tree().secondsUntilShown(), 60) << "nothing is due";
+        }
     }
 }
 

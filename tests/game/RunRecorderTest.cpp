@@ -2,8 +2,13 @@
 
 #include "sim/GameView.h"
 #include "sim/RunRecorder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
 
 namespace mh::test {
 namespace {
@@ -42,6 +47,63 @@ TEST(RunRecorder, SeesADeathOnTheFirstFloorThatDealsItAgain)
         EXPECT_EQ(game.stats().FloorCount, 0) << "the new run's first floor";
         EXPECT_EQ(recorder.finish(view, 0).killer, c.killer);
     }
+}
+
+// The moves are the game's own count of them, by the card's kind: two cards whose feed lines begin
+// alike ("Healed ...") are told apart, a wait is a turn that played no card, and a bolt that kills
+// and finds bolts is still one shot.
+TEST(RunRecorder, CountsTheMovesTheGameCountedNotTheFeedsWords)
+{
+    TempDir dir;
+    const auto assets = dir / "assets";
+    std::filesystem::copy(MURKHOLLOW_ASSETS, assets, std::filesystem::copy_options::recursive);
+    dir.write("assets/kinds/cards/Bandage.json",
+              R"({"id": "Bandage", "name": "Bandage", "look": "Cards/Actions/Heal", "type": "Defence", "cost": 1,
+                  "chance": 0, "target": "self", "effects": [{"effect": "heal", "roll": [1, 1], "supercharged": [2, 2]}]})");
+    Fight game(nullptr, nullptr, assets);
+    game.begin({"HugeRat", "HugeRat"});
+    sim::GameView view(game.tree());
+    sim::RunRecorder recorder(1);
+    game.session->services().feedLog = [&](const std::string& line) {
+        game.feed.push_back(line);
+        recorder.feedLine(line);
+    };
+    ASSERT_FALSE(recorder.afterFrame(view));
+    game.stats().Health = 5;
+    game.stats().Willpower = 20;
+    auto untilPlayersTurn = [&] {
+        for (int i = 0; i < 600 && !(game.fm().CurrentTurn == "Player" && game.feed.size() > 0); ++i) {
+            game.frames(1);
+            recorder.afterFrame(view);
+        }
+        game.feed.clear();
+    };
+    for (const char* card : {"Heal", "Bandage", "Bandage"}) {
+        game.random().pushInt(1);
+        game.tap(game.give(0, card));
+        ASSERT_EQ(game.fm().CurrentTurn, "PlayerWorking") << card;
+        untilPlayersTurn();
+    }
+    game.random().pushInt(3);  // will regained
+    game.tap("Player/HUD/Willpower/Card");
+    untilPlayersTurn();
+
+    // A bolt that kills the rat, which leaves bolts behind.
+    game.enemy(0).Health = 1;
+    game.enemy(0).BaseXP = 0;
+    game.attack().Bolts = 5;
+    game.tap("Player/HUD/Crossbow");
+    game.random().pushInt(100);  // the death sound's pitch
+    game.random().pushInt(2);    // a find
+    game.random().pushInt(11);   // bolts
+    game.random().pushInt(3);
+    game.tap(game.enemyNode(0));
+    game.frames(2);
+    recorder.afterFrame(view);
+    ASSERT_EQ(game.attack().Bolts, 7) << "one shot, three found";
+
+    const std::map<std::string, int> expected{{"Bandage", 2}, {"Crossbow", 1}, {"Heal", 1}, {"Wait", 1}};
+    EXPECT_EQ(recorder.finish(view, 0).cardsPlayed, expected);
 }
 
 }  // namespace

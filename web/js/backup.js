@@ -8,6 +8,8 @@ import { whereTheyLive } from './storage-keeping.js';
 const MAX_BYTES = 160 * 1024 * 1024;
 
 const RESTORED = 'murkhollow/restored';
+const RESTORED_SAID = 'Your backup was restored.';
+const REFUSED_SAID = 'The browser refused to store the backup (its storage is full or switched off). Nothing was changed.';
 
 const runs = (n) => `${n} finished run${n === 1 ? '' : 's'}`;
 
@@ -23,10 +25,12 @@ export function backupFileName(now = new Date()) {
 }
 
 export class RecordsBackup {
-  // `game` has exports, writeText(text) and readAnswer(header); `keeping` is a StorageKeeping.
-  constructor(game, keeping, doc = document) {
+  // `game` has exports, writeText(text) and readAnswer(header); `keeping` is a StorageKeeping;
+  // `storage` the page's PageStorage.
+  constructor(game, keeping, storage, doc = document) {
     this.game = game;
     this.keeping = keeping;
+    this.storage = storage;
     this.element = (id) => doc.getElementById(id);
     this.doc = doc;
     this.shown = false;
@@ -47,6 +51,7 @@ export class RecordsBackup {
     if (onRecords === this.shown) return;
     this.shown = onRecords;
     this.element('backup-open').hidden = !onRecords;
+    this.element('records-small-storage').hidden = !onRecords || this.storage.kind !== 'localStorage';
     if (!onRecords) {
       this.element('backup').close?.();
       return;
@@ -95,25 +100,28 @@ export class RecordsBackup {
     this.element('backup-ask').hidden = false;
   }
 
-  answer(yes) {
+  async answer(yes) {
     this.element('backup-ask').hidden = true;
     if (!yes) {
       this.say('Nothing was changed.');
       return;
     }
     if (!this.game.exports.mh_backup_restore()) {
-      this.say('The browser refused to store the backup (its storage is full or switched off). Nothing was changed.');
+      this.say(REFUSED_SAID);
       return;
     }
-    // The game starts again from what was stored, and says so.
-    sessionStorage.setItem(RESTORED, '1');
+    // The game starts again from what was stored, once it is all stored, and says so. A write the
+    // browser refused midway leaves the old history whole (the records go in one transaction, the
+    // preferences after them); the game starts again from that.
+    sessionStorage.setItem(RESTORED, (await this.storage.settled()) ? RESTORED_SAID : REFUSED_SAID);
     location.reload();
   }
 }
 
 // Said once after the reload that follows a restore.
 export function sayIfRestored(show) {
-  if (sessionStorage.getItem(RESTORED) === null) return;
+  const said = sessionStorage.getItem(RESTORED);
+  if (said === null) return;
   sessionStorage.removeItem(RESTORED);
-  show('Your backup was restored.');
+  show(said === REFUSED_SAID ? REFUSED_SAID : RESTORED_SAID);
 }

@@ -3,14 +3,19 @@
 
 import { RecordsBackup, sayIfRestored } from './backup.js';
 import { pageImports } from './page-imports.js';
+import { PageStorage } from './page-storage.js';
 import { FrameScheduler } from './frame-scheduler.js';
 import { FONT_FAMILY, Painter, readDrawList } from './painter.js';
 import { PageSound } from './sound.js';
 import { StorageKeeping } from './storage-keeping.js';
 import { TabLock } from './tab-lock.js';
+import { prefersLargeText } from './text-size.js';
 import { NewVersion } from './update.js';
 import { MemoryTree, Wasi } from './wasi.js';
 
+// The canvas draws with the WOFF2 faces; the module measures with the .ttf files, the same faces
+// without outlines (the build makes both from one cut and checks they give the same advances).
+const FACES = { regular: 'fonts/DejaVuSans.woff2', bold: 'fonts/DejaVuSans-Bold.woff2' };
 const FONTS = { regular: 'fonts/DejaVuSans.ttf', bold: 'fonts/DejaVuSans-Bold.ttf' };
 
 async function fetchBytes(path) {
@@ -49,8 +54,9 @@ function keyName(event) {
 }
 
 class Game {
-  constructor(instance, wasi, canvas, sound) {
+  constructor(instance, wasi, canvas, sound, storage) {
     this.exports = instance.exports;
+    this.storage = storage;
     this.wasi = wasi;
     this.canvas = canvas;
     this.sound = sound;
@@ -62,7 +68,7 @@ class Game {
     this.scheduler = new FrameScheduler((now) => this.tick(now));
     this.stopped = false;     // another tab took over: no more frames, input or writes
     this.keeping = new StorageKeeping(navigator.storage);
-    this.backup = new RecordsBackup(this, this.keeping);
+    this.backup = new RecordsBackup(this, this.keeping, storage);
     this.newVersion = new NewVersion();
     this.stats = { frames: 0, painted: 0, buzzes: 0, firstFrameAt: null, frameMs: [] };
     this.wakeLock = null;    // the screen kept on while a fight waits
@@ -87,13 +93,15 @@ class Game {
     return new TextDecoder().decode(new Uint8Array(this.exports.memory.buffer, address, size));
   }
 
-  // Another tab plays now: what changed is written, and this tab does nothing more.
+  // Another tab plays now: what changed is written, and this tab does nothing more. Resolves once
+  // the writes are stored, so the other tab reads all of them.
   stop() {
     this.exports.mh_flush();
     this.stopped = true;
     this.scheduler.stop();
     this.wakeLock?.release().catch(() => {});
     this.wakeLock = null;
+    return this.storage.settled();
   }
 
   image(name) {
@@ -312,10 +320,11 @@ async function start() {
     : Promise.resolve(null);
   const lock = new TabLock();
   let game = null;
+  let storage = null;
   let handedOver = false;
-  const lost = () => {
+  const lost = async () => {
     handedOver = true;
-    game?.stop();
+    await (game ? game.stop() : storage?.settled());
     otherTabPlays(lock, 'Murkhollow is now open in another tab.');
   };
   if (!(await lock.take(lost))) {
@@ -324,10 +333,13 @@ async function start() {
   }
   lock.whenAsked(lost);
 
-  const [wasm, assets, regular, bold] = await Promise.all([
+  const opening = PageStorage.open();
+  const [wasm, assets, regular, bold, drawnRegular, drawnBold] = await Promise.all([
     fetchBytes('murkhollow.wasm'), fetchAssets(), fetchBytes(FONTS.regular), fetchBytes(FONTS.bold),
+    fetchBytes(FACES.regular), fetchBytes(FACES.bold), opening,
   ]);
-  await loadFaces(regular, bold);
+  storage = await opening;
+  await loadFaces(drawnRegular, drawnBold);
   const module = await WebAssembly.compile(wasm);
   const tree = new MemoryTree({ ...assets, [FONTS.regular]: regular, [FONTS.bold]: bold });
   const wasi = new Wasi({
@@ -337,19 +349,21 @@ async function start() {
   const sound = new PageSound((name) => game.clip(name));
   const instance = await WebAssembly.instantiate(module, {
     wasi_snapshot_preview1: wasi.imports(module),
-    page: pageImports({ module: () => instance.exports, sound }),
+    page: pageImports({ module: () => instance.exports, sound, storage }),
   });
   wasi.bind(instance);
   instance.exports._initialize?.();
   if (handedOver) return;  // asked to hand over while loading: nothing was read or written
   const canvas = document.getElementById('screen');
-  game = new Game(instance, wasi, canvas, sound);
+  game = new Game(instance, wasi, canvas, sound, storage);
   // ?seed=N replays a run exactly (the phone test uses it); otherwise every run is new.
   const asked = Number.parseInt(new URLSearchParams(location.search).get('seed') ?? '', 10);
   const seed = Number.isFinite(asked) && asked >= 0 ? asked : Math.floor(Math.random() * 2 ** 32);
   if (!instance.exports.mh_init(seed)) throw new Error('the game did not start (see above)');
   // A phone set to reduce motion gets reduced motion at the first start; the settings change it.
   if (globalThis.matchMedia?.('(prefers-reduced-motion: reduce)').matches) instance.exports.mh_prefer_reduced_motion();
+  // So does one set to larger text get large text.
+  if (prefersLargeText(document, getComputedStyle)) instance.exports.mh_prefer_large_text();
   // Only a device that can vibrate is offered the Vibration button.
   if (typeof navigator.vibrate === 'function') instance.exports.mh_device_vibrates();
   game.listen();

@@ -1,4 +1,4 @@
-// What the module imports from the page: storage written at once, links, sound.
+// What the module imports from the page: storage read and written at once, links, sound.
 
 // Only web addresses leave the game, whatever the module passes on.
 export function isWebAddress(text) {
@@ -10,20 +10,10 @@ export function isWebAddress(text) {
   }
 }
 
-// The page's storage, or null where the browser has it switched off (the game then starts each
-// time fresh, and says once that it cannot save).
-function pageStorage() {
-  try {
-    const storage = globalThis.localStorage;
-    storage.getItem('murkhollow/probe');
-    return storage;
-  } catch {
-    return null;
-  }
-}
-
-// `module()` gives the module's exports once it is instantiated; `sound` plays clips.
-export function pageImports({ module, sound, storage = pageStorage(), openWindow = (url) => window.open(url, '_blank', 'noopener') }) {
+// `module()` gives the module's exports once it is instantiated; `sound` plays clips; `storage` is
+// the page's (a PageStorage, with localStorage's calls), or null where the browser switched it off
+// (the game then starts each time fresh, and says once that it cannot save).
+export function pageImports({ module, sound, storage, openWindow = (url) => window.open(url, '_blank', 'noopener') }) {
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
   const text = (ptr, len) => decoder.decode(new Uint8Array(module().memory.buffer, ptr, len));

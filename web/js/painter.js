@@ -59,7 +59,10 @@ export class Painter {
   // `image(name)` gives a sprite as a canvas (or null when it will not load).
   constructor(canvas, image) {
     this.canvas = canvas;
-    this.ctx = canvas.getContext('2d', { alpha: false });
+    // Desynchronised: Chromium then hands the canvas to the screen on its own, instead of copying
+    // all of it in the main thread's commit after every paint, however small (a torch's flame cost
+    // the main thread about 2 ms that way). Engines without it ignore the hint.
+    this.ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
     this.image = image;
     this.tinted = new Map();
     this.fontMetrics = new Map();

@@ -34,13 +34,14 @@ export class TabLock {
     });
   }
 
-  // While holding: `handOver()` runs when another tab asks to play, before the lock is let go.
+  // While holding: `handOver()` runs when another tab asks to play, and the lock is let go once
+  // what it returns has resolved (this tab's writes stored).
   whenAsked(handOver) {
-    this.channel?.addEventListener('message', (event) => {
+    this.channel?.addEventListener('message', async (event) => {
       if (event.data?.ask !== 'hand over' || !this.release) return;
-      handOver();
       const release = this.release;
       this.release = null;
+      await handOver();
       release();
       this.channel.postMessage({ said: 'handed over' });
     });

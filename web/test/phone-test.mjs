@@ -110,7 +110,26 @@ async function playIn(engine, server, backups) {
   const historyIn = (p) => p.evaluate(() => globalThis.murkhollow?.readAnswer(globalThis.murkhollow.exports.mh_backup()) ?? null);
   const textNamed = (text) => (shown) => shown.find((t) => t.text === text);
   const sprites = () => page.evaluate(() => globalThis.murkhollow?.sprites() ?? []);
-  const storedItem = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+  // The page's history as its next start finds it, in its IndexedDB: `ask` is {get: key}, {put: [key,
+  // text]}, {aside: true} (the texts kept aside as damaged) or {size: true} (items and characters).
+  const database = (ask) => page.evaluate((q) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('murkhollow');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('items', q.put ? 'readwrite' : 'readonly');
+      const items = transaction.objectStore('items');
+      const answer = (request, make) => (request.onsuccess = () => resolve(make(request.result)));
+      transaction.oncomplete = () => open.result.close();
+      if (q.get) answer(items.get(q.get), (value) => value ?? null);
+      if (q.put) answer(items.put(q.put[1], q.put[0]), () => true);
+      if (q.size) answer(items.getAll(), (all) => ({ items: all.length, chars: all.reduce((n, v) => n + v.length, 0) }));
+      if (q.aside) {
+        const keys = items.getAllKeys();
+        answer(items.getAll(), (all) => all.filter((_, i) => keys.result[i].includes('.damaged-')));
+      }
+    };
+  }), ask);
+  const storedItem = (key) => database({ get: key });
   const tap = (item) => page.tap(item.x, item.y);
   const enemyHealth = (shown) => shown.filter((t) => ENEMY_HEALTH.test(t.text)).map((t) => t.text).join(', ');
 
@@ -144,13 +163,15 @@ async function playIn(engine, server, backups) {
     return will;
   }
 
-  // The title after a load, with the advert closed if it shows.
-  async function title() {
-    const endless = await waitFor('the title', textNamed('Endless Mode'), 20);
-    const close = (await texts()).find((t) => t.text === 'Close');
-    if (close) await tap(close);
-    await sleep(300);
-    return (await texts()).find((t) => t.text === 'Endless Mode') ?? endless;
+  // The title after a load in `p`, with its advert closed. The advert comes about a second after the
+  // title (on a slow machine later), so a tap made before it shows could land on it: wait for it.
+  async function title(p = page) {
+    const shownIn = () => textsIn(p);
+    await waitUntil('the title', shownIn, textNamed('Endless Mode'), 20);
+    const close = await waitUntil('the title\'s advert', shownIn, textNamed('Close'), 10);
+    await p.tap(close.x, close.y);
+    return waitUntil('the title without its advert', shownIn,
+                     (shown) => !shown.some((t) => t.text === 'Close') && textNamed('Endless Mode')(shown), 5);
   }
 
   const url = `${server.url}?seed=${options.seed}`;
@@ -211,11 +232,7 @@ async function playIn(engine, server, backups) {
 
   await check('a reload restores the run', async () => {
     await page.reload();
-    const endless = await waitFor('the title', textNamed('Endless Mode'), 20);
-    const close = (await texts()).find((t) => t.text === 'Close');
-    if (close) await tap(close);
-    await sleep(300);
-    await tap((await texts()).find((t) => t.text === 'Endless Mode') ?? endless);
+    await tap(await title());
     await waitFor(`the saved enemies (${savedHealth})`, (shown) => enemyHealth(shown) === savedHealth, 20);
     const floor = (await texts()).find((t) => t.text.startsWith('Floors Cleared'))?.text ?? '';
     if (floor !== savedFloor) throw new Error(`floor reads "${floor}", was "${savedFloor}"`);
@@ -254,10 +271,7 @@ async function playIn(engine, server, backups) {
     }, 5);
     if (stored.length !== 1 || stored[0].ending !== 'abandon') throw new Error(`stored ${JSON.stringify(stored)}`);
     await page.reload();
-    await waitFor('the title', textNamed('Endless Mode'), 20);
-    const close = (await texts()).find((t) => t.text === 'Close');
-    if (close) await tap(close);
-    await sleep(300);
+    await title();
     await tap(await waitFor('the Records button', textNamed('Records'), 5));
     await waitFor('the run in the totals', textNamed('Runs: 1 (0 deaths, 1 abandoned)'), 10);
     // The row stands in columns: its floor and its ending on one line.
@@ -357,7 +371,7 @@ async function playIn(engine, server, backups) {
     if (still !== 0) throw new Error(`the still message asked for ${still} frames in a second`);
     const box = await page.evaluate(() => globalThis.murkhollow.canvas.getBoundingClientRect().toJSON());
     await page.tap(box.left + box.width / 2, box.top + box.height / 2);
-    await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 2);
+    await waitFor('the first message', textNamed('Welcome to Murkhollow!'), 5);
     if ((await frames()) === before) throw new Error('the tap was taken without a frame');
   });
 
@@ -403,13 +417,9 @@ async function playIn(engine, server, backups) {
       if ((await historyIn(second)) !== null) throw new Error('the second tab started a game of its own');
       await tapControl(second, 'tab-play-here');
       await noticeIn(page, 'Murkhollow is now open in another tab.');
-      await waitUntil('the title in the second tab', () => textsIn(second), (shown) => shown.find((t) => t.text === 'Endless Mode'), 20);
+      const endless = await title(second);
       if ((await historyIn(second)) !== history) throw new Error('the second tab does not have the first one\'s history');
       // The second tab plays a run; the first, taking over again, has it.
-      const close = (await textsIn(second)).find((t) => t.text === 'Close');
-      if (close) await second.tap(close.x, close.y);
-      await sleep(300);
-      const endless = (await textsIn(second)).find((t) => t.text === 'Endless Mode');
       await second.tap(endless.x, endless.y);
       await waitUntil('the game in the second tab', () => textsIn(second), (shown) => shown.some((t) => /Will$/.test(t.text)), 20);
       await tapControl(page, 'tab-play-here');
@@ -442,6 +452,39 @@ async function playIn(engine, server, backups) {
     if (await shownControl(page, 'update')) throw new Error('the offer still stands after the update');
   });
 
+  await check('a history of 20,000 runs, past localStorage\'s 5 MB, is restored through the page and a reload keeps it', async () => {
+    const own = backups.find((b) => b.engine === engine.name);
+    if (!own) throw new Error('no backup of this engine\'s to grow');
+    const backup = JSON.parse(own.text);
+    const run = backup.records.runs[0];
+    backup.records.runs = Array.from({ length: 20000 }, (_, i) => ({ ...run, seed: i + 1, floor: i % 40 }));
+    const file = join(options.shots, `${engine.name}-backup-20000.json`);
+    writeFileSync(file, JSON.stringify(backup));
+    await title();
+    await tap(await waitFor('the Records button', textNamed('Records'), 5));
+    await tapControl(page, 'backup-open');
+    await page.setFiles('#backup-file', file);
+    await waitUntil('the question', () => saidIn(page, 'backup-said'), (text) => / with the backup's 20000 finished runs\b/.test(text), 60);
+    await page.evaluate(() => (globalThis.beforeRestore = true));
+    await tapControl(page, 'backup-yes');
+    await waitUntil('the game started again', () => page.evaluate(() => !globalThis.beforeRestore && globalThis.murkhollow !== undefined),
+                    (started) => started, 60);
+    const said = await waitUntil('the restore said', () => saidIn(page, 'message'), (text) => text, 10);
+    if (said !== 'Your backup was restored.') throw new Error(`it says "${said}"`);
+    for (const when of ['after the restore', 'after a reload']) {
+      if (when === 'after a reload') await page.reload();
+      await title();
+      await tap(await waitFor('the Records button', textNamed('Records'), 5));
+      await waitFor(`the 20,000 runs in the totals ${when}`, (shown) => shown.find((t) => /^Runs: 20,?000 /.test(t.text)), 60);
+    }
+    const stored = await database({ size: true });
+    if (stored.chars < 5e6) throw new Error(`the database holds ${stored.chars} characters`);
+    const local = await page.evaluate(() => Object.values(localStorage).reduce((n, v) => n + v.length, 0));
+    if (local > 1e5) throw new Error(`localStorage holds ${local} characters`);
+    const newest = runsIn(await storedItem(`murkhollow/records/runs-${String(19999 / 8 | 0).padStart(6, '0')}`)).at(-1);
+    if (newest?.seed !== 20000) throw new Error(`the last runs item ends on ${JSON.stringify(newest)}`);
+  });
+
   if (consoleErrors() !== null) {
     await check('no console error', async () => {
       if (consoleErrors().length) throw new Error(consoleErrors().join(' / '));
@@ -451,7 +494,7 @@ async function playIn(engine, server, backups) {
   // Last, as the report it checks is itself a console error.
   await check('a damaged records value is reported in one line, kept aside, and the game starts', async () => {
     const damaged = (await storedItem(SUMMARY_ITEM)).slice(0, 40);
-    await page.evaluate((k, v) => localStorage.setItem(k, v), SUMMARY_ITEM, damaged);
+    await database({ put: [SUMMARY_ITEM, damaged] });
     page.consoleErrors?.splice(0);
     await page.reload();
     await waitFor('the title', textNamed('Endless Mode'), 20);
@@ -460,8 +503,7 @@ async function playIn(engine, server, backups) {
       if (reports.length !== 1 || !/is damaged \(.*\); kept it as murkhollow\/records\/summary\.json\.damaged-/.test(reports[0]))
         throw new Error(`reported: ${JSON.stringify(consoleErrors())}`);
     }
-    const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.damaged-'))
-      .map((k) => localStorage.getItem(k)));
+    const kept = await database({ aside: true });
     if (!kept.includes(damaged)) throw new Error(`the damaged value was not kept (${kept.length} kept)`);
   });
 

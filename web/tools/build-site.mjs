@@ -1,9 +1,11 @@
-// Builds the site a phone plays from: the page, the module (names stripped, optimised for size), the
-// assets in one file, the two DejaVu faces cut to the characters the game draws, icons drawn from
-// the game's own sprites, a checked manifest with the tour's screens, and a service worker whose
-// cache is named after a hash of everything else, so every new build replaces the last one's cache.
+// Builds the site a phone plays from: the page, the module (optimised for size, its function names
+// kept aside), the assets in one file, the two DejaVu faces cut to the characters the game draws,
+// icons drawn from the game's own sprites, a checked manifest with the tour's screens, and a service
+// worker whose cache is named after a hash of everything else, so every new build replaces the last
+// one's cache.
 //
-//   node web/tools/build-site.mjs --wasm build-web/module/murkhollow_web.wasm --out build-web/site
+//   node web/tools/build-site.mjs --wasm build-web/core/murkhollow_web.wasm --out build-web/site
+//     [--names build-web/murkhollow.wasm.names]
 
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -22,6 +24,7 @@ const { values: options } = parseArgs({
   options: {
     wasm: { type: 'string' },
     out: { type: 'string', default: join(root, 'build-web', 'site') },
+    names: { type: 'string', default: join(root, 'build-web', 'murkhollow.wasm.names') },
     assets: { type: 'string', default: join(root, 'assets') },
     fonts: { type: 'string', default: process.env.MURKHOLLOW_FONT_DIR ?? '/usr/share/fonts/truetype/dejavu' },
     screenshots: { type: 'string', default: join(root, 'docs', 'screenshots') },
@@ -29,10 +32,11 @@ const { values: options } = parseArgs({
 });
 if (!options.wasm) throw new Error('build-site: --wasm PATH is needed');
 
-const FONT_FILES = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'];
+const FACES = ['DejaVuSans', 'DejaVuSans-Bold'];
 // The characters the faces keep: the game's own texts are ASCII; Latin-1 and a little punctuation
-// cover what a store may hold. Anything else is drawn by the browser's fallback font.
-const FONT_CHARACTERS = 'U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2022,U+2026';
+// cover what a store may hold, U+FFFD what the module reads a broken sequence as. Anything else is
+// drawn by the browser's fallback font.
+const FONT_CHARACTERS = 'U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2022,U+2026,U+FFFD';
 const ICON_SPRITE = 'Enemies/Slime';  // the window's icon on the desktop too
 const SCREEN = [14, 11, 18];          // the dark behind the scene
 
@@ -55,17 +59,23 @@ function run(program, args, packageName) {
   }
 }
 
-// The module as the page downloads it: without its function names (the named one stays in
-// build-web/core for debugging), then optimised for size by binaryen's wasm-opt.
+// The module as the page downloads it: optimised for size by binaryen's wasm-opt, which writes no
+// names and no debug sections. The function names of this very module (a browser's stack shows
+// wasm-function[N]) go to --names, one "N:name" a line, outside the site. The module's first bytes
+// are the far end of its 8 MiB stack (linked stack first) and hold no data, so wasm-opt may fold
+// constant offsets into loads and stores (--low-memory-unused).
 const module = join(out, 'murkhollow.wasm');
-run('llvm-objcopy-19', ['--remove-section=name', options.wasm, module], 'llvm-19');
-run('wasm-opt', ['-Oz', module, '-o', module], 'binaryen');
+run('wasm-opt', ['--low-memory-unused', '-Oz', options.wasm, '-o', module, `--symbolmap=${options.names}`], 'binaryen');
 
-// The faces cut to FONT_CHARACTERS by fonttools, under their own names: the module measures text
-// with the same files the page draws it with.
-const fontPaths = Object.fromEntries(FONT_FILES.map((name) => [name, join(out, 'fonts', name)]));
-for (const name of FONT_FILES)
-  run('pyftsubset', [join(options.fonts, name), `--unicodes=${FONT_CHARACTERS}`, `--output-file=${fontPaths[name]}`], 'fonttools');
+// Each face cut to FONT_CHARACTERS by fonttools (web/tools/cut-face.py), in two files from one
+// subset: NAME.woff2, which the page draws with, and NAME.ttf, the same advances without outlines,
+// which the module measures with. The cut stops the build when the two would measure apart.
+const fontPaths = {};
+for (const face of FACES) {
+  fontPaths[`${face}.ttf`] = join(out, 'fonts', `${face}.ttf`);
+  run('/usr/bin/python3', [join(here, 'cut-face.py'), join(options.fonts, `${face}.ttf`), FONT_CHARACTERS,
+                           join(out, 'fonts', `${face}.woff2`), fontPaths[`${face}.ttf`]], 'python3-fonttools');
+}
 
 // Every asset is text; one file of them all is one request and one cache entry.
 function textFiles(dir, files = {}) {
@@ -76,7 +86,19 @@ function textFiles(dir, files = {}) {
   }
   return files;
 }
-writeFileSync(join(out, 'assets.json'), JSON.stringify(textFiles(options.assets)));
+const assets = textFiles(options.assets);
+// A character the faces lack would be measured by the module as the missing-character glyph and
+// drawn by the page in another font.
+const kept = FONT_CHARACTERS.split(',').map((range) => range.slice(2).split('-').map((hex) => parseInt(hex, 16)));
+for (const [name, text] of Object.entries(assets)) {
+  const missing = [...text].find((c) => c >= ' ' && !kept.some(([from, to = from]) => c.codePointAt(0) >= from && c.codePointAt(0) <= to));
+  if (missing) {
+    console.error(`build-site: assets/${name} has U+${missing.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}, ` +
+                  'which the page\'s faces do not keep (FONT_CHARACTERS)');
+    process.exit(1);
+  }
+}
+writeFileSync(join(out, 'assets.json'), JSON.stringify(assets));
 
 // Icons: the sprite, scaled by whole pixels, on the screen's dark. A maskable icon keeps the
 // picture inside the middle the launcher never crops.
