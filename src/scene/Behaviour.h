@@ -235,17 +235,15 @@ private:
     friend RefreshingBehaviour<T>;
 };
 
-// Only T derives from BehaviourOf<T>, so a behaviour has T's key exactly when it is a T.
+// Only T derives from BehaviourOf<T>, so a behaviour has T's key exactly when it is a T. The key
+// is the whole lookup: the web build has no run-time type information (its names were a thirtieth
+// of the download).
 template <typename T>
 T* Node::get() const
 {
-    if constexpr (std::is_base_of_v<BehaviourOf<T>, T>) {
-        for (const auto& b : behaviours_)
-            if (b->typeKey() == &BehaviourOf<T>::Key) return static_cast<T*>(b.get());
-    } else {
-        for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
-    }
+    static_assert(std::is_base_of_v<BehaviourOf<T>, T>, "a behaviour is looked up by its own type, the T of its BehaviourOf<T>");
+    for (const auto& b : behaviours_)
+        if (b->typeKey() == &BehaviourOf<T>::Key) return static_cast<T*>(b.get());
     return nullptr;
 }
 

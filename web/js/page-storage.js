@@ -92,10 +92,12 @@ export class PageStorage {
 
   static async read({ indexedDB = globalThis.indexedDB, local = pageLocalStorage(), log = console.error } = {}) {
     const storage = new PageStorage(local, log);
-    if (!indexedDB) {
-      storage.fellBack = 'this browser has no IndexedDB';
+    const fallBack = (why) => {
+      storage.fellBack = why;
+      log(`murkhollow: ${why}; the records are kept in localStorage, which holds a few thousand runs`);
       return storage;
-    }
+    };
+    if (!indexedDB) return fallBack('this browser has no IndexedDB');
     try {
       storage.database = await openDatabase(indexedDB);
       await storage.readHistory();
@@ -103,9 +105,7 @@ export class PageStorage {
       storage.database?.close();
       storage.database = null;
       storage.history.clear();
-      storage.fellBack = `the browser refused its IndexedDB (${error?.name ?? error})`;
-      log(`murkhollow: ${storage.fellBack}; the records are kept in localStorage, which holds a few thousand runs`);
-      return storage;
+      return fallBack(`the browser refused its IndexedDB (${error?.name ?? error})`);
     }
     if (local) await storage.moveOldHistory();
     return storage;

@@ -135,14 +135,16 @@ test('a write the browser refuses holds every later write back until it is store
 
 test('without IndexedDB, or with one the browser refuses, the history stays in localStorage and the Records screen says so', async () => {
   const cases = [
-    { what: 'no IndexedDB', indexedDB: undefined, reports: 0 },
-    { what: 'open refused (a private mode)', indexedDB: new FakeIndexedDB({ refuseOpen: 'InvalidStateError' }), reports: 1 },
+    { what: 'no IndexedDB', indexedDB: undefined, says: /this browser has no IndexedDB; the records are kept in localStorage/ },
+    { what: 'open refused (a private mode)', indexedDB: new FakeIndexedDB({ refuseOpen: 'InvalidStateError' }),
+      says: /refused its IndexedDB \(InvalidStateError\); the records are kept in localStorage/ },
   ];
   for (const c of cases) {
     const local = new FakeLocalStorage(OLD_PAGE);
     const { storage, said } = await opened({ indexedDB: c.indexedDB, local });
     assert.equal(storage.kind, 'localStorage', c.what);
-    assert.equal(said.length, c.reports, c.what);
+    assert.equal(said.length, 1, c.what);
+    assert.match(said[0], c.says, c.what);
     assert.equal(storage.getItem(RUNS), OLD_PAGE[RUNS], c.what);
     storage.setItem(RUNS, 'runs 3');
     assert.equal(local.getItem(RUNS), 'runs 3', `${c.what}: written at once`);
