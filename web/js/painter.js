@@ -59,10 +59,9 @@ export class Painter {
   // `image(name)` gives a sprite as a canvas (or null when it will not load).
   constructor(canvas, image) {
     this.canvas = canvas;
-    // Desynchronised: Chromium then hands the canvas to the screen on its own, instead of copying
-    // all of it in the main thread's commit after every paint, however small (a torch's flame cost
-    // the main thread about 2 ms that way). Engines without it ignore the hint.
-    this.ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    // Not desynchronised: that moves the browser's copy of the canvas off the main thread but not
+    // off the phone, and a canvas drawn straight to the screen could show a paint half done.
+    this.ctx = canvas.getContext('2d', { alpha: false });
     this.image = image;
     this.tinted = new Map();
     this.fontMetrics = new Map();
