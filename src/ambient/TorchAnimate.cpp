@@ -1,6 +1,7 @@
 #include "ambient/TorchAnimate.h"
 
 #include "ambient/AmbientRest.h"
+#include "draw/Palette.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 
@@ -14,8 +15,8 @@ MH_REGISTER_BEHAVIOUR(TorchAnimate)
 
 namespace {
 constexpr double kStepSeconds = 0.15;
-constexpr Color kShown{1, 1, 1, 1};
-constexpr Color kHidden{1, 1, 1, 0};
+constexpr Color kShown = palette::Plain;
+constexpr Color kHidden = palette::withAlpha(palette::Plain, 0);
 constexpr std::array<std::pair<const char*, const char*>, 4> kHandOvers = {{
     {"Torch1", "Torch2"},
     {"Torch2", "Torch3"},

@@ -1,6 +1,7 @@
 #include "app/Motion.h"
 
 #include "content/CardKind.h"
+#include "draw/Palette.h"
 
 #include "platform/Preferences.h"
 #include "platform/Services.h"
@@ -34,11 +35,11 @@ constexpr float kLungeDepth = 44;
 constexpr int kHeavyHit = 3;  // HP lost at once that shakes the screen
 constexpr float kTextSize = 30;
 
-const Color kLoss = Color::fromBytes(255, 120, 110);
-const Color kGain = Color::fromBytes(140, 230, 130);
-const Color kPoison = Color::fromBytes(38, 166, 154);
-const Color kFire = Color::fromBytes(255, 138, 31);
-const Color kShield = Color::fromBytes(200, 208, 218);
+constexpr Color kLoss = palette::Alarm;
+constexpr Color kGain = palette::Gain;
+constexpr Color kPoison = palette::Poison;
+constexpr Color kFire = palette::Fire;
+constexpr Color kShield = palette::Steel;
 
 float easeOut(double t) { return static_cast<float>(1 - (1 - t) * (1 - t)); }
 float easeInOut(double t) { return static_cast<float>(t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)); }

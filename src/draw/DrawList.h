@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/AssetCache.h"
+#include "draw/Palette.h"
 #include "draw/SpriteFile.h"
 #include "draw/TextFit.h"
 #include "scene/Geometry.h"
@@ -64,9 +65,9 @@ private:
 
 // The colours of a switch's track (on and off) and its knob.
 struct SwitchLook {
-    Color on = Color::fromBytes(201, 152, 62);
-    Color off = Color::fromBytes(58, 50, 66);
-    Color knob = Color::fromBytes(236, 228, 212);
+    Color on = palette::Ember;
+    Color off = palette::Ash;
+    Color knob = palette::Bone;
 };
 
 // Everything the tree shows, in drawing order: each active node's image (tinted by its button's

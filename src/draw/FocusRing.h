@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/DrawList.h"
+#include "draw/Palette.h"
 
 #include <array>
 #include <vector>
@@ -9,7 +10,7 @@ namespace mh {
 
 // The focus ring's colour and width in logical pixels: a bright band just outside the control.
 inline constexpr float kFocusRingWidth = 6;
-inline const Color kFocusRingColor = Color::fromBytes(255, 214, 92);
+inline constexpr Color kFocusRingColor = palette::Gold;
 
 // Appends the ring around a control whose box has these corners (bottom-left, bottom-right,
 // top-right, top-left, as a draw item's): four bands along its sides, turned with it, drawn last

@@ -1,10 +1,13 @@
 #include "draw/LayoutCheck.h"
 
+#include "draw/Palette.h"
+
 #include "scene/Node.h"
 #include "scene/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -134,6 +137,7 @@ public:
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const DrawItem& item = items_[i];
             if (!shows(item) || item.passing || behindBackdrop(i) || beyondScreen(item, screen_)) continue;
+            checkPalette(item);
             if (isText(item)) {
                 checkText(i);
                 texts.push_back(i);
@@ -261,6 +265,20 @@ private:
                 fault("text wholly covered", item.node, quoted(item) + under);
             } else if (frames_ && !underModalCover(i)) checkContrast(item);
         }
+    }
+
+    // Every text, tint and plate is one of the palette's named colours, at any alpha.
+    void checkPalette(const DrawItem& item)
+    {
+        const Node* n = item.node;
+        if (!n) return;
+        const Color* source = isText(item) ? (n->text() ? &n->text()->color : nullptr)
+                                           : (n->image() ? &n->image()->color : nullptr);
+        if (!source || palette::nameOf(*source)) return;
+        char hex[8];
+        auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(source->r), byte(source->g), byte(source->b));
+        fault("colour off the palette", n, "'" + nodePath(n) + "' " + hex);
     }
 
     void checkContrast(const DrawItem& item)

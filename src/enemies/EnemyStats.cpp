@@ -1,5 +1,6 @@
 #include "state/EnemyStats.h"
 
+#include "draw/Palette.h"
 #include "enemies/EnemyRewards.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -108,16 +109,16 @@ void EnemyStats::refresh(Refresh& r)
     if (Health < 1 && r.writes()) die();
 
     if (Node* fire = node()->child("Fire"); fire && fire->image())
-        r.set(fire->image()->color, Color{1, 1, 1, static_cast<float>(OnFire) / 5.0f});
+        r.set(fire->image()->color, palette::withAlpha(palette::Plain, static_cast<float>(OnFire) / 5.0f));
     if (Node* poison = node()->child("Poison"); poison && poison->image())
-        r.set(poison->image()->color, Color{1, 1, 1, static_cast<float>(Poisoned) / 3.0f});
+        r.set(poison->image()->color, palette::withAlpha(palette::Plain, static_cast<float>(Poisoned) / 3.0f));
     if (MaxHealth == 0 && healthText) r.setJoined(healthText->text, Health, " HP");
 
     Node* player = playerOf(node());
     auto* attack = player ? player->get<AttackScript>() : nullptr;
     bool targeted = attack && attack->Target == node();
     if (Image* face = node()->image())
-        r.set(face->color, Boss ? Color{1, 0.4f, 0.85f, 1} : targeted ? Color{1, 0.9f, 0.9f, 1} : Color{1, 1, 1, 1});
+        r.set(face->color, Boss ? palette::Blight : targeted ? palette::Hover : palette::Plain);
     // The faint tint alone is easy to miss on a phone, so the card also lights its own frame.
     if (Node* marker = node()->child("Targeted"); marker && marker->image())
         r.set(marker->image()->color.a, targeted ? 1.0f : 0.0f);

@@ -1,5 +1,6 @@
 #include "frontend/RecordsScreen.h"
 
+#include "draw/Palette.h"
 #include "frontend/RecordsSummary.h"
 #include "platform/NumberText.h"
 #include "platform/Printable.h"
@@ -132,7 +133,7 @@ void RecordsScreen::drawChart()
         // A floor-0 run still shows a sliver, so no run is missing from the chart.
         const float height = std::max(0.02f, static_cast<float>(run.floor) / static_cast<float>(top));
         bar->rect.setAnchors({x0 + slot * 0.15f, 0}, {x0 + slot * 0.85f, height});
-        bar->addImage().color = run.abandoned ? Color{0.55f, 0.55f, 0.6f, 1} : Color{0.85f, 0.35f, 0.25f, 1};
+        bar->addImage().color = run.abandoned ? palette::Ash : palette::Health;
         chart->addChild(std::move(bar));
     }
 }

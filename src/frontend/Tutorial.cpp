@@ -1,5 +1,6 @@
 #include "frontend/Tutorial.h"
 
+#include "draw/Palette.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 
@@ -19,8 +20,8 @@ std::string reading(int value, int maximum, const char* unit)
 std::string health(int value) { return reading(value, 10, "HP"); }
 std::string will(int value) { return reading(value, 50, "Will"); }
 
-constexpr Color kShieldedHealth{1, 0.5f, 0, 1};
-constexpr Color kHealthColor{1, 0, 0, 1};
+constexpr Color kShieldedHealth = palette::Steel;
+constexpr Color kHealthColor = palette::Alarm;
 
 Text& labelOf(Node& node)
 {

@@ -17,6 +17,10 @@ void VibrationSetting::methods(MethodVisitor& v)
 
 void VibrationSetting::start()
 {
+    if (!services().canVibrate) {
+        node()->setActive(false);
+        return;
+    }
     if (Button* button = node()->button()) button->onClick.addListener(node(), [this] { Toggle(); });
     show();
 }

@@ -7,7 +7,8 @@ namespace mh {
 inline constexpr const char* kVibrationOffKey = "VibrationOff";  // 1: the player turned it off
 
 // The settings' vibration button: on (the default) or off, stored as "VibrationOff". A phone buzzes
-// lightly on a hit and longer at a death while it is on; a desktop has nothing to buzz.
+// lightly on a hit and longer at a death while it is on; where the device cannot vibrate (a
+// desktop) the button hides itself.
 class VibrationSetting : public BehaviourOf<VibrationSetting> {
 public:
     static constexpr const char* TypeName = "VibrationSetting";

@@ -1,6 +1,7 @@
 #include "state/InventoryManager.h"
 
 #include "content/KindLibrary.h"
+#include "draw/Palette.h"
 #include "inventory/GridLayout.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
@@ -21,7 +22,7 @@ MH_REGISTER_BEHAVIOUR(InventoryManager)
 namespace {
 // A crossbow's card, shown as far as it is owned (0 locked, 1 owned, 2 in use); grey enough for
 // its white name to read on it.
-Color crossbowCard(float owned) { return {0.4f, 0.4f, 0.4f, owned}; }
+Color crossbowCard(float owned) { return palette::withAlpha(palette::Ash, owned); }
 
 void showPage(Node* open, Node* close)
 {
@@ -73,7 +74,7 @@ void InventoryManager::start()
             if (!entry) continue;
             auto state = static_cast<float>(prefs.getInt(key));
             if (entry->image()) entry->image()->color = crossbowCard(state);
-            if (Node* bow = entry->child("Bow"); bow && bow->image()) bow->image()->color = {1, 1, 1, state};
+            if (Node* bow = entry->child("Bow"); bow && bow->image()) bow->image()->color = palette::withAlpha(palette::Plain, state);
             if (prefs.getInt(key) == 2) SelectCrossbow(entry);
         }
     }

@@ -1,6 +1,7 @@
 #include "state/ShopManager.h"
 
 #include "content/KindLibrary.h"
+#include "draw/Palette.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
@@ -30,10 +31,10 @@ const Good kGoods[] = {
     {"BulkBolts", 5, [](ShopManager& s) { s.PurchaseBolts(5); }},
 };
 
-constexpr Color kRefused{0.75f, 0.15f, 0.12f, 1};
+constexpr Color kRefused = palette::Blood;
 
 // A good the coins do not reach is shown darker before any tap; its white label reads the better for it.
-Color unaffordable(Color normal) { return {normal.r * 0.45f, normal.g * 0.45f, normal.b * 0.45f, normal.a}; }
+Color unaffordable(Color normal) { return palette::withAlpha(palette::Shadow, normal.a); }
 
 void setText(Refresh& r, Node* holder, const std::string& text)
 {

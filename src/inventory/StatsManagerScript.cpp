@@ -1,5 +1,6 @@
 #include "state/StatsManagerScript.h"
 
+#include "draw/Palette.h"
 #include "scene/BehaviourRegistry.h"
 #include "state/AttackScript.h"
 #include "state/PlayerStats.h"
@@ -43,10 +44,11 @@ const UpgradeRow* rowNamed(const std::string& name)
     return nullptr;
 }
 
+// Weaker than a fresh player in Alarm, stronger in Gain; the figure says by how much.
 Color resistanceColour(int percent)
 {
-    float x = static_cast<float>(percent) / 100.0f;
-    return {2 - x, x, 1 - (2 - x) + x * (2 - x), 1};
+    if (percent < 100) return palette::Alarm;
+    return percent > 100 ? palette::Gain : palette::Bone;
 }
 }  // namespace
 
@@ -102,8 +104,8 @@ void StatsManagerScript::fillRow(Refresh& r, Node* Upgrade)
         Node* fill = Upgrade->child(i)->child("Fill");
         if (!fill || !fill->image()) continue;
         auto position = static_cast<int>(i) + 1;
-        Color colour = position > filled + SP ? Color::fromBytes(80, 80, 80) : Color::fromBytes(0, 255, 0);
-        if (position <= filled) colour = Color::fromBytes(251, 193, 39);
+        Color colour = position > filled + SP ? palette::Ash : palette::Gain;
+        if (position <= filled) colour = palette::Gold;
         r.set(fill->image()->color, colour);
     }
 }

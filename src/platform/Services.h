@@ -38,6 +38,9 @@ struct Services {
     bool speedFromSetting = false;
     // The player taps a touch screen and has no keyboard to be told about (the web page).
     bool touchScreen = false;
+    // The device can vibrate (a page whose browser has navigator.vibrate): only then do the
+    // settings offer the Vibration button, since a desktop has nothing to buzz.
+    bool canVibrate = false;
     // Whether this visit to the title has shown its start advert. A visit lasts from arriving from
     // the game or the tutorial (or the launch) until leaving for one of them: the Records screen,
     // a scene of its own, and back stay inside it.

@@ -1,5 +1,6 @@
 #include "player/CardMouseOver.h"
 
+#include "draw/Palette.h"
 #include "player/HandOrder.h"
 #include "scene/BehaviourRegistry.h"
 #include "state/AttackScript.h"
@@ -11,13 +12,13 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(CardMouseOver)
 
 namespace {
-constexpr Color kSelectedTint{0.9f, 0.9f, 1, 1};
-constexpr Color kPlainTint{1, 1, 1, 1};
+constexpr Color kSelectedTint = palette::Hover;
+constexpr Color kPlainTint = palette::Plain;
 // A crossbow with no shot left this turn: its face greyed and its bow faint, before any tap.
-constexpr Color kSpentTint{0.78f, 0.78f, 0.78f, 1};
-constexpr Color kSpentBow{1, 1, 1, 0.3f};
-constexpr Color kFlashRed{1, 0, 0, 1};
-constexpr Color kWillBlue{0.45f, 0.68f, 1, 1};
+constexpr Color kSpentTint = palette::Press;
+constexpr Color kSpentBow = palette::withAlpha(palette::Plain, 0.3f);
+constexpr Color kFlashRed = palette::Alarm;
+constexpr Color kWillBlue = palette::Will;
 
 Node* ancestor(Node* n, int levels)
 {

@@ -1,5 +1,6 @@
 #include "state/PlayerStats.h"
 
+#include "draw/Palette.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
@@ -28,12 +29,12 @@ Node* playerNode(SceneTree* tree)
     return player;
 }
 
-// Grey slots for pips the player could fill, hidden ones beyond the maximum.
+// Filled pips in their own steel, dark slots for pips the player could fill, hidden ones beyond the maximum.
 Color pipColor(int i, int shield, int maxShield)
 {
-    if (i >= maxShield) return {0.785f, 0.785f, 0.785f, 0};
-    if (i < shield) return {1, 0.5f, 0, 1};
-    return {0.785f, 0.785f, 0.785f, 1};
+    if (i >= maxShield) return palette::withAlpha(palette::Ash, 0);
+    if (i < shield) return palette::Plain;
+    return palette::Ash;
 }
 
 }  // namespace
@@ -97,17 +98,17 @@ void PlayerStats::refresh(Refresh& r)
     Node* healthBar = HealthText.node ? HealthText.node->parent() : nullptr;
     if (health) {
         r.setJoined(health->text, Health, "/", MaxHealth, "          HP");
-        if (OnFire > 0 || Poisoned > 0) r.set(health->color, Color{1, 0, 1, 1});
-        else if (Shield >= 1) r.set(health->color, Color{1, 0.5f, 0, 1});
-        else r.set(health->color, Color{1, 0, 0, 1});
+        if (OnFire > 0 || Poisoned > 0) r.set(health->color, palette::Blight);
+        else if (Shield >= 1) r.set(health->color, palette::Steel);
+        else r.set(health->color, palette::Alarm);
     }
     if (healthBar) {
         if (Node* fill = healthBar->child("Filled"); fill && fill->image())
             r.set(fill->image()->fillAmount, static_cast<float>(Health) / static_cast<float>(MaxHealth));
         if (Node* fire = healthBar->child("Fire"); fire && fire->image())
-            r.set(fire->image()->color, Color{1, 1, 1, static_cast<float>(OnFire) / 5.0f});
+            r.set(fire->image()->color, palette::withAlpha(palette::Plain, static_cast<float>(OnFire) / 5.0f));
         if (Node* poison = healthBar->child("Poison"); poison && poison->image())
-            r.set(poison->image()->color, Color{1, 1, 1, static_cast<float>(Poisoned) / 3.0f});
+            r.set(poison->image()->color, palette::withAlpha(palette::Plain, static_cast<float>(Poisoned) / 3.0f));
         // The magenta figure is not the only sign: a flame and a drop stand in the bar too.
         if (Node* burning = healthBar->child("BurnIcon")) r.setActive(*burning, OnFire > 0);
         if (Node* poisoned = healthBar->child("PoisonIcon")) r.setActive(*poisoned, Poisoned > 0);
@@ -281,7 +282,7 @@ Sequence PlayerStats::DamagePlayer(SceneTree* tree)
 {
     NodeRef cover = playerNode(tree)->child("Cover");
     if (!cover || !cover->image()) throw std::runtime_error("the player node has no \"Cover\" image");
-    cover->image()->color = {1, 0, 0, 0.25f};
+    cover->image()->color = palette::withAlpha(palette::Health, 0.25f);
     for (int i = 0; i < 50; ++i) {
         if (!cover) co_return;
         cover->image()->color.a -= 0.005f;

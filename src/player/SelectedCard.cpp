@@ -1,6 +1,7 @@
 #include "player/SelectedCard.h"
 
 #include "content/KindLibrary.h"
+#include "draw/Palette.h"
 #include "platform/Services.h"
 #include "player/ActionCardFace.h"
 #include "scene/BehaviourRegistry.h"
@@ -43,7 +44,7 @@ void SelectedCard::ReImage()
     Image* image = node()->image();
     if (!image || image->color.a <= 0) return;
 
-    float brightness = 0.4f;
+    Color shown = palette::Ash;  // an empty slot
     if (!Selected.empty()) {
         TemplateLibrary& templates = *services().templates;
         const CardKind* kind = services().kinds ? services().kinds->card(Selected) : nullptr;
@@ -59,14 +60,13 @@ void SelectedCard::ReImage()
                     if (copy->rect.anchorMin.x == copy->rect.anchorMax.x)
                         copy->rect.setAnchors({0.05f, copy->rect.anchorMin.y}, {0.95f, copy->rect.anchorMax.y});
                 }
-            brightness = 1;
+            shown = palette::Plain;
         } else {
             std::cerr << "murkhollow: card inventory slot '" << node()->path() << "' names \"" << Selected
                       << "\", which has no card record or template; the slot is shown empty\n";
         }
     }
-    image->color = {brightness, brightness, brightness, 1};
-    if (Locked) image->color = {0.2f, 0.2f, 0.2f, 1};
+    image->color = Locked ? palette::Stone : shown;
 }
 
 }  // namespace mh

@@ -1,5 +1,6 @@
 #include "state/UseActionCard.h"
 
+#include "draw/Palette.h"
 #include "scene/BehaviourRegistry.h"
 #include "state/AttackScript.h"
 #include "state/FightManager.h"
@@ -59,9 +60,9 @@ void UseActionCard::Action()
 void UseActionCard::SuperCharge()
 {
     if (Button* button = node()->button()) {
-        button->colors.normal = Color::fromBytes(251, 205, 83, 255);
-        button->colors.highlighted = Color::fromBytes(251, 205, 83, 255);
-        button->colors.pressed = Color::fromBytes(222, 181, 74, 255);
+        button->colors.normal = palette::Gold;
+        button->colors.highlighted = palette::Gold;
+        button->colors.pressed = palette::Ember;
     }
     if (Node* plain = node()->child(std::size_t{2})) plain->rect.scale = {0, 0, 1};
     if (Node* charged = node()->child(std::size_t{3})) {

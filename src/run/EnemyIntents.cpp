@@ -2,6 +2,7 @@
 
 #include "content/KindLibrary.h"
 #include "content/MoveIcons.h"
+#include "draw/Palette.h"
 #include "enemies/EnemyMoves.h"
 #include "platform/Services.h"
 #include "scene/BehaviourRegistry.h"
@@ -38,7 +39,7 @@ void addBadge(Node& card)
     Text& text = chance->addText();
     text.fontSize = 22;
     text.bold = true;
-    text.color = Color::fromBytes(255, 242, 217);  // Bone on the badge's dark plate
+    text.color = palette::Bone;  // on the badge's dark plate
 }
 
 bool isEnemy(const Node& n) { return n.get<EnemyStats>() && !n.destroyRequested(); }

@@ -231,9 +231,9 @@ void FightManager::StartOver(bool afterKill)
     auto* player = stats();
     auto* attackScript = attack();
     RunJournal* runJournal = journal();
-    // Every run's first floor is floor 0, as a new install's: the deal below counts it. A deal
-    // already under way has counted its floor, which becomes this run's first.
-    player->FloorCount = Spawning ? 0 : -1;
+    // The reset's values are not a new install's: a run after a death starts its count at 0, so its
+    // first floor is floor 1 and its boss and shops come one floor sooner.
+    player->FloorCount = 0;
     player->Health = 10;
     player->MaxHealth = 10;
     player->Willpower = 0;

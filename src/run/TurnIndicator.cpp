@@ -1,5 +1,6 @@
 #include "run/TurnIndicator.h"
 
+#include "draw/Palette.h"
 #include "scene/BehaviourRegistry.h"
 #include "scene/SceneTree.h"
 #include "state/FightManager.h"
@@ -10,9 +11,9 @@ namespace mh {
 MH_REGISTER_BEHAVIOUR(TurnIndicator)
 
 namespace {
-constexpr Color kCalm{0.9f, 0.85f, 0.7f, 1};
-constexpr Color kBusy{1, 0.55f, 0.2f, 1};
-constexpr Color kFlash{1, 1, 0.3f, 1};
+constexpr Color kCalm = palette::Ember;
+constexpr Color kBusy = palette::Fire;
+constexpr Color kFlash = palette::Gold;
 constexpr double kFlashSeconds = 0.8;
 }  // namespace
 

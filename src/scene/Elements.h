@@ -145,10 +145,11 @@ struct Image : PoolAllocated {
 
 enum class PressState { Normal, Highlighted, Pressed };
 
+// The palette's tints (docs/style.md): Plain, Hover and Press.
 struct ButtonColors {
-    Color normal = Color::fromBytes(255, 255, 255);
-    Color highlighted = Color::fromBytes(245, 245, 245);
-    Color pressed = Color::fromBytes(200, 200, 200);
+    Color normal = Color::fromBytes(0xff, 0xff, 0xff);
+    Color highlighted = Color::fromBytes(0xe6, 0xe4, 0xf2);
+    Color pressed = Color::fromBytes(0xc8, 0xc4, 0xd8);
 };
 
 struct Button : PoolAllocated {

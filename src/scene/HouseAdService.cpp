@@ -29,21 +29,23 @@ void HouseAdService::show(const std::string& placement)
     Node* root = tree_->root();
     auto overlay = std::make_unique<Node>("Advertisement");
     overlay->setTag("Advertisement");
-    overlay->addImage().color = Color{0.04f, 0.03f, 0.06f, 0.96f};
+    overlay->addImage().color = Color::fromBytes(0x12, 0x0d, 0x18, 245);  // the palette's Shadow, as a veil
 
     auto title = std::make_unique<Node>("Text");
     title->rect.setAnchors({0.1f, 0.45f}, {0.9f, 0.7f});
     auto& text = title->addText();
     text.text = "Murkhollow\nThe descent goes on.\nThank you for playing!";
-    text.color = Color{0.95f, 0.85f, 0.55f, 1};
+    text.color = Color::fromBytes(0xf2, 0xcc, 0x73);  // Ember
     overlay->addChild(std::move(title));
 
     auto close = std::make_unique<Node>("Close");
     close->rect.setAnchors({0.3f, 0.2f}, {0.7f, 0.28f});
-    close->addImage().color = Color{0.45f, 0.2f, 0.15f, 1};
+    close->addImage().color = Color::fromBytes(0x4c, 0x40, 0x33);  // Umber
     auto& button = close->addButton();
     auto label = std::make_unique<Node>("Text");
-    label->addText().text = "Close";
+    Text& closeText = label->addText();
+    closeText.text = "Close";
+    closeText.color = Color::fromBytes(0xff, 0xf2, 0xd9);  // Bone
     close->addChild(std::move(label));
 
     Node* overlayNode = root->addChild(std::move(overlay));

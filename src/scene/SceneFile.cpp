@@ -235,13 +235,25 @@ private:
         auto n = numbers(v, 2, 2, path, field);
         return {n[0], n[1]};
     }
+    // "#rrggbb" or "#rrggbbaa", as the sprite files write their colours.
+    Color hexColor(const json& v, const std::string& path, const std::string& field) const
+    {
+        const std::string text = v.get<std::string>();
+        const bool digits = text.size() > 1 && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (text.empty() || text[0] != '#' || !digits || (text.size() != 7 && text.size() != 9))
+            fail(path, field, "expected a colour as #rrggbb or #rrggbbaa, found \"" + text + "\"");
+        auto byte = [&](std::size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16); };
+        return Color::fromBytes(byte(1), byte(3), byte(5), text.size() == 9 ? byte(7) : 255);
+    }
     Color color(const json& v, const std::string& path, const std::string& field) const
     {
+        if (v.is_string()) return hexColor(v, path, field);
         auto n = numbers(v, 3, 4, path, field);
         return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
     }
     Color colorBytes(const json& v, const std::string& path, const std::string& field) const
     {
+        if (v.is_string()) return hexColor(v, path, field);
         auto n = numbers(v, 3, 4, path, field);
         // Checked before the conversion: a float outside int's range has no int value at all.
         for (float byte : n)

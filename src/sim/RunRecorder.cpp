@@ -48,7 +48,7 @@ bool RunRecorder::afterFrame(const GameView& view)
     if (const Records* records = view.fight().services().records; records && !runsRecordedBefore_)
         runsRecordedBefore_ = records->finishedRuns();
     // A status tick at the start of the player's damage can kill and be reset within one frame, and
-    // a death on a run's first floor deals floor 0 again: the death screen counts every death the reset saw.
+    // a death on floor 1 deals floor 1 again: the death screen counts every death the reset saw.
     const auto* screen = view.fight().DeathPanel ? view.fight().DeathPanel->get<DeathScreen>() : nullptr;
     const int deathsShown = screen ? screen->Deaths : 0;
     const bool shownNow = deathsShown > deathsShown_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/Palette.h"
 #include "scene/Behaviour.h"
 #include "scene/Refresh.h"
 
@@ -59,15 +60,15 @@ private:
     Sequence WaitTurn();
 };
 
-// Feed colours used across the fight.
+// Feed colours used across the fight, from the palette; each line says its meaning in words too.
 namespace feed {
-inline constexpr Color White{1, 1, 1, 1};
-inline constexpr Color Red{1, 0, 0, 1};
-inline constexpr Color Green{0, 1, 0, 1};
-inline constexpr Color Magenta{1, 0, 1, 1};
-inline constexpr Color Orange{1, 0.5f, 0, 1};
-inline constexpr Color PaleRed{1, 0.25f, 0.25f, 1};
-inline constexpr Color WaitBlue{0.45f, 0.68f, 1, 1};  // the will bar's own blue, light enough for the dark band
+inline constexpr Color White = palette::Bone;
+inline constexpr Color Red = palette::Alarm;
+inline constexpr Color Green = palette::Gain;
+inline constexpr Color Magenta = palette::Blight;
+inline constexpr Color Orange = palette::Fire;
+inline constexpr Color PaleRed = palette::Alarm;
+inline constexpr Color WaitBlue = palette::Will;  // the will bar's own blue
 }  // namespace feed
 
 }  // namespace mh

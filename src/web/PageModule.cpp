@@ -137,6 +137,12 @@ PAGE_EXPORT(mh_prefer_reduced_motion) void mhPreferReducedMotion()
     if (!prefs.hasKey(kMotionLevelKey)) prefs.setInt(kMotionLevelKey, static_cast<int>(MotionLevel::Reduced));
 }
 
+// The browser has navigator.vibrate: the settings offer the Vibration button.
+PAGE_EXPORT(mh_device_vibrates) void mhDeviceVibrates()
+{
+    if (module().game) module().game->session().services().canVibrate = true;
+}
+
 // After a frame: how long the phone should vibrate for it (a hit, a death), 0 for not at all.
 PAGE_EXPORT(mh_vibration) int mhVibration() { return module().game ? module().game->vibration() : 0; }
 

@@ -1,9 +1,11 @@
 #include "draw/AssetCaches.h"
 #include "draw/Mixer.h"
+#include "draw/Palette.h"
 #include "draw/SoundRecipe.h"
 #include "draw/SpriteFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +171,50 @@ TEST(ShippedAssets, EverySpriteAndSoundParses)
     }
     EXPECT_GT(sprites, 0);
     EXPECT_GT(sounds, 0);
+}
+
+// The colours a scene or template file gives its texts, images and buttons, with where each stands.
+void coloursIn(const nlohmann::json& j, const std::string& where, std::vector<std::pair<std::string, Color>>& out)
+{
+    auto read = [&](const nlohmann::json& v, bool bytes, const std::string& field) {
+        Color c;
+        if (v.is_string()) {
+            const std::string hex = v.get<std::string>();
+            const auto rgb = static_cast<std::uint32_t>(std::stoul(hex.substr(1, 6), nullptr, 16));
+            c = palette::hex(rgb);
+        } else {
+            const float scale = bytes ? 255.0f : 1.0f;
+            c = {v.at(0).get<float>() / scale, v.at(1).get<float>() / scale, v.at(2).get<float>() / scale, 1};
+        }
+        out.emplace_back(where + " " + field + " " + v.dump(), c);
+    };
+    if (j.is_array()) {
+        for (const auto& e : j) coloursIn(e, where, out);
+        return;
+    }
+    if (!j.is_object()) return;
+    const std::string here = where + "/" + j.value("name", std::string());
+    for (const char* element : {"text", "image"})
+        if (j.contains(element) && j[element].contains("color")) read(j[element]["color"], false, element);
+    if (j.contains("button") && j["button"].contains("colors"))
+        for (const auto& [state, value] : j["button"]["colors"].items()) read(value, true, "button " + state);
+    for (const auto& [key, value] : j.items())
+        if (value.is_structured() && key != "text" && key != "image" && key != "button") coloursIn(value, here, out);
+}
+
+// Every screen is drawn from the named palette (docs/style.md): a one-off colour in a scene or
+// template is a fault, wherever the tour does not happen to draw it.
+TEST(ShippedAssets, EveryColourOfTheScenesAndTemplatesIsOnThePalette)
+{
+    const std::filesystem::path assets = MURKHOLLOW_ASSETS;
+    std::vector<std::pair<std::string, Color>> colours;
+    for (const char* folder : {"scenes", "templates"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder))
+            if (entry.path().extension() == ".json")
+                coloursIn(nlohmann::json::parse(readFile(entry.path())),
+                          entry.path().lexically_relative(assets).string(), colours);
+    EXPECT_GT(colours.size(), 100u);
+    for (const auto& [where, colour] : colours) EXPECT_TRUE(palette::nameOf(colour)) << where;
 }
 
 }  // namespace

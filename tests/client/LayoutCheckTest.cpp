@@ -1,4 +1,5 @@
 #include "draw/LayoutCheck.h"
+#include "draw/Palette.h"
 #include "scene/Node.h"
 #include "scene/RectMath.h"
 
@@ -201,6 +202,18 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
              s.label("Slash", "Slash", {120, 600}, {420, 640});
          },
          {"texts overlap: 'Slash' (#0) and 'Slash' (#1)"}},
+        {"a label and a plate in the palette's colours, fading",
+         [](Screen& s) {
+             s.panel("Plate", {100, 500}, {500, 700})->image()->color = palette::withAlpha(palette::Stone, 0.5f);
+             s.label("Name", "Slime", {120, 600}, {480, 640})->text()->color = palette::Bone;
+         },
+         {}},
+        {"a one-off colour on a label and on a plate",
+         [](Screen& s) {
+             s.panel("Plate", {100, 500}, {500, 700})->image()->color = Color{0.3f, 0.22f, 0.15f, 1};
+             s.label("Name", "Slime", {120, 600}, {480, 640})->text()->color = Color{1, 0, 0, 1};
+         },
+         {"colour off the palette: 'Plate' #4d3826", "colour off the palette: 'Name' #ff0000"}},
     };
     EvenMeasure measure;
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "FightFixture.h"
+#include "draw/Palette.h"
 
 #include "platform/Preferences.h"
 #include "player/CardMouseOver.h"
@@ -93,10 +94,10 @@ TEST(CardMouseOver, TheWillFlashTurnsTheTextRedAndBackOnTopOfAHover)
         }
         bar->get<CardMouseOver>()->invoke("StartBulge", 0);
         game.frames(5);
-        EXPECT_EQ(text.color, (Color{1, 0, 0, 1}));
+        EXPECT_EQ(text.color, palette::Alarm);
         EXPECT_NEAR(scaleOf(bar), c.rest + 0.2f, 1e-5);
         game.frames(kFlashFrames);
-        EXPECT_EQ(text.color, (Color{0.45f, 0.68f, 1, 1}));
+        EXPECT_EQ(text.color, palette::Will);
         EXPECT_EQ(text.color, resting) << "the flash ends in the colour the label had before it";
         EXPECT_NEAR(scaleOf(bar), c.rest, 1e-5);
         EXPECT_EQ(backing.color, barColour) << "the bar is not tinted by the hand";
@@ -111,8 +112,8 @@ TEST(CardMouseOver, TheActiveCardIsTintedUntilItIsDeselected)
     for (Node* c : Fight::living(game.hand()))
         if (c->get<UseActionCard>()->Type == "Attack") card = c;
     ASSERT_NE(card, nullptr) << "the dealt hand holds an attack card, which waits for a target";
-    const Color selected{0.9f, 0.9f, 1, 1};
-    const Color plain{1, 1, 1, 1};
+    const Color selected = palette::Hover;
+    const Color plain = palette::Plain;
 
     game.tap(card);
     ASSERT_EQ(game.attack().ActiveCard, card);
@@ -139,7 +140,7 @@ TEST(CardMouseOver, TheCrossbowLooksSpentOnceThisTurnsBoltIsShot)
     Fight game;
     game.begin({"Troll", "Troll"});
     Node* crossbow = game.node("Player/HUD/Crossbow");
-    const Color plain{1, 1, 1, 1};
+    const Color plain = palette::Plain;
     auto bowAlpha = [&] { return crossbow->child("Bow")->image()->color.a; };
     auto marked = [&] {
         int n = 0;

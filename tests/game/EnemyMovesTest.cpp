@@ -11,11 +11,11 @@
 namespace mh::test {
 namespace {
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kOrange{1, 0.5f, 0, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kMagenta{1, 0, 1, 1};
-constexpr Color kPaleRed{1, 0.25f, 0.25f, 1};
+constexpr Color kRed = feed::Red;
+constexpr Color kOrange = feed::Orange;
+constexpr Color kWhite = feed::White;
+constexpr Color kMagenta = feed::Magenta;
+constexpr Color kPaleRed = feed::PaleRed;
 
 struct Player {
     int health = 10;

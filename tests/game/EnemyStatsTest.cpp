@@ -1,4 +1,5 @@
 #include "FightFixture.h"
+#include "draw/Palette.h"
 
 #include "scene/Templates.h"
 
@@ -85,7 +86,7 @@ TEST(EnemyCard, FaceShowsHealthStatusAndTarget)
     EXPECT_EQ(slime->child("Health")->text()->text, "7/10 HP");
     EXPECT_FLOAT_EQ(slime->child("Fire")->image()->color.a, 2.0f);
     EXPECT_FLOAT_EQ(slime->child("Poison")->image()->color.a, 0.0f);
-    EXPECT_EQ(slime->image()->color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(slime->image()->color, palette::Plain);
     EXPECT_FLOAT_EQ(slime->child("Targeted")->image()->color.a, 0.0f);
 
     s.MaxHealth = 0;
@@ -93,13 +94,13 @@ TEST(EnemyCard, FaceShowsHealthStatusAndTarget)
     game.attack().Target = slime;
     game.frames(1);
     EXPECT_EQ(slime->child("Health")->text()->text, "5 HP");
-    EXPECT_EQ(slime->image()->color, (Color{1, 0.9f, 0.9f, 1}));
+    EXPECT_EQ(slime->image()->color, palette::Hover);
     EXPECT_FLOAT_EQ(slime->child("Targeted")->image()->color.a, 1.0f);
     EXPECT_EQ(game.player()->rect.scale, (Vec3{1, 1, 1})) << "the player node (and the HUD with it) is never scaled";
 
     s.Boss = true;
     game.frames(1);
-    EXPECT_EQ(slime->image()->color, (Color{1, 0.4f, 0.85f, 1}));
+    EXPECT_EQ(slime->image()->color, palette::Blight);
 }
 
 TEST(EnemyCard, GrowThisReturnsToTheScaleItStartedFrom)

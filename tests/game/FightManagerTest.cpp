@@ -122,7 +122,7 @@ TEST(TurnController, DeathDuringAnEnemyTurnResetsTheRunOnce)
     EXPECT_EQ(game.fm().CurrentTurn, "Player");
     EXPECT_EQ((std::vector<int>{s.FloorCount, s.Health, s.MaxHealth, s.Willpower, s.MaxWillpower, s.Level, s.Shield,
                                 s.MaxShield, s.Poisoned, s.OnFire}),
-              (std::vector<int>{0, 10, 10, 0, 20, 1, 2, 2, 0, 0}));
+              (std::vector<int>{1, 10, 10, 0, 20, 1, 2, 2, 0, 0}));
     EXPECT_EQ(s.FireResistance, 150);
     EXPECT_FALSE(game.attack().ActiveCard);
     EXPECT_EQ(game.attack().Bolts, 10);

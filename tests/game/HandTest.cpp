@@ -1,7 +1,10 @@
 #include "FightFixture.h"
+#include "draw/Palette.h"
 
 #include "player/SelectedCard.h"
 #include "scene/Templates.h"
+
+#include <optional>
 
 namespace mh::test {
 namespace {
@@ -156,9 +159,9 @@ TEST(SuperCharge, ShowsTheChargedFaceUprightOnATiltedCard)
     use->SuperCharge();
     use->SuperCharge();
     EXPECT_TRUE(use->SuperCharged);
-    EXPECT_EQ(card->button()->colors.normal, Color::fromBytes(251, 205, 83, 255));
-    EXPECT_EQ(card->button()->colors.highlighted, Color::fromBytes(251, 205, 83, 255));
-    EXPECT_EQ(card->button()->colors.pressed, Color::fromBytes(222, 181, 74, 255));
+    EXPECT_EQ(card->button()->colors.normal, palette::Gold);
+    EXPECT_EQ(card->button()->colors.highlighted, palette::Gold);
+    EXPECT_EQ(card->button()->colors.pressed, palette::Ember);
     EXPECT_EQ(plain->rect.scale, (Vec3{0, 0, 1}));
     EXPECT_EQ(charged->rect.scale, (Vec3{1, 1, 1}));
     EXPECT_FLOAT_EQ(RectLayout::wrapDegrees(card->rect.eulerAngles().z + charged->rect.eulerAngles().z), 0.0f);
@@ -168,7 +171,7 @@ struct SlotLook {
     float alpha;
     std::string selected;
     bool locked;
-    float brightness;
+    std::optional<Color> look;  // none: the slot is left alone
     bool picture;
 };
 
@@ -179,8 +182,8 @@ TEST(CardInventory, ReImageShowsTheCardOrAnEmptyOrLockedSlot)
     Node* page = game.node("Inventory/CardInventory");
     Node* slot = page->child("Slot0");
     auto* selected = slot->get<SelectedCard>();
-    for (const SlotLook& c : {SlotLook{1, "Heal", false, 1, true}, SlotLook{1, "", false, 0.4f, false},
-                              SlotLook{1, "Heal", true, 0.2f, true}, SlotLook{0, "Heal", false, -1, false}}) {
+    for (const SlotLook& c : {SlotLook{1, "Heal", false, palette::Plain, true}, SlotLook{1, "", false, palette::Ash, false},
+                              SlotLook{1, "Heal", true, palette::Stone, true}, SlotLook{0, "Heal", false, std::nullopt, false}}) {
         slot->image()->color = {1, 1, 1, c.alpha};
         selected->Selected = c.selected;
         selected->Locked = c.locked;
@@ -190,8 +193,8 @@ TEST(CardInventory, ReImageShowsTheCardOrAnEmptyOrLockedSlot)
         if (c.picture) {
             EXPECT_EQ(slot->child("CardName")->text()->text, "Heal");
         }
-        if (c.brightness >= 0) {
-            EXPECT_EQ(slot->image()->color, (Color{c.brightness, c.brightness, c.brightness, 1}));
+        if (c.look) {
+            EXPECT_EQ(slot->image()->color, *c.look);
         } else {
             EXPECT_FLOAT_EQ(slot->image()->color.a, 0.0f) << "an invisible slot is left alone";
         }

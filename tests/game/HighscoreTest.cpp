@@ -56,7 +56,7 @@ TEST(DeathAdvert, PollsUntilTheServiceHasOneReady)
 
     game.seconds(5);
     EXPECT_EQ(game.session->ads().shownCount(), 0);
-    EXPECT_EQ(game.stats().FloorCount, 0);
+    EXPECT_EQ(game.stats().FloorCount, 1);
     EXPECT_FALSE(Fight::living(game.row()).empty()) << "the new run's floor is dealt while the request waits";
 
     game.tree().destroy(game.root()->child("Advertisement"));

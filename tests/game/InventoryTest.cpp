@@ -1,5 +1,6 @@
 #include "FightFixture.h"
 
+#include "draw/Palette.h"
 #include "platform/Preferences.h"
 #include "state/BasicItemScript.h"
 #include "state/InventoryManager.h"
@@ -221,7 +222,7 @@ TEST_F(SavedCrossbows, TheCrossbowInUseIsChosenAgainAndTheLockedOnesLeaveThePage
                              {"FireCrossbow", 2, {0.5f, 0.8f}},   {"PoisonousCrossbow", 0, {2, 2}}};
     for (const Entry& e : entries) {
         Node* entry = game.node(std::string("Inventory/Crossbows/") + e.name);
-        EXPECT_EQ(entry->image()->color, (Color{0.4f, 0.4f, 0.4f, e.alpha})) << e.name;
+        EXPECT_EQ(entry->image()->color, palette::withAlpha(palette::Ash, e.alpha)) << e.name;
         EXPECT_FLOAT_EQ(entry->child("Bow")->image()->color.a, e.alpha) << e.name;
         EXPECT_FLOAT_EQ(entry->rect.anchorMin.x, e.min.x) << e.name;
         EXPECT_FLOAT_EQ(entry->rect.anchorMin.y, e.min.y) << e.name;

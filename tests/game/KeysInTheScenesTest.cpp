@@ -136,10 +136,10 @@ TEST(KeysInTheScenes, DigitsPressTheOpenPanelsButtonsInReadingOrder)
         {{"I", "2"}, nullptr, {}},  // the card page has nothing to press but its way back
         {{"Escape"},
          nullptr,
-         {"Settings/Game/Speed", "Settings/Game/Sound/Vibration", "Settings/Game/Sound/Volume",
-          "Settings/Game/Sound/MusicVolume", "Settings/Game/Sound/Mute", "Settings/Game/Sound/MusicMute",
-          "Settings/Options/TiledCards", "Settings/Options/EasyMode", "Settings/Options/Motion",
-          "Settings/Options/TextSize"}},  // the ten digits reach no further
+         {"Settings/Game/Speed", "Settings/Game/Sound/Volume", "Settings/Game/Sound/MusicVolume",
+          "Settings/Game/Sound/Mute", "Settings/Game/Sound/MusicMute", "Settings/Options/TiledCards",
+          "Settings/Options/EasyMode", "Settings/Options/Motion", "Settings/Options/TextSize",
+          "Settings/Options/Links/SDL"}},  // no Vibration on a desktop; the ten digits reach no further
     };
     for (const auto& c : cases) {
         Fight game;

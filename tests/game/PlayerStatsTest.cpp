@@ -1,4 +1,5 @@
 #include "FightFixture.h"
+#include "draw/Palette.h"
 #include "state/StoreBounds.h"
 
 #include <functional>
@@ -41,9 +42,9 @@ TEST(Hud, HealthLabelColourTellsStatusThenShield)
     Fight game;
     game.begin({"Slime"});
     for (const LabelColour& c :
-         {LabelColour{1, 0, 4, {1, 0, 1, 1}, true, false}, LabelColour{0, 2, 0, {1, 0, 1, 1}, false, true},
-          LabelColour{3, 1, 0, {1, 0, 1, 1}, true, true}, LabelColour{0, 0, 1, {1, 0.5f, 0, 1}, false, false},
-          LabelColour{0, 0, 0, {1, 0, 0, 1}, false, false}}) {
+         {LabelColour{1, 0, 4, palette::Blight, true, false}, LabelColour{0, 2, 0, palette::Blight, false, true},
+          LabelColour{3, 1, 0, palette::Blight, true, true}, LabelColour{0, 0, 1, palette::Steel, false, false},
+          LabelColour{0, 0, 0, palette::Alarm, false, false}}) {
         game.stats().OnFire = c.onFire;
         game.stats().Poisoned = c.poisoned;
         game.stats().Shield = c.shield;
@@ -56,7 +57,7 @@ TEST(Hud, HealthLabelColourTellsStatusThenShield)
 
 TEST(Hud, ShieldPipsLitEmptyAndHiddenWithTheFigureBeside)
 {
-    const Color lit{1, 0.5f, 0, 1}, empty{0.785f, 0.785f, 0.785f, 1}, hidden{0.785f, 0.785f, 0.785f, 0};
+    const Color lit = palette::Plain, empty = palette::Ash, hidden = palette::withAlpha(palette::Ash, 0);
     struct Case {
         int shield, maxShield;
         std::vector<Color> pips;
@@ -178,7 +179,7 @@ struct Coloured {
 
 TEST(Feed, EveryLineOfTheFightHasItsColour)
 {
-    const Color white{1, 1, 1, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1}, magenta{1, 0, 1, 1}, orange{1, 0.5f, 0, 1};
+    const Color white = feed::White, red = feed::Red, green = feed::Green, magenta = feed::Magenta, orange = feed::Orange;
     auto playerTicks = [](int poisoned, int onFire, int shield) {
         return [=](Fight& game) {
             game.stats().Poisoned = poisoned;
@@ -281,7 +282,7 @@ TEST(Feed, LevelUpBannerFadesOverOneSecondThenGoesAndTheFlashFades)
     game.fm().startSequence(PlayerStats::DamagePlayer(&game.tree()));
     Image* cover = game.node("Player/Cover")->image();
     EXPECT_FLOAT_EQ(cover->color.a, 0.245f) << "set to 0.25, and the first of fifty steps taken at once";
-    EXPECT_EQ(cover->color.r, 1.0f);
+    EXPECT_EQ(cover->color.r, palette::Health.r);
     game.seconds(0.95);
     Node* banner = game.player()->child("LevelUpText");
     ASSERT_NE(banner, nullptr);

@@ -13,10 +13,9 @@
 namespace mh::test {
 namespace {
 
-// A death on a run's first floor deals floor 0 again within the same frame, so the floor count
-// never goes back; the recorder still sees the death, and by what, from the game's own record of
-// the blow.
-TEST(RunRecorder, SeesADeathOnTheFirstFloorThatDealsItAgain)
+// A death on floor 1 deals floor 1 again within the same frame, so the floor count never goes
+// back; the recorder still sees the death, and by what, from the game's own record of the blow.
+TEST(RunRecorder, SeesADeathOnFloorOneThatDealsFloorOneAgain)
 {
     struct Case {
         int poisoned;
@@ -26,10 +25,11 @@ TEST(RunRecorder, SeesADeathOnTheFirstFloorThatDealsItAgain)
     for (const Case& c : {Case{3, 0, "Poison"}, Case{0, 1, "Slime"}}) {
         Fight game;
         game.begin({"Slime"});
+        game.stats().FloorCount = 1;
         sim::GameView view(game.tree());
         sim::RunRecorder recorder(1);
         ASSERT_FALSE(recorder.afterFrame(view));
-        ASSERT_EQ(recorder.floor(), 0);
+        ASSERT_EQ(recorder.floor(), 1);
 
         game.stats().Health = 1;
         game.stats().Shield = 0;
@@ -44,7 +44,7 @@ TEST(RunRecorder, SeesADeathOnTheFirstFloorThatDealsItAgain)
             died = recorder.afterFrame(view);
         }
         ASSERT_TRUE(died) << c.killer;
-        EXPECT_EQ(game.stats().FloorCount, 0) << "the new run's first floor";
+        EXPECT_EQ(game.stats().FloorCount, 1) << "the new run's first floor";
         EXPECT_EQ(recorder.finish(view, 0).killer, c.killer);
     }
 }

@@ -35,7 +35,7 @@ TEST(SeededRun, DescendsNineFloorsThenDiesAndStartsOver)
     PlayerStats& s = game.stats();
     ASSERT_LT(s.FloorCount, floorAtDeath) << "the bot never died";
     EXPECT_EQ((std::vector<int>{s.FloorCount, s.Health, s.MaxHealth, s.MaxWillpower, s.Level, s.Shield}),
-              (std::vector<int>{0, 10, 10, 20, 1, 2}));
+              (std::vector<int>{1, 10, 10, 20, 1, 2}));
     EXPECT_FLOAT_EQ(s.Experience, 0);
     EXPECT_EQ(game.fm().CurrentTurn, "Player");
     EXPECT_GE(game.prefs().getInt("BETA_Highscore"), 9) << "a death keeps the highscore";

@@ -119,7 +119,7 @@ TEST(RunControls, AbandoningAsksAgainThenEndsTheRunAsADeath)
     ASSERT_TRUE(game.node("DeathScreen")->activeSelf());
     EXPECT_EQ(label(game, "DeathScreen/Cause"), "You abandoned the run");
     EXPECT_EQ(label(game, "DeathScreen/Floor"), "Floor reached: 7");
-    EXPECT_EQ(game.stats().FloorCount, 0) << "the new run deals its first floor";
+    EXPECT_EQ(game.stats().FloorCount, 1) << "the new run deals its first floor";
     EXPECT_EQ(game.prefs().getInt("BETA_Highscore"), 7);
 
     // A second tap that comes too late only asks again.

@@ -1,4 +1,5 @@
 #include "FightFixture.h"
+#include "draw/Palette.h"
 
 #include "platform/Preferences.h"
 #include "state/StatsManagerScript.h"
@@ -27,9 +28,9 @@ public:
     }
 };
 
-const Color kGold = Color::fromBytes(251, 193, 39);
-const Color kGreen = Color::fromBytes(0, 255, 0);
-const Color kGrey = Color::fromBytes(80, 80, 80);
+const Color kGold = palette::Gold;
+const Color kGreen = palette::Gain;
+const Color kGrey = palette::Ash;
 
 TEST(StatUpgrades, ABoughtUpgradeRaisesItsMaximumAndSavesNothingElseHappensAtTheLimit)
 {
@@ -134,10 +135,9 @@ TEST(StatsPageDisplay, ResistancesShowTheirPercentInTheirColour)
 {
     struct Case {
         int percent;
-        Color colour;  // before the display clamps it
+        Color colour;
     };
-    const Case cases[] = {{100, {1, 1, 1, 1}}, {50, {1.5f, 0.5f, 0.25f, 1}}, {0, {2, 0, -1, 1}},
-                          {150, {0.5f, 1.5f, 1.25f, 1}}};
+    const Case cases[] = {{100, palette::Bone}, {50, palette::Alarm}, {0, palette::Alarm}, {150, palette::Gain}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         StatsPage game;
@@ -153,7 +153,7 @@ TEST(StatsPageDisplay, ResistancesShowTheirPercentInTheirColour)
             EXPECT_FLOAT_EQ(label->color.g, c.colour.g);
             EXPECT_FLOAT_EQ(label->color.b, c.colour.b);
         }
-        EXPECT_EQ(game.node("Inventory/Stats/Resistances/FR/Percent")->text()->color, (Color{1, 1, 1, 1}));
+        EXPECT_EQ(game.node("Inventory/Stats/Resistances/FR/Percent")->text()->color, palette::Bone);
     }
 }
 

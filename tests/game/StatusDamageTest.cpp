@@ -88,7 +88,7 @@ TEST(PlayerTicks, ADeadlyTickIsToldAndTheRunIsReset)
         EXPECT_EQ(game.feed, (std::vector<std::string>{c.line}));
         EXPECT_EQ(game.stats().Health, 10);
         EXPECT_EQ(game.fm().CurrentTurn, "Player");
-        EXPECT_EQ(game.stats().FloorCount, 0) << "a new run's first floor is being dealt";
+        EXPECT_EQ(game.stats().FloorCount, 1) << "a new floor is being dealt";
     }
 }
 

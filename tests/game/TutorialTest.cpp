@@ -1,3 +1,4 @@
+#include "draw/Palette.h"
 #include "frontend/Tutorial.h"
 #include "support/HeadlessFixture.h"
 
@@ -199,9 +200,9 @@ TEST_F(TutorialScene, TheTapThatClosesAMessageLeavesTheAwaitedCardUnmarkedUntilT
 TEST_F(TutorialScene, HealthTurnsOrangeWhenShieldedAndRedAgainAfter)
 {
     playUntil(13);
-    EXPECT_EQ(h.node("HealthBar/Health")->text()->color, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(h.node("HealthBar/Health")->text()->color, palette::Steel);
     play(script()[13]);
-    EXPECT_EQ(h.node("HealthBar/Health")->text()->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(h.node("HealthBar/Health")->text()->color, palette::Alarm);
 }
 
 TEST_F(TutorialScene, TapsWhileACardIsAwaitedChangeNothing)

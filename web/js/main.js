@@ -364,6 +364,8 @@ async function start() {
   if (globalThis.matchMedia?.('(prefers-reduced-motion: reduce)').matches) instance.exports.mh_prefer_reduced_motion();
   // So does one set to larger text get large text.
   if (prefersLargeText(document, getComputedStyle)) instance.exports.mh_prefer_large_text();
+  // Only a device that can vibrate is offered the Vibration button.
+  if (typeof navigator.vibrate === 'function') instance.exports.mh_device_vibrates();
   game.listen();
   game.resize();
   globalThis.murkhollow = game;

@@ -247,6 +247,18 @@ async function playIn(engine, server, backups) {
     if (seen.faces.join() !== '400,700') throw new Error(`faces loaded: ${seen.faces.join(', ') || 'none'}`);
   });
 
+  await check('the settings offer Vibration only where the browser can vibrate', async () => {
+    const vibrates = await page.evaluate(() => typeof navigator.vibrate === 'function');
+    const gear = (await sprites()).find((s) => s.text === 'HUD/Gear');
+    if (!gear) throw new Error('no settings gear on the game screen');
+    await tap(gear);
+    await waitFor('the settings', textNamed('Abandon the run'), 5);
+    const offered = (await texts()).some((t) => t.text.startsWith('Vibration'));
+    await tap(await waitFor('the settings\' Close', textNamed('Close'), 5));
+    await waitFor('the settings closed', (shown) => !shown.some((t) => t.text === 'Abandon the run'), 5);
+    if (offered !== vibrates) throw new Error(`Vibration ${offered ? 'offered' : 'missing'}, navigator.vibrate ${vibrates ? 'there' : 'absent'}`);
+  });
+
   await check('a run abandoned by touch is a record that a reload keeps and the Records screen shows', async () => {
     const gear = (await sprites()).find((s) => s.text === 'HUD/Gear');
     if (!gear) throw new Error('no settings gear on the game screen');
