@@ -267,18 +267,22 @@ private:
         }
     }
 
-    // Every text, tint and plate is one of the palette's named colours, at any alpha.
+    // Every text, tint and plate is one of the palette's named colours, at any alpha; the tints
+    // (Plain, Hover, Press) colour sprites only, never letters or a plain plate.
     void checkPalette(const DrawItem& item)
     {
         const Node* n = item.node;
         if (!n) return;
         const Color* source = isText(item) ? (n->text() ? &n->text()->color : nullptr)
                                            : (n->image() ? &n->image()->color : nullptr);
-        if (!source || palette::nameOf(*source)) return;
+        if (!source) return;
+        const auto name = palette::nameOf(*source);
+        const bool sprite = !isText(item) && !n->image()->sprite.empty();
+        if (name && (sprite || !palette::isTint(*name))) return;
         char hex[8];
         auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(source->r), byte(source->g), byte(source->b));
-        fault("colour off the palette", n, "'" + nodePath(n) + "' " + hex);
+        fault(name ? "a tint on letters or a plate" : "colour off the palette", n, "'" + nodePath(n) + "' " + hex);
     }
 
     void checkContrast(const DrawItem& item)

@@ -72,4 +72,7 @@ inline std::optional<std::string_view> nameOf(Color c)
     return std::nullopt;
 }
 
+// Plain, Hover and Press are multiplied into sprites; the rest are colours in their own right.
+inline bool isTint(std::string_view name) { return name == "Plain" || name == "Hover" || name == "Press"; }
+
 }  // namespace mh::palette

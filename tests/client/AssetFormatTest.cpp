@@ -173,10 +173,17 @@ TEST(ShippedAssets, EverySpriteAndSoundParses)
     EXPECT_GT(sounds, 0);
 }
 
-// The colours a scene or template file gives its texts, images and buttons, with where each stands.
-void coloursIn(const nlohmann::json& j, const std::string& where, std::vector<std::pair<std::string, Color>>& out)
+// A colour a scene or template file gives a text, an image or a button, with where it stands and
+// whether it tints a sprite (a button's colours, a sprite image's) rather than colouring letters or a plate.
+struct GivenColour {
+    std::string where;
+    Color colour;
+    bool tintsASprite;
+};
+
+void coloursIn(const nlohmann::json& j, const std::string& where, std::vector<GivenColour>& out)
 {
-    auto read = [&](const nlohmann::json& v, bool bytes, const std::string& field) {
+    auto read = [&](const nlohmann::json& v, bool bytes, const std::string& field, bool tint) {
         Color c;
         if (v.is_string()) {
             const std::string hex = v.get<std::string>();
@@ -186,7 +193,7 @@ void coloursIn(const nlohmann::json& j, const std::string& where, std::vector<st
             const float scale = bytes ? 255.0f : 1.0f;
             c = {v.at(0).get<float>() / scale, v.at(1).get<float>() / scale, v.at(2).get<float>() / scale, 1};
         }
-        out.emplace_back(where + " " + field + " " + v.dump(), c);
+        out.push_back({where + " " + field + " " + v.dump(), c, tint});
     };
     if (j.is_array()) {
         for (const auto& e : j) coloursIn(e, where, out);
@@ -194,27 +201,34 @@ void coloursIn(const nlohmann::json& j, const std::string& where, std::vector<st
     }
     if (!j.is_object()) return;
     const std::string here = where + "/" + j.value("name", std::string());
-    for (const char* element : {"text", "image"})
-        if (j.contains(element) && j[element].contains("color")) read(j[element]["color"], false, element);
+    if (j.contains("text") && j["text"].contains("color")) read(j["text"]["color"], false, "text", false);
+    if (j.contains("image") && j["image"].contains("color"))
+        read(j["image"]["color"], false, "image", !j["image"].value("sprite", std::string()).empty());
     if (j.contains("button") && j["button"].contains("colors"))
-        for (const auto& [state, value] : j["button"]["colors"].items()) read(value, true, "button " + state);
+        for (const auto& [state, value] : j["button"]["colors"].items()) read(value, true, "button " + state, true);
     for (const auto& [key, value] : j.items())
         if (value.is_structured() && key != "text" && key != "image" && key != "button") coloursIn(value, here, out);
 }
 
 // Every screen is drawn from the named palette (docs/style.md): a one-off colour in a scene or
-// template is a fault, wherever the tour does not happen to draw it.
+// template is a fault, wherever the tour does not happen to draw it, and so are white letters.
 TEST(ShippedAssets, EveryColourOfTheScenesAndTemplatesIsOnThePalette)
 {
     const std::filesystem::path assets = MURKHOLLOW_ASSETS;
-    std::vector<std::pair<std::string, Color>> colours;
+    std::vector<GivenColour> colours;
     for (const char* folder : {"scenes", "templates"})
         for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder))
             if (entry.path().extension() == ".json")
                 coloursIn(nlohmann::json::parse(readFile(entry.path())),
                           entry.path().lexically_relative(assets).string(), colours);
     EXPECT_GT(colours.size(), 100u);
-    for (const auto& [where, colour] : colours) EXPECT_TRUE(palette::nameOf(colour)) << where;
+    for (const GivenColour& given : colours) {
+        const auto name = palette::nameOf(given.colour);
+        EXPECT_TRUE(name) << given.where << ": off the palette";
+        if (name) {
+            EXPECT_TRUE(given.tintsASprite || !palette::isTint(*name)) << given.where << ": a tint on letters or a plate";
+        }
+    }
 }
 
 }  // namespace

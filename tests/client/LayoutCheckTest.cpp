@@ -38,12 +38,13 @@ struct Screen {
         Node* n = add(name, min, max, parent);
         n->addText().text = text;
         n->text()->fontSize = size;
+        n->text()->color = palette::Bone;
         return n;
     }
     Node* panel(const char* name, Vec2 min, Vec2 max, Node* parent = nullptr)
     {
         Node* n = add(name, min, max, parent);
-        n->addImage();
+        n->addImage().color = palette::Stone;
         return n;
     }
     Node* button(const char* name, Vec2 min, Vec2 max)
@@ -214,6 +215,12 @@ TEST(LayoutCheck, NamesEachFaultAPlayerWouldMeetAndPassesWhatReadsWell)
              s.label("Name", "Slime", {120, 600}, {480, 640})->text()->color = Color{1, 0, 0, 1};
          },
          {"colour off the palette: 'Plate' #4d3826", "colour off the palette: 'Name' #ff0000"}},
+        {"letters and a plain plate in a sprite's tint",
+         [](Screen& s) {
+             s.panel("Plate", {100, 500}, {500, 700})->image()->color = palette::Plain;
+             s.label("Name", "Slime", {120, 600}, {480, 640})->text()->color = palette::Hover;
+         },
+         {"a tint on letters or a plate: 'Plate' #ffffff", "a tint on letters or a plate: 'Name' #e6e4f2"}},
     };
     EvenMeasure measure;
     for (const Case& c : cases) {
@@ -294,7 +301,9 @@ struct Painted {
     // A see-through quad over the whole screen, drawn after the text.
     void coverWith(bool takesTaps)
     {
-        cover.addImage().raycastTarget = takesTaps;
+        Image& veil = cover.addImage();
+        veil.color = palette::withAlpha(palette::Shadow, 0.6f);
+        veil.raycastTarget = takesTaps;
         DrawItem quad;
         quad.node = &cover;
         quad.color = Color{0, 0, 0, 0.6f};

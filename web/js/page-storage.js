@@ -56,8 +56,6 @@ const committed = (transaction) => new Promise((resolve, reject) => {
 function openDatabase(indexedDB) {
   const request = indexedDB.open(DATABASE, VERSION);
   request.onupgradeneeded = () => request.result.createObjectStore(STORE);
-  // Another tab of an older build holding the database open keeps this one waiting; the tab lock
-  // lets only one play, so that tab is a stopped one, and closing it lets this one go on.
   return done(request);
 }
 
