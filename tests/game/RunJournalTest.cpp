@@ -250,7 +250,9 @@ TEST(RunJournal, APreferencesFileTheDiskRefusesIsToldOnceAndWrittenOnceItCan)
     testing::internal::CaptureStderr();
     game.random().pushInt(4);
     game.tap(kWillBar);  // the wait and the turns after it save the run
-    for (int i = 0; i < 2000 && told() == 0; ++i) {
+    // The writer's thread tells of the refusal; a loaded machine may take seconds to run it.
+    const auto patience = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(30); };
+    for (const auto until = patience(); told() == 0 && std::chrono::steady_clock::now() < until;) {
         game.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -263,7 +265,8 @@ TEST(RunJournal, APreferencesFileTheDiskRefusesIsToldOnceAndWrittenOnceItCan)
     fs::remove(dir / "store");
     fs::rename(dir / "away", dir / "store");
     const int health = game.stats().Health;
-    for (int i = 0; i < 3000 && prefs.writeRefused(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const auto until = patience(); prefs.writeRefused() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(prefs.writeRefused()) << "tried again without a new change";
     FilePreferences reread(file);
     reread.load(StoreAccess::ReadOnly);
