@@ -7,6 +7,8 @@
 #include "state/UseActionCard.h"
 #include "support/HeadlessFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -93,6 +95,14 @@ public:
     Node* hand() { return node("Player/HUD/ActionCards"); }
     Node* enemyNode(std::size_t i) { return living(row()).at(i); }
     EnemyStats& enemy(std::size_t i) { return *enemyNode(i)->get<EnemyStats>(); }
+    const std::string& label(const std::string& path) { return node(path)->text()->text; }
+
+    // Taps the gear, as a player opens the settings.
+    void openSettings()
+    {
+        tap("Player/OpenSettings");
+        ASSERT_TRUE(node("Settings")->activeSelf());
+    }
 
     // Runs the first frame and deals floor 0 with exactly these kinds (one to three of them).
     void begin(const std::vector<std::string>& kinds)

@@ -10,14 +10,6 @@
 namespace mh::test {
 namespace {
 
-std::string label(Fight& game, const std::string& path) { return game.node(path)->text()->text; }
-
-void openSettings(Fight& game)
-{
-    game.tap("Player/OpenSettings");
-    ASSERT_TRUE(game.node("Settings")->activeSelf());
-}
-
 TEST(Music, TheLoopPlaysOnTheTitleAndCarriesOnIntoTheFight)
 {
     Headless game;
@@ -42,9 +34,9 @@ TEST(Music, ItsVolumeAndMuteAreItsOwnAndAreStored)
     {
         Fight game;
         game.begin({"HugeRat"});
-        openSettings(game);
-        EXPECT_EQ(label(game, "Settings/Game/Sound/MusicVolume/Label"), "Music: 100%");
-        EXPECT_EQ(label(game, "Settings/Game/Sound/MusicMute/Label"), "Music: on");
+        game.openSettings();
+        EXPECT_EQ(game.label("Settings/Game/Sound/MusicVolume/Label"), "Music: 100%");
+        EXPECT_EQ(game.label("Settings/Game/Sound/MusicMute/Label"), "Music: on");
         struct Step {
             const char* tap;
             const char* volumeLabel;
@@ -60,15 +52,15 @@ TEST(Music, ItsVolumeAndMuteAreItsOwnAndAreStored)
         };
         for (const Step& s : steps) {
             game.tap(s.tap);
-            EXPECT_EQ(label(game, "Settings/Game/Sound/MusicVolume/Label"), s.volumeLabel) << s.tap;
-            EXPECT_EQ(label(game, "Settings/Game/Sound/MusicMute/Label"), s.muteLabel) << s.tap;
+            EXPECT_EQ(game.label("Settings/Game/Sound/MusicVolume/Label"), s.volumeLabel) << s.tap;
+            EXPECT_EQ(game.label("Settings/Game/Sound/MusicMute/Label"), s.muteLabel) << s.tap;
             EXPECT_FLOAT_EQ(game.audio().musicGain(), s.gain) << s.volumeLabel << " " << s.muteLabel;
             EXPECT_EQ(game.audio().musicPlayed.back().clip, "Music");
             EXPECT_FLOAT_EQ(game.audio().musicPlayed.back().volume, s.gain);
         }
         EXPECT_FALSE(game.audio().muted()) << "the sounds stay on";
         EXPECT_FLOAT_EQ(game.audio().volume(), 1);
-        EXPECT_EQ(label(game, "Settings/Game/Sound/Volume/Label"), "Volume: 100%");
+        EXPECT_EQ(game.label("Settings/Game/Sound/Volume/Label"), "Volume: 100%");
         store->replaceAll(game.prefs().values());
     }
     EXPECT_EQ(store->getInt("MusicVolume"), 25);
@@ -80,12 +72,12 @@ TEST(Music, ItsVolumeAndMuteAreItsOwnAndAreStored)
     EXPECT_FLOAT_EQ(next.audio().musicVolume(), 0.25f);
     EXPECT_EQ(next.audio().music(), "Music");
     EXPECT_FLOAT_EQ(next.audio().musicPlayed.back().volume, 0) << "a muted launch starts silent";
-    openSettings(next);
-    EXPECT_EQ(label(next, "Settings/Game/Sound/MusicVolume/Label"), "Music: 25%");
-    EXPECT_EQ(label(next, "Settings/Game/Sound/MusicMute/Label"), "Music: muted");
+    next.openSettings();
+    EXPECT_EQ(next.label("Settings/Game/Sound/MusicVolume/Label"), "Music: 25%");
+    EXPECT_EQ(next.label("Settings/Game/Sound/MusicMute/Label"), "Music: muted");
     next.tap("Settings/Game/Sound/MusicVolume");
     next.tap("Settings/Game/Sound/MusicVolume");
-    EXPECT_EQ(label(next, "Settings/Game/Sound/MusicVolume/Label"), "Music: 100%") << "from silent back to full";
+    EXPECT_EQ(next.label("Settings/Game/Sound/MusicVolume/Label"), "Music: 100%") << "from silent back to full";
 }
 
 TEST(Music, TheSameSeededPlayGivesTheSameFeedAndStoreWhateverTheMusic)

@@ -13,14 +13,6 @@
 namespace mh::test {
 namespace {
 
-std::string label(Fight& game, const std::string& path) { return game.node(path)->text()->text; }
-
-void openSettings(Fight& game)
-{
-    game.tap("Player/OpenSettings");
-    ASSERT_TRUE(game.node("Settings")->activeSelf());
-}
-
 // Frames from the start of the enemies' turn until the player's, with four rats in the row.
 int fourEnemyTurnFrames(int taps)
 {
@@ -28,7 +20,7 @@ int fourEnemyTurnFrames(int taps)
     game.session->services().speedFromSetting = true;
     game.begin({"HugeRat", "HugeRat", "HugeRat"});
     game.session->templates().instantiate("Cards/Enemies/HugeRat", game.row());
-    openSettings(game);
+    game.openSettings();
     for (int i = 0; i < taps; ++i) game.tap("Settings/Game/Speed");
     game.tap("Settings/Options/Close");
     game.tap("Player/HUD/Willpower/Card");
@@ -52,9 +44,9 @@ TEST(GameSpeed, ScriptsAndTestsKeepTheirSpeedUnlessTheyFollowTheSetting)
 {
     Fight game;
     game.begin({"HugeRat"});
-    openSettings(game);
+    game.openSettings();
     game.tap("Settings/Game/Speed");
-    EXPECT_EQ(label(game, "Settings/Game/Speed/Label"), "Game speed: 2x");
+    EXPECT_EQ(game.label("Settings/Game/Speed/Label"), "Game speed: 2x");
     EXPECT_EQ(game.prefs().getInt("GameSpeed"), 2);
     EXPECT_EQ(game.tree().timeScale(), 1.0) << "stored, but this run was not started to follow it";
 }
@@ -66,18 +58,18 @@ TEST(SettingsStore, SpeedVolumeAndMuteAreStoredAndRestored)
     {
         Fight game;
         game.begin({"HugeRat"});
-        openSettings(game);
-        EXPECT_EQ(label(game, "Settings/Game/Speed/Label"), "Game speed: 1x");
-        EXPECT_EQ(label(game, "Settings/Game/Sound/Volume/Label"), "Volume: 100%");
-        EXPECT_EQ(label(game, "Settings/Game/Sound/Mute/Label"), "Sound: on");
+        game.openSettings();
+        EXPECT_EQ(game.label("Settings/Game/Speed/Label"), "Game speed: 1x");
+        EXPECT_EQ(game.label("Settings/Game/Sound/Volume/Label"), "Volume: 100%");
+        EXPECT_EQ(game.label("Settings/Game/Sound/Mute/Label"), "Sound: on");
         for (int i = 0; i < 3; ++i) game.tap("Settings/Game/Speed");  // round to 1x again
         game.tap("Settings/Game/Speed");
         game.tap("Settings/Game/Sound/Volume");
         game.tap("Settings/Game/Sound/Volume");
         applyKey(game.tree(), "M");  // the key mutes too, and the button shows it
         game.frames(1);
-        EXPECT_EQ(label(game, "Settings/Game/Sound/Mute/Label"), "Sound: muted");
-        EXPECT_EQ(label(game, "Settings/Game/Sound/Volume/Label"), "Volume: 50%");
+        EXPECT_EQ(game.label("Settings/Game/Sound/Mute/Label"), "Sound: muted");
+        EXPECT_EQ(game.label("Settings/Game/Sound/Volume/Label"), "Volume: 50%");
         store->replaceAll(game.prefs().values());
     }
     EXPECT_EQ(store->getInt("GameSpeed"), 2);
@@ -88,17 +80,17 @@ TEST(SettingsStore, SpeedVolumeAndMuteAreStoredAndRestored)
     next.frames(1);
     EXPECT_TRUE(next.audio().muted());
     EXPECT_FLOAT_EQ(next.audio().volume(), 0.5f);
-    openSettings(next);
-    EXPECT_EQ(label(next, "Settings/Game/Speed/Label"), "Game speed: 2x");
-    EXPECT_EQ(label(next, "Settings/Game/Sound/Volume/Label"), "Volume: 50%");
-    EXPECT_EQ(label(next, "Settings/Game/Sound/Mute/Label"), "Sound: muted");
+    next.openSettings();
+    EXPECT_EQ(next.label("Settings/Game/Speed/Label"), "Game speed: 2x");
+    EXPECT_EQ(next.label("Settings/Game/Sound/Volume/Label"), "Volume: 50%");
+    EXPECT_EQ(next.label("Settings/Game/Sound/Mute/Label"), "Sound: muted");
     next.tap("Settings/Game/Sound/Mute");
     EXPECT_FALSE(next.audio().muted());
     EXPECT_EQ(next.prefs().getInt("SoundMuted"), 0);
     for (int i = 0; i < 2; ++i) next.tap("Settings/Game/Sound/Volume");
-    EXPECT_EQ(label(next, "Settings/Game/Sound/Volume/Label"), "Volume: 0%");
+    EXPECT_EQ(next.label("Settings/Game/Sound/Volume/Label"), "Volume: 0%");
     next.tap("Settings/Game/Sound/Volume");
-    EXPECT_EQ(label(next, "Settings/Game/Sound/Volume/Label"), "Volume: 100%") << "from silent back to full";
+    EXPECT_EQ(next.label("Settings/Game/Sound/Volume/Label"), "Volume: 100%") << "from silent back to full";
 }
 
 // Abandoning asks once more, then ends the run as a death: the death screen says so and the
@@ -109,29 +101,29 @@ TEST(RunControls, AbandoningAsksAgainThenEndsTheRunAsADeath)
     game.begin({"HugeRat"});
     game.stats().FloorCount = 7;
     game.prefs().setInt("BETA_Highscore", 7);
-    openSettings(game);
+    game.openSettings();
     game.tap("Settings/Run/Abandon");
-    EXPECT_EQ(label(game, "Settings/Run/Abandon/Label"), "Tap again to abandon the run");
+    EXPECT_EQ(game.label("Settings/Run/Abandon/Label"), "Tap again to abandon the run");
     EXPECT_EQ(game.stats().FloorCount, 7) << "one tap only asks";
     game.tap("Settings/Run/Abandon");
     game.frames(1);
     EXPECT_FALSE(game.node("Settings")->activeSelf());
     ASSERT_TRUE(game.node("DeathScreen")->activeSelf());
-    EXPECT_EQ(label(game, "DeathScreen/Cause"), "You abandoned the run");
-    EXPECT_EQ(label(game, "DeathScreen/Floor"), "Floor reached: 7");
+    EXPECT_EQ(game.label("DeathScreen/Cause"), "You abandoned the run");
+    EXPECT_EQ(game.label("DeathScreen/Floor"), "Floor reached: 7");
     EXPECT_EQ(game.stats().FloorCount, 1) << "the new run deals its first floor";
     EXPECT_EQ(game.prefs().getInt("BETA_Highscore"), 7);
 
     // A second tap that comes too late only asks again.
     Fight slow;
     slow.begin({"HugeRat"});
-    openSettings(slow);
+    slow.openSettings();
     slow.tap("Settings/Run/Abandon");
     slow.seconds(3.1);
     slow.tap("Settings/Run/Abandon");
     slow.frames(1);
     EXPECT_FALSE(slow.node("DeathScreen")->activeSelf());
-    EXPECT_EQ(label(slow, "Settings/Run/Abandon/Label"), "Tap again to abandon the run");
+    EXPECT_EQ(slow.label("Settings/Run/Abandon/Label"), "Tap again to abandon the run");
 }
 
 // After a death the new run is dealt and saved; abandoning it before any move leaves no record,
@@ -151,11 +143,11 @@ TEST(RunControls, AbandoningARunNeverPlayedLeavesNoRecord)
             game.tap("Player/HUD/Willpower/Card");
             game.seconds(3);
         }
-        openSettings(game);
+        game.openSettings();
         game.tap("Settings/Run/Abandon");
         game.tap("Settings/Run/Abandon");
         game.frames(1);
-        EXPECT_EQ(label(game, "DeathScreen/Cause"), "You abandoned the run");
+        EXPECT_EQ(game.label("DeathScreen/Cause"), "You abandoned the run");
         EXPECT_EQ(game.records().finishedRuns(), runsBefore + (waited ? 1 : 0));
         if (waited) {
             EXPECT_EQ(game.records().newest(0, 1).at(0).ending, "abandon");
@@ -170,7 +162,7 @@ TEST(RunControls, QuitToTheTitleOrTheTutorial)
          {std::pair{"Settings/Run/QuitToTitle", "Title"}, std::pair{"Settings/Run/Tutorial", "Tutorial"}}) {
         Fight game;
         game.begin({"HugeRat"});
-        openSettings(game);
+        game.openSettings();
         game.tap(button);
         game.frames(1);
         EXPECT_EQ(game.tree().sceneName(), scene);
