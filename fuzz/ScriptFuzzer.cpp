@@ -1,8 +1,11 @@
 // Input scripts: any text gives steps or one ScriptError naming the source and line. The steps
-// hold only what their runner can play: bounded waits, and plain arguments for taps and files.
+// hold only what their runner can play: bounded waits, plain arguments for taps, files and claims,
+// mapped keys and touches on the screen.
 #include "FuzzCheck.h"
 
+#include "app/KeyMap.h"
 #include "app/Script.h"
+#include "scene/RectMath.h"
 #include "scene/Node.h"
 
 #include <cmath>
@@ -67,7 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(mh::findPath(&tree(), found->path()) == found);
             break;
         case mh::ScriptStep::Kind::Screenshot:
+        case mh::ScriptStep::Kind::Expect:
             FUZZ_CHECK(plainArgument(step.argument));
+            break;
+        case mh::ScriptStep::Kind::Key:
+            FUZZ_CHECK(!step.argument.empty() && mh::canonicalKey(step.argument) == step.argument);
+            break;
+        case mh::ScriptStep::Kind::Touch:
+            FUZZ_CHECK(step.x >= 0 && step.x <= mh::kScreenWidth && step.y >= 0 && step.y <= mh::kTallestScreenHeight);
             break;
         }
     }
